@@ -1,0 +1,21 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+struct AppOptions {
+    bool headless = false;
+    bool autoplay = false;
+    std::string dataDir;
+    uint64_t seed = 1;
+    std::string screenshot;
+    int frames = -1;  // run this many frames then quit; -1 = until quit
+    std::string scene;
+    bool skipSplash = false;
+    float frameTime = 1.0f / 60.0f;  // s per frame in headless runs
+};
+
+// Parses the command line. Returns -1 to go on, else the exit code (help, bad flags).
+int ParseCommandLine(int argc, char** argv, AppOptions& out);
+
+// Runs the game with these options; returns the process exit code.
+int RunApp(const AppOptions& options);

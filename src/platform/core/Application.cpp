@@ -1,0 +1,61 @@
+#include "platform/core/Application.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <thread>
+#include <vector>
+
+#include "platform/core/Log.h"
+
+extern char** environ;
+
+namespace {
+std::atomic<bool> g_quit{false};
+int g_quality = 3;
+
+bool SpawnOpener(const std::string& url) {
+    // xdg-open with an argument vector: the link is one argument and never reaches a shell.
+    std::vector<char*> argv = {const_cast<char*>("xdg-open"), const_cast<char*>(url.c_str()), nullptr};
+    pid_t pid = 0;
+    int rc = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv.data(), environ);
+    if (rc != 0) return false;
+    // Reap it off the main thread so a slow opener never stalls a frame.
+    std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+    return true;
+}
+Application::UrlOpener g_opener = &SpawnOpener;
+
+bool IsWebLink(const std::string& url) {
+    auto lower = url;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    bool scheme = lower.rfind("http://", 0) == 0 || lower.rfind("https://", 0) == 0;
+    bool clean = std::none_of(url.begin(), url.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; });
+    return scheme && clean && url.size() < 4096;
+}
+}  // namespace
+
+void Application::Quit() { g_quit = true; }
+bool Application::quitRequested() { return g_quit; }
+void Application::ClearQuitRequest() { g_quit = false; }
+
+bool Application::OpenURL(const std::string& url) {
+    if (!IsWebLink(url)) {
+        Log::Error("Refusing to open a link that is not http(s): " + url);
+        return false;
+    }
+    if (!g_opener(url)) {
+        Log::Error("Could not open link: " + url);
+        return false;
+    }
+    Log::Info("Opened link " + url);
+    return true;
+}
+
+void Application::SetUrlOpener(UrlOpener opener) { g_opener = opener ? opener : &SpawnOpener; }
+
+void QualitySettings::SetQualityLevel(int level, bool) { g_quality = std::clamp(level, 0, 5); }
+int QualitySettings::GetQualityLevel() { return g_quality; }

@@ -1,0 +1,270 @@
+#pragma once
+// The engine: object registry, frame loop, delays, routines and scene loading.
+//
+// One Engine::Frame(dt):
+//   pending Start calls; due fixed steps of Time::fixedDeltaTime game time, each: FixedUpdate,
+//   WaitForFixedUpdate routines, modules' FixedStep (physics, then its contact and joint callbacks);
+//   modules' ProcessInput; Start calls; Update; timed invocations; routines; LateUpdate; modules'
+//   LateFrame (tweens, particles, audio); end-of-frame routines; deferred destroys; a pending scene
+//   load; modules' Render.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Application.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+
+class Engine;
+
+// A subsystem plugged into the frame loop (physics, input, renderer, audio, tweens...).
+class EngineModule {
+public:
+    virtual ~EngineModule() = default;
+    virtual void FixedStep(float /*dt*/) {}
+    virtual void ProcessInput() {}
+    virtual void LateFrame() {}
+    virtual void Render() {}
+    // Called when a scene finished loading and its objects are awake.
+    virtual void SceneLoaded() {}
+    // Called just before an object is removed from the registry.
+    virtual void ObjectDestroyed(GameObject& /*obj*/) {}
+};
+
+struct Scene {
+    std::string name;
+    int buildIndex = -1;
+    int handle = 0;
+    bool IsValid() const { return handle != 0; }
+};
+
+// A background scene load. Progress climbs to 0.9 over a few frames while the load is prepared, the
+// scene's builder runs at the end of the frame it completes on (when allowSceneActivation is true),
+// then progress reads 1 and isDone is true.
+struct AsyncOperation {
+    float progress = 0.0f;
+    bool isDone = false;
+    bool allowSceneActivation = true;
+    std::string sceneName;
+};
+
+using SceneBuilder = std::function<void(Scene&)>;
+
+class SceneManager {
+public:
+    static void RegisterScene(const std::string& name, int buildIndex, SceneBuilder builder);
+    static bool HasScene(const std::string& name);
+    static int sceneCountInBuildSettings();
+    // Both replace the scene at the end of the frame. An unknown scene logs an error and nothing changes.
+    static void LoadScene(const std::string& name);
+    static void LoadScene(int buildIndex);
+    static std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
+    static std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
+    static Scene GetActiveScene();
+    // Called after every scene load with the new scene.
+    static int AddSceneLoaded(std::function<void(const Scene&)> fn);
+    static void RemoveSceneLoaded(int id);
+};
+
+struct EngineConfig {
+    bool headless = true;
+};
+
+class Engine {
+public:
+    explicit Engine(EngineConfig config = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine* Current() { return current_; }
+    bool headless() const { return config_.headless; }
+
+    void Frame(float dt);
+    // Runs frames of a fixed length; handy for tests and headless runs.
+    void RunFrames(int count, float dt = 1.0f / 60.0f);
+    void RunSeconds(float seconds, float dt = 1.0f / 60.0f);
+
+    // Modules, in the order their hooks run.
+    template <class T>
+    T* AddModule(std::unique_ptr<T> m) {
+        T* raw = m.get();
+        modules_.push_back(std::move(m));
+        return raw;
+    }
+    template <class T>
+    T* GetModule() const {
+        for (auto& m : modules_)
+            if (auto* t = dynamic_cast<T*>(m.get())) return t;
+        return nullptr;
+    }
+    // Returns the module of this type, creating it on first use.
+    template <class T>
+    T& Module() {
+        if (auto* t = GetModule<T>()) return *t;
+        return *AddModule(std::make_unique<T>());
+    }
+
+    // Runs OnApplicationQuit on every live behaviour (once) and tears the scene down.
+    void Shutdown();
+    void SendApplicationPause(bool paused);
+
+    // Objects.
+    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    std::vector<GameObject*> RootObjects() const;
+    // While a build scope is open, Awake/OnEnable of new components wait until it closes, so a scene
+    // builder (or a prefab factory) can set fields first.
+    void BeginBuild() { ++buildDepth_; }
+    void EndBuild();
+    int64_t fixedStepCount() const { return fixedSteps_; }
+
+    // Internal plumbing used by GameObject, Behaviour, Coroutine.
+    GameObject* Internal_Register(std::unique_ptr<GameObject> obj);
+    void Internal_ComponentAdded(Component* c);
+    void Internal_SetLive(Behaviour* b, bool live);
+    void Internal_QueueStart(Behaviour* b);
+    void Internal_Destroy(Object* obj, float delay);
+    void Internal_DestroyImmediate(Object* obj);
+    void Internal_AddInvoke(Behaviour* owner, std::string name, std::function<void()> fn, float delay,
+                            float repeat);
+    void Internal_CancelInvokes(Behaviour* owner, const std::string* name);
+    bool Internal_IsInvoking(const Behaviour* owner, const std::string* name) const;
+    CoroutineHandle Internal_StartCoroutine(Behaviour* owner, Coroutine routine);
+    void Internal_StopCoroutine(Behaviour* owner, uint64_t id);
+    void Internal_StopCoroutines(Behaviour* owner);
+    int64_t Internal_PassMark(WaitKind kind) const;
+    double Internal_Time(bool scaled) const { return scaled ? time_ : unscaledTime_; }
+    void Internal_DontDestroyOnLoad(GameObject* obj);
+
+    // Scene state.
+    struct SceneEntry {
+        std::string name;
+        int buildIndex;
+        SceneBuilder builder;
+    };
+    std::vector<SceneEntry>& Internal_SceneRegistry() { return sceneRegistry_; }
+    Scene activeScene;
+    void Internal_RequestLoad(int registryIndex, std::shared_ptr<AsyncOperation> op);
+    std::unordered_map<int, std::function<void(const Scene&)>>& Internal_SceneLoadedHandlers() {
+        return sceneLoaded_;
+    }
+
+private:
+    struct Invocation {
+        Ref<Behaviour> owner;
+        Behaviour* ownerKey;
+        std::string name;
+        std::function<void()> fn;
+        double due;
+        float repeat;  // < 0: once
+        uint64_t order;
+    };
+    struct Routine {
+        Ref<Behaviour> owner;
+        Behaviour* ownerKey;
+        uint64_t id;
+        Coroutine::Handle handle;
+        bool running = false;
+        bool cancelled = false;
+    };
+
+    void RunPendingStarts();
+    void FixedStep();
+    void CallUpdates(unsigned which);
+    void RunInvokes();
+    void RunRoutines(WaitKind phase);
+    bool RoutineReady(const WaitState& w, WaitKind phase) const;
+    void StepRoutine(Routine& r, WaitKind phase);
+    void CompactLive();
+    void FlushDestroys();
+    void DestroyObjectTree(GameObject* obj);
+    void DestroyComponent(Component* c);
+    void DoSceneLoad();
+    void DestroyScene(bool includePersistent);
+
+    static inline Engine* current_ = nullptr;
+    EngineConfig config_;
+    std::vector<std::unique_ptr<EngineModule>> modules_;
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Behaviour*> live_;
+    bool liveDirty_ = false;
+    std::vector<Ref<Behaviour>> pendingStart_;
+    std::vector<Component*> pendingAwake_;
+    int buildDepth_ = 0;
+    std::vector<Invocation> invokes_;
+    uint64_t invokeOrder_ = 0;
+    std::vector<std::unique_ptr<Routine>> routines_;
+    uint64_t nextRoutineId_ = 1;
+    std::vector<std::pair<Ref<Object>, double>> destroyQueue_;  // second: due game time (0 = this frame)
+    double time_ = 0, unscaledTime_ = 0, fixedTime_ = 0;
+    int64_t fixedSteps_ = 0;
+    int64_t fixedPasses_ = 0, framePasses_ = 0, endPasses_ = 0;
+    std::vector<SceneEntry> sceneRegistry_;
+    int pendingLoad_ = -1;
+    std::shared_ptr<AsyncOperation> pendingOp_;
+    int asyncFrames_ = 0;
+    int nextSceneHandle_ = 1;
+    std::unordered_map<int, std::function<void(const Scene&)>> sceneLoaded_;
+    int nextSceneLoadedId_ = 1;
+    bool quitDone_ = false;
+    friend class SceneManager;
+};
+
+template <class T>
+std::vector<T*> FindObjectsOfType(bool includeInactive) {
+    std::vector<T*> out;
+    Engine* e = Engine::Current();
+    if (!e) return out;
+    for (auto& obj : e->objects()) {
+        if (obj->Internal_Destroying()) continue;
+        if (!includeInactive && !obj->activeInHierarchy()) continue;
+        for (auto& c : obj->components())
+            if (auto* t = dynamic_cast<T*>(c.get())) {
+                if constexpr (std::is_base_of_v<Behaviour, T>) {
+                    if (!includeInactive && !t->enabled()) continue;
+                }
+                out.push_back(t);
+            }
+    }
+    return out;
+}
+
+template <class T>
+T* FindObjectOfType(bool includeInactive) {
+    Engine* e = Engine::Current();
+    if (!e) return nullptr;
+    for (auto& obj : e->objects()) {
+        if (obj->Internal_Destroying()) continue;
+        if (!includeInactive && !obj->activeInHierarchy()) continue;
+        for (auto& c : obj->components())
+            if (auto* t = dynamic_cast<T*>(c.get())) {
+                if constexpr (std::is_base_of_v<Behaviour, T>) {
+                    if (!includeInactive && !t->enabled()) continue;
+                }
+                return t;
+            }
+    }
+    return nullptr;
+}
+
+// Opens a build scope for its lifetime (see Engine::BeginBuild).
+class BuildScope {
+public:
+    BuildScope() : e_(Engine::Current()) {
+        if (e_) e_->BeginBuild();
+    }
+    ~BuildScope() {
+        if (e_) e_->EndBuild();
+    }
+    BuildScope(const BuildScope&) = delete;
+    BuildScope& operator=(const BuildScope&) = delete;
+
+private:
+    Engine* e_;
+};
