@@ -1,0 +1,42 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+// The game's persistent key-value store: integers and texts by case-sensitive key.
+//
+// Reads come from an in-memory cache loaded at Open, so they are cheap enough for every frame. Each
+// Set/Delete is committed to the file before it returns (WAL, synchronous=FULL), so a crash right after a
+// write loses nothing. Storage failures never throw: they are logged and the cached value still applies for
+// this run. Before Open (or after a failed one) the store runs in memory only.
+class PlayerPrefs {
+public:
+    PlayerPrefs() = delete;
+
+    // Opens (or creates) the store in `file`. A file that is not a sound store is moved aside as
+    // "<file>.corrupt-<UTC time>" and a fresh one is made. Returns false when no file could be used and the
+    // store fell back to memory only.
+    static bool Open(const std::filesystem::path& file);
+    // Open(dataDir / "prefs.sqlite").
+    static bool OpenDefault(const std::filesystem::path& dataDir);
+    // Drops any file and clears every key: for tests that want no disk.
+    static void UseMemoryOnly();
+    // Retries writes that failed, checkpoints and closes the file. Keys stay readable in memory.
+    static void Close();
+    // True while the store is backed by a file.
+    [[nodiscard]] static bool IsPersistent();
+
+    // A key holding a text reads as the default here, and vice versa.
+    [[nodiscard]] static int GetInt(std::string_view key, int defaultValue = 0);
+    static void SetInt(std::string_view key, int value);
+    [[nodiscard]] static std::string GetString(std::string_view key, std::string_view defaultValue = "");
+    static void SetString(std::string_view key, std::string_view value);
+
+    [[nodiscard]] static bool HasKey(std::string_view key);
+    static void DeleteKey(std::string_view key);
+    static void DeleteAll();
+
+    // Writes are already durable; this retries any that failed and checkpoints the WAL into the main file.
+    static void Save();
+};
