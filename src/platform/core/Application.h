@@ -27,3 +27,11 @@ struct QualitySettings {
     static int GetQualityLevel();
     static inline int vSyncCount = 1;
 };
+
+// Size of the drawing surface in pixels (the window, or the headless target).
+struct Screen {
+    static inline int width = 1920;
+    static inline int height = 1080;
+    static inline bool fullScreen = false;
+    static inline float dpi = 96.0f;
+};

@@ -13,6 +13,8 @@
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
+
+#include "platform/core/Log.h"
 #include <variant>
 
 namespace {
@@ -25,9 +27,8 @@ constexpr int kLogError = 2;
 
 // Every message of the store leaves through here, so it can be pointed at the engine log in one place.
 static void PrefsLog(int level, const std::string& msg) {
-    static constexpr const char* kLevelNames[] = {"info", "warning", "error"};
-    const char* name = (level >= kLogInfo && level <= kLogError) ? kLevelNames[level] : "error";
-    std::fprintf(stderr, "[PlayerPrefs] %s: %s\n", name, msg.c_str());
+    const LogLevel l = level == kLogInfo ? LogLevel::Info : level == kLogWarning ? LogLevel::Warning : LogLevel::Error;
+    Log::Write(l, "PlayerPrefs: " + msg);
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/Log.h"
+
 #include <fstream>
 #include <regex>
 #include <set>
@@ -24,12 +26,12 @@ class PlayerPrefsRecovery : public PrefsDirTest {
 protected:
     // Opens the damaged file and checks the store came up empty and working, with the old file kept aside.
     void ExpectRecovered(const std::string& originalBytes) {
-        ::testing::internal::CaptureStderr();
+        LogCapture capture;
         const bool opened = PlayerPrefs::Open(file);
-        const std::string log = ::testing::internal::GetCapturedStderr();
+        const int loggedErrors = capture.Count(LogLevel::Error);
         ASSERT_TRUE(opened);
         EXPECT_TRUE(PlayerPrefs::IsPersistent());
-        EXPECT_NE(log.find("error"), std::string::npos) << log;
+        EXPECT_GT(loggedErrors, 0);
         EXPECT_FALSE(PlayerPrefs::HasKey("totalMoney"));
 
         const auto aside = FilesStartingWith("prefs.sqlite.corrupt-");
@@ -132,12 +134,12 @@ TEST_F(PlayerPrefsRecovery, ASecondDamageInTheSameSecondKeepsBothCopies) {
 TEST_F(PlayerPrefsRecovery, UnusableDirectoryFallsBackToMemory) {
     // A regular file where a directory should be stops even root from creating the store.
     WriteAll(dir / "not-a-dir", "x");
-    ::testing::internal::CaptureStderr();
+    LogCapture capture;
     const bool opened = PlayerPrefs::Open(dir / "not-a-dir" / "prefs.sqlite");
-    const std::string log = ::testing::internal::GetCapturedStderr();
+    const int loggedErrors = capture.Count(LogLevel::Error);
     EXPECT_FALSE(opened);
     EXPECT_FALSE(PlayerPrefs::IsPersistent());
-    EXPECT_NE(log.find("error"), std::string::npos) << log;
+    EXPECT_GT(loggedErrors, 0);
 
     PlayerPrefs::SetInt("totalMoney", 30);
     PlayerPrefs::SetString("coaster1", "unlock");
@@ -157,11 +159,11 @@ TEST_F(PlayerPrefsRecovery, FailedWritesKeepTheValueAndAreRetriedBySave) {
         // Another writer holding the lock makes our writes fail once the busy timeout runs out.
         RawDb blocker(file);
         blocker.Exec("BEGIN IMMEDIATE");
-        ::testing::internal::CaptureStderr();
+        LogCapture capture;
         PlayerPrefs::SetInt("totalMoney", 250);
         PlayerPrefs::DeleteKey("Coins");
-        const std::string log = ::testing::internal::GetCapturedStderr();
-        EXPECT_NE(log.find("error"), std::string::npos) << log;
+        const int loggedErrors = capture.Count(LogLevel::Error);
+        EXPECT_GT(loggedErrors, 0);
         EXPECT_EQ(PlayerPrefs::GetInt("totalMoney"), 250);
         EXPECT_FALSE(PlayerPrefs::HasKey("Coins"));
         EXPECT_EQ(blocker.Rows("SELECT value FROM prefs WHERE key = 'totalMoney'"),

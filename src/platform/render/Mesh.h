@@ -1,0 +1,53 @@
+#pragma once
+// CPU-side triangle mesh: positions, normals, one UV set, 32-bit indices (one sub-mesh). Renderers and
+// mesh colliders watch `version()` to know when to re-upload or rebuild.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/math/Math.h"
+
+struct Bounds {
+    Vector3 center;
+    Vector3 extents;  // half size
+    Vector3 min() const { return center - extents; }
+    Vector3 max() const { return center + extents; }
+    Vector3 size() const { return extents * 2.0f; }
+    void Encapsulate(const Vector3& p);
+    bool Contains(const Vector3& p) const;
+};
+
+class Mesh {
+public:
+    std::string name;
+
+    void Clear();
+    void SetVertices(std::vector<Vector3> v);
+    void SetNormals(std::vector<Vector3> n);
+    void SetUVs(std::vector<Vector2> uv);
+    void SetColors(std::vector<Color> c);
+    void SetTriangles(std::vector<uint32_t> tris);
+    void RecalculateNormals();
+    void RecalculateBounds();
+
+    const std::vector<Vector3>& vertices() const { return vertices_; }
+    const std::vector<Vector3>& normals() const { return normals_; }
+    const std::vector<Vector2>& uv() const { return uv_; }
+    const std::vector<Color>& colors() const { return colors_; }
+    const std::vector<uint32_t>& triangles() const { return triangles_; }
+    int vertexCount() const { return static_cast<int>(vertices_.size()); }
+    const Bounds& bounds() const { return bounds_; }
+    bool empty() const { return vertices_.empty() || triangles_.empty(); }
+    // Bumped on every change.
+    uint64_t version() const { return version_; }
+
+private:
+    std::vector<Vector3> vertices_;
+    std::vector<Vector3> normals_;
+    std::vector<Vector2> uv_;
+    std::vector<Color> colors_;
+    std::vector<uint32_t> triangles_;
+    Bounds bounds_;
+    uint64_t version_ = 0;
+};
