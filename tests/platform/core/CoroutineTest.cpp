@@ -54,10 +54,11 @@ TEST_F(Coroutines, RunToFirstWaitThenResumeInGameTime) {
     ASSERT_EQ(r->log, std::vector<std::string>{"begin"});
     Seconds(0.9f);
     EXPECT_EQ(r->log.size(), 1u);
-    Seconds(0.15f);
+    for (int i = 0; i < 12 && r->log.size() < 2; ++i) Frames(1);
     ASSERT_EQ(r->log.size(), 2u);
+    EXPECT_NEAR(Time::time, 1.0f, 1.0f / 60.0f + 1e-4f);
     Frames(1);
-    EXPECT_EQ(r->log.back(), "sub");
+    EXPECT_EQ(r->log.back(), "sub");  // next frame, then straight into the sub-routine
     Seconds(0.6f);
     EXPECT_EQ(r->log, (std::vector<std::string>{"begin", "after 1s", "next frame", "sub", "sub done", "after sub"}));
 }

@@ -11,6 +11,7 @@ struct FrameCase {
     const char* name;
     std::vector<float> pattern;  // repeated
     int frames;
+    friend void PrintTo(const FrameCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class FixedStepCount : public EngineFixture, public ::testing::WithParamInterface<FrameCase> {};
@@ -27,7 +28,7 @@ TEST_P(FixedStepCount, MatchesElapsedGameTime) {
         engine->Frame(dt);
         total += dt;
         maxPerFrame = std::max(maxPerFrame, p->fixeds - before);
-        ASSERT_EQ(p->fixeds, static_cast<int>(std::floor(total / 0.02 + 1e-6))) << "after frame " << i;
+        ASSERT_EQ(p->fixeds, static_cast<int>(std::floor(total / static_cast<double>(Time::fixedDeltaTime) + 1e-6))) << "after frame " << i;
     }
     EXPECT_LE(maxPerFrame, static_cast<int>(std::ceil(*std::max_element(c.pattern.begin(), c.pattern.end()) / 0.02f)));
 }
