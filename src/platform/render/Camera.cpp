@@ -1,0 +1,73 @@
+#include "platform/render/Camera.h"
+
+#include "platform/core/Engine.h"
+
+Camera* Camera::main() {
+    for (Camera* c : FindObjectsOfType<Camera>())
+        if (c->gameObject()->CompareTag("MainCamera")) return c;
+    return nullptr;
+}
+
+Camera* Camera::current() {
+    Camera* best = nullptr;
+    for (Camera* c : FindObjectsOfType<Camera>())
+        if (!best || c->depth > best->depth) best = c;
+    return best;
+}
+
+float Camera::aspect() const {
+    float w = Screen::width * rect.width, h = Screen::height * rect.height;
+    return h > 0.0f ? w / h : 1.0f;
+}
+
+Matrix4 Camera::worldToCameraMatrix() const {
+    return Matrix4::WorldToCamera(transform()->position(), transform()->rotation());
+}
+
+Matrix4 Camera::projectionMatrix() const {
+    if (orthographic) {
+        float h = orthographicSize, w = h * aspect();
+        return Matrix4::Ortho(-w, w, -h, h, nearClipPlane, farClipPlane);
+    }
+    return Matrix4::Perspective(fieldOfView, aspect(), nearClipPlane, farClipPlane);
+}
+
+Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {
+    Vector3 view = worldToCameraMatrix().MultiplyPoint3x4(world);
+    Vector4 clip = projectionMatrix() * Vector4(view.x, view.y, view.z, 1.0f);
+    float w = clip.w != 0.0f ? clip.w : 1e-6f;
+    return Vector3((clip.x / w) * 0.5f + 0.5f, (clip.y / w) * 0.5f + 0.5f, view.z);
+}
+
+Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
+    Vector3 v = WorldToViewportPoint(world);
+    return Vector3((rect.x + v.x * rect.width) * Screen::width, (rect.y + v.y * rect.height) * Screen::height, v.z);
+}
+
+Ray Camera::ScreenPointToRay(const Vector2& screenPoint) const {
+    // Normalised device coordinates of the point inside this camera's viewport.
+    float vx = (screenPoint.x / Screen::width - rect.x) / rect.width;
+    float vy = (screenPoint.y / Screen::height - rect.y) / rect.height;
+    float nx = vx * 2.0f - 1.0f, ny = vy * 2.0f - 1.0f;
+    Vector3 origin, dir;
+    if (orthographic) {
+        float h = orthographicSize, w = h * aspect();
+        origin = Vector3(nx * w, ny * h, nearClipPlane);
+        dir = Vector3::forward;
+    } else {
+        float tanHalf = Mathf::Tan(fieldOfView * 0.5f * Mathf::Deg2Rad);
+        origin = Vector3::zero;
+        dir = Vector3(nx * tanHalf * aspect(), ny * tanHalf, 1.0f);
+    }
+    // Scale of the camera object does not distort the view.
+    Vector3 worldOrigin = transform()->position() + transform()->rotation() * origin;
+    return Ray(worldOrigin, transform()->rotation() * dir);
+}
+
+Vector3 Camera::ScreenToWorldPoint(const Vector3& screen) const {
+    Ray r = ScreenPointToRay(Vector2(screen.x, screen.y));
+    // z is the distance along the camera's forward axis, not along the ray.
+    float along = Vector3::Dot(r.direction, transform()->forward());
+    float t = along > 1e-6f ? screen.z / along : screen.z;
+    return r.GetPoint(t);
+}
