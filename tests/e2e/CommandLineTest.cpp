@@ -1,0 +1,40 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "support/Process.h"
+
+namespace {
+std::string TempDataDir(const char* tag) {
+    auto dir = std::filesystem::temp_directory_path() / (std::string("coaster-e2e-") + tag + "-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    return dir.string();
+}
+}  // namespace
+
+TEST(CommandLine, HelpListsEveryFlag) {
+    auto r = RunProcess({COASTER_BINARY, "--help"});
+    EXPECT_EQ(r.exitCode, 0);
+    for (const char* flag : {"--headless", "--autoplay", "--data-dir", "--seed", "--screenshot", "--frames", "--scene",
+                             "--skip-splash"})
+        EXPECT_NE(r.output.find(flag), std::string::npos) << flag;
+}
+
+TEST(CommandLine, HeadlessRunsFramesAndExitsCleanly) {
+    auto dir = TempDataDir("frames");
+    auto r = RunProcess({COASTER_BINARY, "--headless", "--frames", "120", "--data-dir", dir});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("Ran 120 frames"), std::string::npos) << r.output;
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(dir) / "prefs.sqlite"));
+    std::filesystem::remove_all(dir);
+}
+
+TEST(CommandLine, BadFlagsAndUnknownSceneFail) {
+    auto dir = TempDataDir("bad");
+    EXPECT_NE(RunProcess({COASTER_BINARY, "--no-such-flag"}).exitCode, 0);
+    EXPECT_NE(RunProcess({COASTER_BINARY, "--frames", "-3"}).exitCode, 0);
+    auto r = RunProcess({COASTER_BINARY, "--headless", "--frames", "1", "--scene", "Nowhere", "--data-dir", dir});
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_NE(r.output.find("Nowhere"), std::string::npos);
+    std::filesystem::remove_all(dir);
+}
