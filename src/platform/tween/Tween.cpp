@@ -204,12 +204,11 @@ Tween& Tween::Rearm(F&& change) {
     if (!state_) return *this;
     TweenState& s = *state_;
     const bool rearm = s.fromTween && s.armed && !s.started;
-    const bool wasLocal = s.local;
     TweenSystem* sys = ExistingSystem();
     if (rearm && sys) sys->Disarm(s);
     change(s);
     if (rearm && sys) {
-        sys->Arm(s, /*capture=*/s.local != wasLocal);
+        sys->Arm(s, /*capture=*/false);
         s.to = s.place;
     }
     return *this;

@@ -7,6 +7,9 @@
 #include "platform/core/Time.h"
 
 namespace {
+// s; absorbs float rounding so a 1 s tween at 60 frames a second ends on frame 60, not 61.
+constexpr float kTimeEpsilon = 1e-5f;
+
 bool Driven(uint8_t axes, int i) {
     return (axes >> i) & 1u;
 }
@@ -50,17 +53,21 @@ int Property(TweenKind k) {
     return 0;
 }
 
-Vector3 ReadVector(const TweenState& s, const Transform& t) {
-    switch (s.kind) {
+Vector3 ReadVector(TweenKind kind, const Transform& t, bool local) {
+    switch (kind) {
         case TweenKind::Position:
-            return s.local ? t.localPosition : t.position();
+            return local ? t.localPosition : t.position();
         case TweenKind::Rotation:
-            return s.local ? t.localEulerAngles() : t.eulerAngles();
+            return local ? t.localEulerAngles() : t.eulerAngles();
         case TweenKind::Scale:
             return t.localScale;
         default:
             return Vector3::zero;
     }
+}
+
+Vector3 ReadVector(const TweenState& s, const Transform& t) {
+    return ReadVector(s.kind, t, s.local);
 }
 
 Quaternion ReadRotation(const TweenState& s, const Transform& t) {
@@ -108,7 +115,7 @@ std::shared_ptr<TweenState> TweenSystem::Add(TweenKind kind, GameObject* target)
     s->target = target;
     s->hasTarget = target != nullptr;
     s->rng = static_cast<uint32_t>(s->id * 2654435761u) | 1u;
-    tweens_.push_back(s);
+    tweens_.push_back({target, s});
     return s;
 }
 
@@ -119,17 +126,25 @@ void TweenSystem::Arm(TweenState& s, bool capture) {
     s.preArm = ReadVector(s, t);
     s.preArmRot = ReadRotation(s, t);
     if (capture) {
-        s.place = s.preArm;
-        s.placeRot = s.preArmRot;
+        for (int f = 0; f < 2; ++f) {
+            s.placeIn[f] = ReadVector(s.kind, t, f == 1);
+            s.placeRotIn[f] = f == 1 ? t.localRotation : t.rotation();
+        }
         // An entrance played again before the last one finished still goes back to the real place,
         // not to wherever the interrupted one had got to.
-        for (auto& o : tweens_) {
-            if (o.get() == &s || o->finished || !o->fromTween || !o->armed || o->target.get() != go) continue;
-            if (o->kind != s.kind || o->local != s.local) continue;
-            s.place = o->place;
-            s.placeRot = o->placeRot;
+        for (auto& [key, o] : tweens_) {
+            if (key != go || o.get() == &s || o->finished || !o->fromTween || !o->armed ||
+                o->target.get() != go)
+                continue;
+            if (o->kind != s.kind) continue;
+            for (int f = 0; f < 2; ++f) {
+                s.placeIn[f] = o->placeIn[f];
+                s.placeRotIn[f] = o->placeRotIn[f];
+            }
         }
     }
+    s.place = s.placeIn[s.local ? 1 : 0];
+    s.placeRot = s.placeRotIn[s.local ? 1 : 0];
     StopOthers(s, /*includeWaiting=*/false, /*onlyFromTweens=*/false);
     StopOthers(s, /*includeWaiting=*/true, /*onlyFromTweens=*/true);
     const Vector3 v = Merge(s.from, s.place, s.axes);
@@ -186,8 +201,9 @@ void TweenSystem::StopOthers(const TweenState& s, bool includeWaiting, bool only
     const int prop = Property(s.kind);
     if (prop == 0 || !s.hasTarget) return;
     GameObject* go = s.target.get();
-    for (auto& o : tweens_) {
-        if (o.get() == &s || o->finished || o->target.get() != go || Property(o->kind) != prop) continue;
+    for (auto& [key, o] : tweens_) {
+        if (key != go || o.get() == &s || o->finished || o->target.get() != go || Property(o->kind) != prop)
+            continue;
         if (!includeWaiting && !o->started) continue;
         if (onlyFromTweens && !o->fromTween) continue;
         RemoveOffset(*o);
@@ -313,7 +329,7 @@ void TweenSystem::Tick(float scaledDt, float unscaledDt) {
     // Tweens made by callbacks during this tick wait for the next one.
     const size_t count = tweens_.size();
     for (size_t i = 0; i < count; ++i) {
-        std::shared_ptr<TweenState> keep = tweens_[i];  // callbacks may grow the list
+        std::shared_ptr<TweenState> keep = tweens_[i].state;  // callbacks may grow the list
         TweenState& s = *keep;
         if (s.finished) continue;
         GameObject* go = s.target.get();
@@ -326,8 +342,8 @@ void TweenSystem::Tick(float scaledDt, float unscaledDt) {
         float dt = s.ignoreTimeScale ? unscaledDt : scaledDt;
         if (!s.started) {
             s.delay -= dt;
-            if (s.delay > 0.0f) continue;
-            dt = -s.delay;  // the part of this frame after the delay ended
+            if (s.delay > kTimeEpsilon) continue;
+            dt = s.delay < 0.0f ? -s.delay : 0.0f;  // the part of this frame after the delay ended
             s.delay = 0.0f;
             Begin(s);
             if (s.finished || (s.hasTarget && !s.target)) continue;
@@ -339,7 +355,7 @@ void TweenSystem::Tick(float scaledDt, float unscaledDt) {
         if (s.duration <= 0.0f) {
             complete = true;
         } else if (s.loop == LoopType::none) {
-            complete = s.elapsed >= s.duration;
+            complete = s.elapsed >= s.duration - kTimeEpsilon;
             fraction = complete ? 1.0f : s.elapsed / s.duration;
         } else {
             const float cycles = std::floor(s.elapsed / s.duration);
@@ -362,13 +378,13 @@ void TweenSystem::Tick(float scaledDt, float unscaledDt) {
 }
 
 void TweenSystem::Compact() {
-    std::erase_if(tweens_, [](const std::shared_ptr<TweenState>& s) { return s->finished; });
+    std::erase_if(tweens_, [](const Entry& e) { return e.state->finished; });
 }
 
 void TweenSystem::Cancel(const GameObject* obj) {
     if (!obj) return;
-    for (auto& s : tweens_)
-        if (!s->finished && s->hasTarget && s->target.get() == obj) {
+    for (auto& [key, s] : tweens_)
+        if (key == obj && !s->finished && s->target.get() == obj) {
             RemoveOffset(*s);
             s->finished = true;
         }
@@ -376,23 +392,23 @@ void TweenSystem::Cancel(const GameObject* obj) {
 }
 
 void TweenSystem::CancelAll() {
-    for (auto& s : tweens_) {
-        if (s->finished) continue;
-        RemoveOffset(*s);
-        s->finished = true;
+    for (auto& e : tweens_) {
+        if (e.state->finished) continue;
+        RemoveOffset(*e.state);
+        e.state->finished = true;
     }
     if (tickDepth_ == 0) Compact();
 }
 
 bool TweenSystem::IsTweening(const GameObject* obj) const {
     if (!obj) return false;
-    return std::any_of(tweens_.begin(), tweens_.end(), [&](const std::shared_ptr<TweenState>& s) {
-        return !s->finished && s->hasTarget && s->target.get() == obj;
+    return std::any_of(tweens_.begin(), tweens_.end(), [&](const Entry& e) {
+        return e.key == obj && !e.state->finished && e.state->target.get() == obj;
     });
 }
 
 int TweenSystem::activeCount() const {
-    return static_cast<int>(std::count_if(
-        tweens_.begin(), tweens_.end(),
-        [](const std::shared_ptr<TweenState>& s) { return !s->finished && (!s->hasTarget || s->target); }));
+    return static_cast<int>(std::count_if(tweens_.begin(), tweens_.end(), [](const Entry& e) {
+        return !e.state->finished && (!e.state->hasTarget || e.state->target);
+    }));
 }

@@ -59,9 +59,11 @@ struct TweenState {
     Vector3 from, to;        // to: the end value (Euler degrees for rotations, x only for floats)
     Vector3 axis = Vector3::up;
     float angle = 0.0f;   // degrees, RotateAround
-    Vector3 place;        // a from tween's destination (position, Euler or scale)
+    Vector3 place;        // a from tween's destination (position, Euler or scale) in its frame
     Quaternion placeRot;  // exact destination of a rotation from tween
-    Vector3 preArm;       // the value before the from value was written
+    Vector3 placeIn[2];   // the destination in the world's [0] and the parent's [1] frame
+    Quaternion placeRotIn[2];
+    Vector3 preArm;  // the value before the from value was written
     Quaternion preArmRot;
 
     // Filled when the tween starts.
@@ -92,7 +94,8 @@ public:
     void Tick(float scaledDt, float unscaledDt);
 
     std::shared_ptr<TweenState> Add(TweenKind kind, GameObject* target);
-    // Writes a from tween's start value now and, with capture, records where it goes back to.
+    // Writes a from tween's start value now and, with capture, records where it goes back to (in both
+    // frames, so SetLocal after the factory keeps the destination).
     void Arm(TweenState& s, bool capture = true);
     // Undoes Arm, before a setter changes what the from value means.
     void Disarm(TweenState& s);
@@ -110,7 +113,13 @@ private:
     void StopOthers(const TweenState& s, bool includeWaiting, bool onlyFromTweens);
     void Compact();
 
-    std::vector<std::shared_ptr<TweenState>> tweens_;
+    // The target's address sits beside each tween so per-object searches scan one flat array and
+    // only look at a tween whose address matches (then checked through its Ref, as addresses get reused).
+    struct Entry {
+        const GameObject* key;
+        std::shared_ptr<TweenState> state;
+    };
+    std::vector<Entry> tweens_;
     uint64_t nextId_ = 1;
     int tickDepth_ = 0;
 };
