@@ -7,6 +7,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Object.h"
+#include "platform/math/Math.h"
 
 namespace TarWhistle::Track {
 
