@@ -69,10 +69,12 @@ void ParticleSystem::SpawnOne() {
         case ParticleShape::Sphere: {
             // Rejection sampling inside the unit ball.
             Vector3 v;
-            for (int tries = 0; tries < 8; ++tries) {
+            int tries = 0;
+            do {
                 v = Vector3(Random01() * 2 - 1, Random01() * 2 - 1, Random01() * 2 - 1);
-                if (v.sqrMagnitude() <= 1.0f) break;
-            }
+            } while (v.sqrMagnitude() > 1.0f && ++tries < 8);
+            // Out of luck: pull the last pick inside rather than emit outside the ball.
+            if (v.sqrMagnitude() > 1.0f) v = v.normalized() * Random01();
             pos = v * shapeRadius;
             dir = v.sqrMagnitude() > 1e-6f ? v.normalized() : Vector3::up;
             break;
