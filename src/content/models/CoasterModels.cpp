@@ -101,12 +101,12 @@ void DragonCar(MeshBuilder& b) {
     // Head with snout, eyes and horns.
     b.color = look.body;
     b.AddTaperedBox(Vector3(0, 1.15f, 1.1f), Vector3(0.9f, 0.7f, 0.7f), 0.15f, 0.1f, 0.05f);
-    b.AddTaperedBox(Vector3(0, 1.0f, 1.6f), Vector3(0.7f, 0.4f, 0.5f), 0.1f, 0.1f, 0.05f);
+    b.AddTaperedBox(Vector3(0, 1.0f, 1.5f), Vector3(0.7f, 0.4f, 0.5f), 0.1f, 0.1f, 0.05f);
     b.AddBox(Vector3(0, 0.85f, 1.1f), Vector3(0.6f, 0.3f, 0.5f));
     b.color = Color::FromHex(0xF7F7F2);
-    for (float x : {-0.3f, 0.3f}) b.AddSphere(Vector3(x, 1.32f, 1.42f), 0.12f, 10, 6);
+    for (float x : {-0.3f, 0.3f}) b.AddSphere(Vector3(x, 1.32f, 1.38f), 0.12f, 10, 6);
     b.color = Color::FromHex(0x111111);
-    for (float x : {-0.32f, 0.32f}) b.AddSphere(Vector3(x, 1.33f, 1.52f), 0.05f, 8, 5);
+    for (float x : {-0.32f, 0.32f}) b.AddSphere(Vector3(x, 1.33f, 1.48f), 0.05f, 8, 5);
     b.color = look.accent;
     for (float s : {-1.0f, 1.0f}) {
         b.SetTransform(Vector3(s * 0.28f, 1.45f, 0.95f), Quaternion::Euler(-35, 0, s * -20.0f));
@@ -114,12 +114,11 @@ void DragonCar(MeshBuilder& b) {
         b.ResetTransform();
     }
     // Spikes down the back and a tail.
-    for (int i = 0; i < 4; ++i) b.AddCone(Vector3(0, 1.0f, -0.9f + i * 0.0f - i * 0.1f), 0.1f, 0.25f, 6);
     for (float x : {-0.7f, 0.7f})
         for (int i = 0; i < 4; ++i) b.AddCone(Vector3(x, 1.0f, -1.0f + i * 0.6f), 0.07f, 0.2f, 6);
     b.color = look.body;
-    b.SetTransform(Vector3(0, 0.7f, -1.25f), Quaternion::Euler(-100, 0, 0));
-    b.AddCone(Vector3::zero, 0.3f, 0.9f, 10);
+    b.SetTransform(Vector3(0, 0.75f, -1.2f), Quaternion::Euler(-120, 0, 0));
+    b.AddCone(Vector3::zero, 0.28f, 0.5f, 10);
     b.ResetTransform();
 }
 
