@@ -151,7 +151,7 @@ void UIModule::PointerMove(int id, const Vector2& pos) {
     s.lastPosition = pos;
 }
 
-bool UIModule::PointerUp(int id, const Vector2& pos) {
+bool UIModule::PointerUp(int id, const Vector2& pos, bool clickAllowed) {
     auto found = pointers_.find(id);
     if (found == pointers_.end()) return false;
     PointerState& s = found->second;
@@ -162,7 +162,7 @@ bool UIModule::PointerUp(int id, const Vector2& pos) {
     if (press) {
         PointerEventData e = Event(id, s, pos);
         press->OnPointerUp(e);
-        if (HandlerAt(pos) == press) press->OnPointerClick(e);
+        if (clickAllowed && HandlerAt(pos) == press) press->OnPointerClick(e);
     }
     if (id != PointerEventData::kMouse) {
         SetHover(id, s, nullptr, pos);

@@ -29,10 +29,11 @@ public:
     static Selectable* HandlerFor(Graphic* g);
 
     // Pointer events in screen pixels. PointerDown returns true when the UI took the pointer (the 3D
-    // scene must not see it); PointerUp returns true when the pointer had gone down on the UI.
+    // scene must not see it); PointerUp returns true when the pointer had gone down on the UI. A
+    // cancelled pointer (clickAllowed false) ends its press without a click.
     bool PointerDown(int pointerId, const Vector2& position);
     void PointerMove(int pointerId, const Vector2& position);
-    bool PointerUp(int pointerId, const Vector2& position);
+    bool PointerUp(int pointerId, const Vector2& position, bool clickAllowed = true);
 
 private:
     struct Item {
