@@ -2,6 +2,9 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/RectTransform.h"
+
+RectTransform* Selectable::rectTransform() const { return GetComponent<RectTransform>(); }
 
 bool Selectable::IsInteractable() const {
     if (!interactable || !isActiveAndEnabled()) return false;

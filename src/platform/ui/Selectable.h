@@ -4,6 +4,8 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/PointerEventData.h"
 
+class RectTransform;
+
 // Base of the UI controls that react to pointers (buttons, sliders, toggles): interactable flag, colour
 // tint of a target graphic by state, and the pointer callbacks the UI module sends.
 class Selectable : public Behaviour {
@@ -28,6 +30,7 @@ public:
     bool IsInteractable() const;
     bool isPointerInside() const { return hovers_ > 0; }
     bool isPressed() const { return presses_ > 0; }
+    RectTransform* rectTransform() const;
 
     // Sent by the UI module. Down/up pair per pointer; Click when a pointer goes up over the control it
     // went down on; Drag while a pointer that went down on it moves.
