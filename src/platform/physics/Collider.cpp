@@ -31,8 +31,7 @@ bool ShapePose(const PhysicsColliderRecord* r, btTransform& pose) {
 Collider::Collider() { SetCallbacks(0); }
 
 Collider::~Collider() {
-    if (rec_)
-        if (PhysicsWorld* w = PhysicsWorld::Find()) w->Internal_ColliderDisabled(this);
+    if (rec_) rec_->world->Internal_ColliderDisabled(this);
 }
 
 void Collider::OnEnable() {
@@ -40,7 +39,7 @@ void Collider::OnEnable() {
 }
 
 void Collider::OnDisable() {
-    if (PhysicsWorld* w = PhysicsWorld::Find()) w->Internal_ColliderDisabled(this);
+    if (rec_) rec_->world->Internal_ColliderDisabled(this);
 }
 
 void Collider::SetIsTrigger(bool on) {
@@ -50,8 +49,7 @@ void Collider::SetIsTrigger(bool on) {
 }
 
 void Collider::MarkShapeDirty() {
-    if (rec_)
-        if (PhysicsWorld* w = PhysicsWorld::Find()) w->Internal_ColliderChanged(this);
+    if (rec_) rec_->world->Internal_ColliderChanged(this);
 }
 
 Rigidbody* Collider::attachedRigidbody() const { return rec_ && rec_->body ? rec_->body->rb : nullptr; }

@@ -16,8 +16,7 @@ Vector3 SafeDivide(const Vector3& v, const Vector3& s) {
 Joint::Joint() { SetCallbacks(0); }
 
 Joint::~Joint() {
-    if (rec_)
-        if (PhysicsWorld* w = PhysicsWorld::Find()) w->Internal_JointDisabled(this);
+    if (rec_) rec_->world->Internal_JointDisabled(this);
 }
 
 void Joint::Awake() {
@@ -30,12 +29,11 @@ void Joint::OnEnable() {
 }
 
 void Joint::OnDisable() {
-    if (PhysicsWorld* w = PhysicsWorld::Find()) w->Internal_JointDisabled(this);
+    if (rec_) rec_->world->Internal_JointDisabled(this);
 }
 
 void Joint::MarkDirty() {
-    if (rec_)
-        if (PhysicsWorld* w = PhysicsWorld::Find()) w->Internal_JointChanged(this);
+    if (rec_) rec_->world->Internal_JointChanged(this);
 }
 
 void Joint::SetConnectedBody(Rigidbody* body) {

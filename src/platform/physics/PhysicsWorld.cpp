@@ -511,6 +511,7 @@ void PhysicsWorld::Internal_BodyEnabled(Rigidbody* rb) {
     if (rb->Internal_Record()) return;
     Impl& w = *impl_;
     auto rec = std::make_unique<PhysicsBodyRecord>();
+    rec->world = this;
     rec->rb = rb;
     Transform* t = rb->transform();
     btTransform pose = ToBt(t->position(), t->rotation());
@@ -572,6 +573,7 @@ void PhysicsWorld::Internal_BodySettingsChanged(Rigidbody* rb) {
 void PhysicsWorld::Internal_ColliderEnabled(Collider* c) {
     if (c->Internal_Record()) return;
     auto rec = std::make_unique<PhysicsColliderRecord>();
+    rec->world = this;
     rec->collider = c;
     rec->id = c->GetInstanceID();
     rec->parentAtSync = c->transform()->parent();
@@ -613,6 +615,7 @@ void PhysicsWorld::Internal_ColliderChanged(Collider* c) {
 void PhysicsWorld::Internal_JointEnabled(Joint* j) {
     if (j->Internal_Record()) return;
     auto rec = std::make_unique<PhysicsJointRecord>();
+    rec->world = this;
     rec->joint = j;
     j->Internal_SetRecord(rec.get());
     impl_->joints.push_back(std::move(rec));

@@ -44,6 +44,7 @@ constexpr int kBodyTriggerMask = kAll;
 enum PhysicsObjectKind : int { kBodyObject = 1, kColliderObject = 2 };
 
 struct PhysicsColliderRecord {
+    PhysicsWorld* world = nullptr;
     Collider* collider = nullptr;
     int id = 0;  // the collider's instance id, for deterministic ordering
     std::unique_ptr<btTriangleMesh> meshData;  // outlives the shape that reads it
@@ -62,6 +63,7 @@ struct PhysicsColliderRecord {
 };
 
 struct PhysicsBodyRecord {
+    PhysicsWorld* world = nullptr;
     Rigidbody* rb = nullptr;
     std::unique_ptr<btDefaultMotionState> motion;
     std::unique_ptr<btRigidBody> body;
@@ -80,6 +82,7 @@ struct PhysicsBodyRecord {
 };
 
 struct PhysicsJointRecord {
+    PhysicsWorld* world = nullptr;
     Joint* joint = nullptr;
     std::unique_ptr<btGeneric6DofSpring2Constraint> constraint;
     btJointFeedback feedback;

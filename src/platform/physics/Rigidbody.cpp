@@ -9,17 +9,14 @@
 #include "platform/physics/PhysicsWorldImpl.h"
 
 namespace {
-PhysicsWorld::Impl* WorldImpl() {
-    PhysicsWorld* w = PhysicsWorld::Find();
-    return w ? &w->Internal_Impl() : nullptr;
-}
+// Changes go to the world the body is registered with, whichever engine is current.
+PhysicsWorld::Impl* WorldImpl(PhysicsBodyRecord* r) { return r ? &r->world->Internal_Impl() : nullptr; }
 }  // namespace
 
 Rigidbody::Rigidbody() { SetCallbacks(0); }
 
 Rigidbody::~Rigidbody() {
-    if (rec_)
-        if (PhysicsWorld* w = PhysicsWorld::Find()) w->Internal_BodyDisabled(this);
+    if (rec_) rec_->world->Internal_BodyDisabled(this);
 }
 
 void Rigidbody::OnEnable() {
@@ -27,13 +24,13 @@ void Rigidbody::OnEnable() {
 }
 
 void Rigidbody::OnDisable() {
-    if (PhysicsWorld* w = PhysicsWorld::Find()) w->Internal_BodyDisabled(this);
+    if (rec_) rec_->world->Internal_BodyDisabled(this);
 }
 
 void Rigidbody::SetMass(float kg) {
     mass_ = std::max(kg, 1e-7f);
     if (!rec_) return;
-    if (auto* w = WorldImpl()) {
+    if (auto* w = WorldImpl(rec_)) {
         w->UpdateMassProps(*rec_);
         rec_->body->activate();
     }
@@ -42,45 +39,42 @@ void Rigidbody::SetMass(float kg) {
 void Rigidbody::SetDrag(float perSecond) {
     drag_ = std::max(0.0f, perSecond);
     if (rec_)
-        if (auto* w = WorldImpl()) w->ApplyBodySettings(*rec_);
+        if (auto* w = WorldImpl(rec_)) w->ApplyBodySettings(*rec_);
 }
 
 void Rigidbody::SetAngularDrag(float perSecond) {
     angularDrag_ = std::max(0.0f, perSecond);
     if (rec_)
-        if (auto* w = WorldImpl()) w->ApplyBodySettings(*rec_);
+        if (auto* w = WorldImpl(rec_)) w->ApplyBodySettings(*rec_);
 }
 
 void Rigidbody::SetUseGravity(bool on) {
     useGravity_ = on;
     if (rec_)
-        if (auto* w = WorldImpl()) w->ApplyBodySettings(*rec_);
+        if (auto* w = WorldImpl(rec_)) w->ApplyBodySettings(*rec_);
 }
 
 void Rigidbody::SetConstraints(RigidbodyConstraints c) {
     constraints_ = c;
     if (rec_)
-        if (auto* w = WorldImpl()) w->ApplyBodySettings(*rec_);
+        if (auto* w = WorldImpl(rec_)) w->ApplyBodySettings(*rec_);
 }
 
 void Rigidbody::SetIsKinematic(bool on) {
     if (isKinematic_ == on) return;
     isKinematic_ = on;
-    if (rec_)
-        if (PhysicsWorld* w = PhysicsWorld::Find()) w->Internal_BodySettingsChanged(this);
+    if (rec_) rec_->world->Internal_BodySettingsChanged(this);
 }
 
 void Rigidbody::SetDetectCollisions(bool on) {
     if (detectCollisions_ == on) return;
     detectCollisions_ = on;
-    if (rec_)
-        if (PhysicsWorld* w = PhysicsWorld::Find()) w->Internal_BodySettingsChanged(this);
+    if (rec_) rec_->world->Internal_BodySettingsChanged(this);
 }
 
 void Rigidbody::SetSolverIterations(int n) {
     solverIterations_ = std::max(0, n);
-    if (rec_)
-        if (PhysicsWorld* w = PhysicsWorld::Find()) w->Internal_BodySettingsChanged(this);
+    if (rec_) rec_->world->Internal_BodySettingsChanged(this);
 }
 
 Vector3 Rigidbody::velocity() const { return rec_ ? FromBt(rec_->body->getLinearVelocity()) : Vector3::zero; }
