@@ -13,7 +13,32 @@ UIModule* UIModule::Get() {
     return e ? e->GetModule<UIModule>() : nullptr;
 }
 
+const UIModule::NodeInfo& UIModule::Info(GameObject* go) const {
+    uint64_t sig = 1469598103934665603ull;
+    for (auto& c : go->components()) sig = (sig ^ static_cast<uint64_t>(c->GetInstanceID())) * 1099511628211ull;
+    NodeInfo& n = nodes_[go->GetInstanceID()];
+    n.seen = walks_;
+    if (n.signature == sig && sig != 0) return n;
+    n = NodeInfo{};
+    n.signature = sig;
+    n.seen = walks_;
+    for (auto& c : go->components()) {
+        Component* p = c.get();
+        if (auto* r = dynamic_cast<RectTransform*>(p)) {
+            if (!n.rect) n.rect = r;
+        } else if (auto* g = dynamic_cast<Graphic*>(p)) {
+            if (!n.graphic) n.graphic = g;  // one graphic per object draws
+        } else if (auto* grp = dynamic_cast<CanvasGroup*>(p)) {
+            if (!n.group) n.group = grp;
+        } else if (auto* sel = dynamic_cast<Selectable*>(p)) {
+            n.selectables.push_back(sel);
+        }
+    }
+    return n;
+}
+
 struct UIModule::Walker {
+    const UIModule& module;
     std::vector<Item>& items;
     bool applyTints;
 
@@ -21,47 +46,42 @@ struct UIModule::Walker {
                const Canvas* root) {
         GameObject* go = node->gameObject();
         if (!go->activeSelf() || go->Internal_Destroying()) return;
-        RectTransform* rt = nullptr;
-        Graphic* graphic = nullptr;
-        for (auto& c : go->components()) {
-            Component* p = c.get();
-            if (!rt) rt = dynamic_cast<RectTransform*>(p);
-            if (!graphic)
-                if (auto* g = dynamic_cast<Graphic*>(p); g && g->enabled()) graphic = g;
-            if (auto* group = dynamic_cast<CanvasGroup*>(p); group && group->enabled()) {
-                if (group->ignoreParentGroups) {
-                    alpha = group->alpha;
-                    interactable = group->interactable;
-                    blocks = group->blocksRaycasts;
-                } else {
-                    alpha *= group->alpha;
-                    interactable = interactable && group->interactable;
-                    blocks = blocks && group->blocksRaycasts;
-                }
+        const NodeInfo& info = module.Info(go);
+        if (CanvasGroup* group = info.group; group && group->enabled()) {
+            if (group->ignoreParentGroups) {
+                alpha = group->alpha;
+                interactable = group->interactable;
+                blocks = group->blocksRaycasts;
+            } else {
+                alpha *= group->alpha;
+                interactable = interactable && group->interactable;
+                blocks = blocks && group->blocksRaycasts;
             }
         }
         UILayout layout = parent;
         if (root && root->gameObject() == go) layout = root->RootLayout();
-        else if (rt) layout = rt->ComputeLayout(parent);
+        else if (info.rect) layout = info.rect->ComputeLayout(parent);
 
         if (applyTints)
-            for (auto& c : go->components())
-                if (auto* s = dynamic_cast<Selectable*>(c.get()); s && s->enabled())
-                    s->Internal_ApplyTint(interactable);
-        if (graphic) items.push_back(Item{graphic, layout, alpha, blocks});
+            for (Selectable* s : info.selectables)
+                if (s->enabled()) s->Internal_ApplyTint(interactable);
+        if (info.graphic && info.graphic->enabled()) items.push_back(Item{info.graphic, layout, alpha, blocks});
         for (Transform* child : node->children()) Visit(child, layout, alpha, interactable, blocks, nullptr);
     }
 };
 
 void UIModule::Collect(std::vector<Item>& items, bool applyTints) const {
     items.clear();
+    ++walks_;
     std::vector<Canvas*> canvases;
     for (Canvas* c : Canvas::Active())
         if (c->gameObject()->activeInHierarchy() && c->isRootCanvas()) canvases.push_back(c);
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    Walker w{items, applyTints};
+    Walker w{*this, items, applyTints};
     for (Canvas* c : canvases) w.Visit(c->transform(), c->RootLayout(), 1.0f, true, true, c);
+    // Forget objects that have not been walked for a while (destroyed or long hidden).
+    if (walks_ % 600 == 0) std::erase_if(nodes_, [&](const auto& kv) { return walks_ - kv.second.seen > 600; });
 }
 
 void UIModule::Draw(DrawList2D& out) {

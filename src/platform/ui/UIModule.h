@@ -2,6 +2,7 @@
 // Lays out and draws every canvas into DrawList2D::Main() each frame (in LateFrame, after the game's
 // LateUpdate and after modules added before it, such as tweens), and answers the input module's
 // pointer events: hit test first, then the control under the pointer gets down, up, click and drag.
+#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
@@ -11,6 +12,9 @@
 #include "platform/ui/PointerEventData.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UILayout.h"
+
+class CanvasGroup;
+class RectTransform;
 
 class UIModule : public EngineModule {
 public:
@@ -44,6 +48,20 @@ private:
     };
     struct Walker;
     void Collect(std::vector<Item>& items, bool applyTints) const;
+
+    // The UI components of one object, found once and reused while its component list is unchanged
+    // (type lookups dominated the walk otherwise).
+    struct NodeInfo {
+        uint64_t signature = 0;
+        uint64_t seen = 0;  // walk that last used it
+        RectTransform* rect = nullptr;
+        Graphic* graphic = nullptr;
+        CanvasGroup* group = nullptr;
+        std::vector<Selectable*> selectables;
+    };
+    const NodeInfo& Info(GameObject* go) const;
+    mutable std::unordered_map<int, NodeInfo> nodes_;
+    mutable uint64_t walks_ = 0;
 
     struct PointerState {
         Ref<Selectable> press;
