@@ -23,8 +23,8 @@ struct Hud {
         // 20 panels, each with 4 images, 3 texts, 1 button with a label = 10 elements a panel.
         for (int p = 0; p < 20; ++p) {
             Vector2 at((p % 5) * 380.0f + 200.0f, (p / 5) * 260.0f + 150.0f);
-            Image* panel = UIFactory::CreateImage("Panel" + std::to_string(p), canvas->transform(), {0, 0}, at,
-                                                  {360, 240}, Color(0, 0, 0, 0.5f));
+            Image* panel = UIFactory::CreateImage("Panel" + std::to_string(p), canvas->transform(), {0, 0},
+                                                  at, {360, 240}, Color(0, 0, 0, 0.5f));
             for (int i = 0; i < 3; ++i) {
                 Image* img = UIFactory::CreateImage("Icon", panel->transform(), {0, 1}, {40.0f + i * 60, -40},
                                                     {50, 50}, Color::yellow);
@@ -35,9 +35,10 @@ struct Hud {
                 }
             }
             for (int i = 0; i < 3; ++i)
-                texts.push_back(UIFactory::CreateText("Label", panel->transform(), "Coins 1250", 28, {.5f, .5f},
-                                                      {0, 40.0f - i * 40}, {300, 40}));
-            UIFactory::CreateButton("Btn", panel->transform(), {.5f, 0}, {0, 30}, {200, 50}, Color::white, "Play");
+                texts.push_back(UIFactory::CreateText("Label", panel->transform(), "Coins 1250", 28,
+                                                      {.5f, .5f}, {0, 40.0f - i * 40}, {300, 40}));
+            UIFactory::CreateButton("Btn", panel->transform(), {.5f, 0}, {0, 30}, {200, 50}, Color::white,
+                                    "Play");
         }
         DrawList2D warm;
         ui->Draw(warm);  // bake the glyphs once

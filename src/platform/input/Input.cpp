@@ -2,14 +2,38 @@
 
 #include "platform/input/InputModule.h"
 
-bool Input::GetKey(KeyCode key) { auto* m = InputModule::Get(); return m && m->Key(key); }
-bool Input::GetKeyDown(KeyCode key) { auto* m = InputModule::Get(); return m && m->KeyDown(key); }
-bool Input::GetKeyUp(KeyCode key) { auto* m = InputModule::Get(); return m && m->KeyUp(key); }
-bool Input::anyKey() { auto* m = InputModule::Get(); return m && m->AnyKey(); }
-bool Input::anyKeyDown() { auto* m = InputModule::Get(); return m && m->AnyKeyDown(); }
-bool Input::GetMouseButton(int b) { auto* m = InputModule::Get(); return m && m->MouseButton(b); }
-bool Input::GetMouseButtonDown(int b) { auto* m = InputModule::Get(); return m && m->MouseButtonDown(b); }
-bool Input::GetMouseButtonUp(int b) { auto* m = InputModule::Get(); return m && m->MouseButtonUp(b); }
+bool Input::GetKey(KeyCode key) {
+    auto* m = InputModule::Get();
+    return m && m->Key(key);
+}
+bool Input::GetKeyDown(KeyCode key) {
+    auto* m = InputModule::Get();
+    return m && m->KeyDown(key);
+}
+bool Input::GetKeyUp(KeyCode key) {
+    auto* m = InputModule::Get();
+    return m && m->KeyUp(key);
+}
+bool Input::anyKey() {
+    auto* m = InputModule::Get();
+    return m && m->AnyKey();
+}
+bool Input::anyKeyDown() {
+    auto* m = InputModule::Get();
+    return m && m->AnyKeyDown();
+}
+bool Input::GetMouseButton(int b) {
+    auto* m = InputModule::Get();
+    return m && m->MouseButton(b);
+}
+bool Input::GetMouseButtonDown(int b) {
+    auto* m = InputModule::Get();
+    return m && m->MouseButtonDown(b);
+}
+bool Input::GetMouseButtonUp(int b) {
+    auto* m = InputModule::Get();
+    return m && m->MouseButtonUp(b);
+}
 
 Vector3 Input::mousePosition() {
     auto* m = InputModule::Get();

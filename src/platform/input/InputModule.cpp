@@ -23,8 +23,12 @@ std::unique_ptr<InputModule> InputModule::Create(bool headless) {
     return std::make_unique<InputModule>(std::make_unique<SdlInputBackend>());
 }
 
-ScriptedInputBackend* InputModule::scripted() const { return dynamic_cast<ScriptedInputBackend*>(backend_.get()); }
-SdlInputBackend* InputModule::sdl() const { return dynamic_cast<SdlInputBackend*>(backend_.get()); }
+ScriptedInputBackend* InputModule::scripted() const {
+    return dynamic_cast<ScriptedInputBackend*>(backend_.get());
+}
+SdlInputBackend* InputModule::sdl() const {
+    return dynamic_cast<SdlInputBackend*>(backend_.get());
+}
 
 bool InputModule::AnyKey() const {
     return std::find(held_.begin() + 1, held_.end(), true) != held_.end() ||
@@ -41,7 +45,9 @@ void InputModule::BeginFrame() {
     up_.fill(false);
     mouseDown_.fill(false);
     mouseUp_.fill(false);
-    std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+    std::erase_if(touches_, [](const Touch& t) {
+        return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+    });
     for (Touch& t : touches_) {
         t.phase = TouchPhase::Stationary;
         t.deltaPosition = Vector2::zero;

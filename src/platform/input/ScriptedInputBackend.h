@@ -36,8 +36,12 @@ public:
 
     // Mouse, for code that reads the mouse rather than touches.
     void MouseMove(const Vector2& p) { Queue(InputEvent::Mouse(InputEvent::Type::MouseMove, 0, p)); }
-    void MouseDown(int button, const Vector2& p) { Queue(InputEvent::Mouse(InputEvent::Type::MouseDown, button, p)); }
-    void MouseUp(int button, const Vector2& p) { Queue(InputEvent::Mouse(InputEvent::Type::MouseUp, button, p)); }
+    void MouseDown(int button, const Vector2& p) {
+        Queue(InputEvent::Mouse(InputEvent::Type::MouseDown, button, p));
+    }
+    void MouseUp(int button, const Vector2& p) {
+        Queue(InputEvent::Mouse(InputEvent::Type::MouseUp, button, p));
+    }
 
     // The virtual phone rolled by this angle (degrees, positive = right edge down), held as VirtualTilt
     // holds it; takes effect at once, no smoothing.

@@ -18,48 +18,87 @@ KeyCode MapKey(const SDL_Keysym& k) {
     if (c >= SDLK_a && c <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (c - SDLK_a));
     if (c >= SDLK_0 && c <= SDLK_9)
         return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (c - SDLK_0));
-    if (c >= SDLK_F1 && c <= SDLK_F12) return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (c - SDLK_F1));
+    if (c >= SDLK_F1 && c <= SDLK_F12)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (c - SDLK_F1));
     if (c >= SDLK_KP_1 && c <= SDLK_KP_9)
         return static_cast<KeyCode>(static_cast<int>(KeyCode::Keypad1) + (c - SDLK_KP_1));
     switch (c) {
-        case SDLK_BACKSPACE: return KeyCode::Backspace;
-        case SDLK_TAB: return KeyCode::Tab;
-        case SDLK_RETURN: return KeyCode::Return;
-        case SDLK_ESCAPE: return KeyCode::Escape;
-        case SDLK_AC_BACK: return KeyCode::Escape;  // Android back
-        case SDLK_SPACE: return KeyCode::Space;
-        case SDLK_DELETE: return KeyCode::Delete;
-        case SDLK_INSERT: return KeyCode::Insert;
-        case SDLK_HOME: return KeyCode::Home;
-        case SDLK_END: return KeyCode::End;
-        case SDLK_PAGEUP: return KeyCode::PageUp;
-        case SDLK_PAGEDOWN: return KeyCode::PageDown;
-        case SDLK_UP: return KeyCode::UpArrow;
-        case SDLK_DOWN: return KeyCode::DownArrow;
-        case SDLK_LEFT: return KeyCode::LeftArrow;
-        case SDLK_RIGHT: return KeyCode::RightArrow;
-        case SDLK_LSHIFT: return KeyCode::LeftShift;
-        case SDLK_RSHIFT: return KeyCode::RightShift;
-        case SDLK_LCTRL: return KeyCode::LeftControl;
-        case SDLK_RCTRL: return KeyCode::RightControl;
-        case SDLK_LALT: return KeyCode::LeftAlt;
-        case SDLK_RALT: return KeyCode::RightAlt;
-        case SDLK_MINUS: return KeyCode::Minus;
-        case SDLK_EQUALS: return KeyCode::Equals;
-        case SDLK_COMMA: return KeyCode::Comma;
-        case SDLK_PERIOD: return KeyCode::Period;
-        case SDLK_SLASH: return KeyCode::Slash;
-        case SDLK_SEMICOLON: return KeyCode::Semicolon;
-        case SDLK_QUOTE: return KeyCode::Quote;
-        case SDLK_LEFTBRACKET: return KeyCode::LeftBracket;
-        case SDLK_RIGHTBRACKET: return KeyCode::RightBracket;
-        case SDLK_BACKSLASH: return KeyCode::Backslash;
-        case SDLK_BACKQUOTE: return KeyCode::BackQuote;
-        case SDLK_KP_0: return KeyCode::Keypad0;
-        case SDLK_KP_ENTER: return KeyCode::KeypadEnter;
-        case SDLK_KP_PLUS: return KeyCode::KeypadPlus;
-        case SDLK_KP_MINUS: return KeyCode::KeypadMinus;
-        default: return KeyCode::None;
+        case SDLK_BACKSPACE:
+            return KeyCode::Backspace;
+        case SDLK_TAB:
+            return KeyCode::Tab;
+        case SDLK_RETURN:
+            return KeyCode::Return;
+        case SDLK_ESCAPE:
+            return KeyCode::Escape;
+        case SDLK_AC_BACK:
+            return KeyCode::Escape;  // Android back
+        case SDLK_SPACE:
+            return KeyCode::Space;
+        case SDLK_DELETE:
+            return KeyCode::Delete;
+        case SDLK_INSERT:
+            return KeyCode::Insert;
+        case SDLK_HOME:
+            return KeyCode::Home;
+        case SDLK_END:
+            return KeyCode::End;
+        case SDLK_PAGEUP:
+            return KeyCode::PageUp;
+        case SDLK_PAGEDOWN:
+            return KeyCode::PageDown;
+        case SDLK_UP:
+            return KeyCode::UpArrow;
+        case SDLK_DOWN:
+            return KeyCode::DownArrow;
+        case SDLK_LEFT:
+            return KeyCode::LeftArrow;
+        case SDLK_RIGHT:
+            return KeyCode::RightArrow;
+        case SDLK_LSHIFT:
+            return KeyCode::LeftShift;
+        case SDLK_RSHIFT:
+            return KeyCode::RightShift;
+        case SDLK_LCTRL:
+            return KeyCode::LeftControl;
+        case SDLK_RCTRL:
+            return KeyCode::RightControl;
+        case SDLK_LALT:
+            return KeyCode::LeftAlt;
+        case SDLK_RALT:
+            return KeyCode::RightAlt;
+        case SDLK_MINUS:
+            return KeyCode::Minus;
+        case SDLK_EQUALS:
+            return KeyCode::Equals;
+        case SDLK_COMMA:
+            return KeyCode::Comma;
+        case SDLK_PERIOD:
+            return KeyCode::Period;
+        case SDLK_SLASH:
+            return KeyCode::Slash;
+        case SDLK_SEMICOLON:
+            return KeyCode::Semicolon;
+        case SDLK_QUOTE:
+            return KeyCode::Quote;
+        case SDLK_LEFTBRACKET:
+            return KeyCode::LeftBracket;
+        case SDLK_RIGHTBRACKET:
+            return KeyCode::RightBracket;
+        case SDLK_BACKSLASH:
+            return KeyCode::Backslash;
+        case SDLK_BACKQUOTE:
+            return KeyCode::BackQuote;
+        case SDLK_KP_0:
+            return KeyCode::Keypad0;
+        case SDLK_KP_ENTER:
+            return KeyCode::KeypadEnter;
+        case SDLK_KP_PLUS:
+            return KeyCode::KeypadPlus;
+        case SDLK_KP_MINUS:
+            return KeyCode::KeypadMinus;
+        default:
+            return KeyCode::None;
     }
 }
 
@@ -118,15 +157,19 @@ SdlInputBackend::~SdlInputBackend() {
     if (impl_->eventsUp) SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
-bool SdlInputBackend::hasAccelerometer() const { return impl_->accel != nullptr; }
+bool SdlInputBackend::hasAccelerometer() const {
+    return impl_->accel != nullptr;
+}
 
 void SdlInputBackend::Poll(InputModule& input) {
     using T = InputEvent::Type;
     auto pause = [&](bool paused) {
         if (impl_->paused == paused) return;
         impl_->paused = paused;
-        if (onApplicationPause) onApplicationPause(paused);
-        else if (Engine* e = Engine::Current()) e->SendApplicationPause(paused);
+        if (onApplicationPause)
+            onApplicationPause(paused);
+        else if (Engine* e = Engine::Current())
+            e->SendApplicationPause(paused);
     };
 
     SDL_Event ev;
@@ -149,7 +192,8 @@ void SdlInputBackend::Poll(InputModule& input) {
                     case SDL_WINDOWEVENT_SIZE_CHANGED: {
                         int w = ev.window.data1, h = ev.window.data2;
                         if (SDL_Window* win = SDL_GetWindowFromID(ev.window.windowID))
-                            if (SDL_GetWindowFlags(win) & SDL_WINDOW_OPENGL) SDL_GL_GetDrawableSize(win, &w, &h);
+                            if (SDL_GetWindowFlags(win) & SDL_WINDOW_OPENGL)
+                                SDL_GL_GetDrawableSize(win, &w, &h);
                         if (w > 0 && h > 0) {
                             Screen::width = w;
                             Screen::height = h;
@@ -170,24 +214,30 @@ void SdlInputBackend::Poll(InputModule& input) {
             case SDL_KEYDOWN:
                 if (ev.key.repeat) break;
                 if (ev.key.keysym.sym == SDLK_F11 && onToggleFullscreen) onToggleFullscreen();
-                if (KeyCode k = MapKey(ev.key.keysym); k != KeyCode::None) input.Feed(InputEvent::Key(k, true));
+                if (KeyCode k = MapKey(ev.key.keysym); k != KeyCode::None)
+                    input.Feed(InputEvent::Key(k, true));
                 break;
             case SDL_KEYUP:
-                if (KeyCode k = MapKey(ev.key.keysym); k != KeyCode::None) input.Feed(InputEvent::Key(k, false));
+                if (KeyCode k = MapKey(ev.key.keysym); k != KeyCode::None)
+                    input.Feed(InputEvent::Key(k, false));
                 break;
             // Mouse events SDL makes up from touches are dropped: the touches arrive as themselves.
             case SDL_MOUSEMOTION:
                 if (ev.motion.which == SDL_TOUCH_MOUSEID) break;
-                input.Feed(InputEvent::Mouse(T::MouseMove, 0, WindowToScreen(ev.motion.windowID, ev.motion.x, ev.motion.y)));
+                input.Feed(InputEvent::Mouse(T::MouseMove, 0,
+                                             WindowToScreen(ev.motion.windowID, ev.motion.x, ev.motion.y)));
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
                 if (ev.button.which == SDL_TOUCH_MOUSEID) break;
-                int b = ev.button.button == SDL_BUTTON_LEFT ? 0 : ev.button.button == SDL_BUTTON_RIGHT ? 1
-                      : ev.button.button == SDL_BUTTON_MIDDLE ? 2 : -1;
+                int b = ev.button.button == SDL_BUTTON_LEFT     ? 0
+                        : ev.button.button == SDL_BUTTON_RIGHT  ? 1
+                        : ev.button.button == SDL_BUTTON_MIDDLE ? 2
+                                                                : -1;
                 if (b < 0) break;
                 Vector2 p = WindowToScreen(ev.button.windowID, ev.button.x, ev.button.y);
-                input.Feed(InputEvent::Mouse(ev.type == SDL_MOUSEBUTTONDOWN ? T::MouseDown : T::MouseUp, b, p));
+                input.Feed(
+                    InputEvent::Mouse(ev.type == SDL_MOUSEBUTTONDOWN ? T::MouseDown : T::MouseUp, b, p));
                 break;
             }
             case SDL_FINGERDOWN:
@@ -197,7 +247,9 @@ void SdlInputBackend::Poll(InputModule& input) {
                 Vector2 p(ev.tfinger.x * Screen::width, (1.0f - ev.tfinger.y) * Screen::height);
                 int id = impl_->FingerId(ev.tfinger.fingerId, ev.type == SDL_FINGERDOWN);
                 if (id < 0) break;
-                T t = ev.type == SDL_FINGERDOWN ? T::TouchDown : ev.type == SDL_FINGERUP ? T::TouchUp : T::TouchMove;
+                T t = ev.type == SDL_FINGERDOWN ? T::TouchDown
+                      : ev.type == SDL_FINGERUP ? T::TouchUp
+                                                : T::TouchMove;
                 input.Feed(InputEvent::Finger(t, id, p));
                 if (t == T::TouchUp) impl_->fingers.erase(ev.tfinger.fingerId);
                 break;

@@ -10,9 +10,9 @@ class CanvasGroup : public Behaviour, public IAlphaTarget {
 public:
     CanvasGroup() { SetCallbacks(0); }
 
-    float alpha = 1.0f;           // 0..1, multiplies every graphic below
-    bool interactable = true;     // buttons and sliders below respond
-    bool blocksRaycasts = true;   // graphics below can be hit at all
+    float alpha = 1.0f;          // 0..1, multiplies every graphic below
+    bool interactable = true;    // buttons and sliders below respond
+    bool blocksRaycasts = true;  // graphics below can be hit at all
     bool ignoreParentGroups = false;
 
     float GetAlpha() const override { return alpha; }

@@ -16,7 +16,8 @@
 #include <stb_truetype.h>
 
 namespace {
-constexpr std::array<int, 20> kBuckets = {8, 10, 12, 14, 16, 20, 24, 28, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 256};
+constexpr std::array<int, 20> kBuckets = {8,  10, 12, 14, 16, 20,  24,  28,  32,  40,
+                                          48, 56, 64, 80, 96, 112, 128, 160, 192, 256};
 constexpr int kAtlasWidth = 512;
 constexpr int kAtlasMaxHeight = 4096;
 constexpr int kPad = 1;  // empty pixels around each glyph so bilinear filtering never bleeds
@@ -133,7 +134,8 @@ struct Font::Impl {
                 glyph.empty = false;
             } else {
                 p.full = true;
-                Log::Warning("Font atlas for " + std::to_string(bucket) + " px is full; further glyphs are not drawn");
+                Log::Warning("Font atlas for " + std::to_string(bucket) +
+                             " px is full; further glyphs are not drawn");
             }
         }
         return p.glyphs.emplace(cp, glyph).first->second;
@@ -176,8 +178,12 @@ std::shared_ptr<Font> Font::Default(bool bold) {
     return font;
 }
 
-float Font::Ascent(float size) const { return impl_->ascent * impl_->Scale(size); }
-float Font::Descent(float size) const { return impl_->descent * impl_->Scale(size); }
+float Font::Ascent(float size) const {
+    return impl_->ascent * impl_->Scale(size);
+}
+float Font::Descent(float size) const {
+    return impl_->descent * impl_->Scale(size);
+}
 float Font::LineHeight(float size) const {
     return (impl_->ascent - impl_->descent + impl_->lineGap) * impl_->Scale(size);
 }
@@ -185,9 +191,12 @@ float Font::Advance(char32_t cp, float size) const {
     return impl_->AdvanceUnits(impl_->Index(cp)) * impl_->Scale(size);
 }
 float Font::Kerning(char32_t left, char32_t right, float size) const {
-    return stbtt_GetGlyphKernAdvance(&impl_->info, impl_->Index(left), impl_->Index(right)) * impl_->Scale(size);
+    return stbtt_GetGlyphKernAdvance(&impl_->info, impl_->Index(left), impl_->Index(right)) *
+           impl_->Scale(size);
 }
-bool Font::HasGlyph(char32_t cp) const { return impl_->Index(cp) != 0; }
+bool Font::HasGlyph(char32_t cp) const {
+    return impl_->Index(cp) != 0;
+}
 
 Vector2 Font::MeasureText(std::string_view utf8, float size) const {
     float widest = 0, line = 0;
@@ -216,6 +225,10 @@ int Font::BucketFor(float pixelSize) {
     return kBuckets.back();
 }
 
-const Font::Glyph& Font::GetGlyph(char32_t cp, int bucket) { return impl_->Bake(cp, bucket); }
+const Font::Glyph& Font::GetGlyph(char32_t cp, int bucket) {
+    return impl_->Bake(cp, bucket);
+}
 
-const std::shared_ptr<Texture>& Font::AtlasTexture(int bucket) { return impl_->PageFor(bucket).texture; }
+const std::shared_ptr<Texture>& Font::AtlasTexture(int bucket) {
+    return impl_->PageFor(bucket).texture;
+}

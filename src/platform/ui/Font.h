@@ -23,8 +23,8 @@ public:
 
     const std::string& name() const { return name_; }
 
-    float Ascent(float size) const;   // above the baseline, positive
-    float Descent(float size) const;  // below the baseline, negative
+    float Ascent(float size) const;      // above the baseline, positive
+    float Descent(float size) const;     // below the baseline, negative
     float LineHeight(float size) const;  // baseline to baseline
     float Advance(char32_t cp, float size) const;
     float Kerning(char32_t left, char32_t right, float size) const;
@@ -33,8 +33,8 @@ public:
     Vector2 MeasureText(std::string_view utf8, float size) const;
 
     struct Glyph {
-        Rect quad;   // bucket pixels relative to the pen on the baseline, y up
-        Rect atlas;  // pixels in the atlas texture, origin bottom-left
+        Rect quad;          // bucket pixels relative to the pen on the baseline, y up
+        Rect atlas;         // pixels in the atlas texture, origin bottom-left
         bool empty = true;  // nothing to draw (space, or the atlas is full)
     };
     static int BucketFor(float pixelSize);

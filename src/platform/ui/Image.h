@@ -15,11 +15,11 @@ public:
     enum Origin360 { Origin360Bottom = 0, Origin360Right = 1, Origin360Top = 2, Origin360Left = 3 };
 
     std::shared_ptr<Texture> sprite;  // none: plain colour
-    Rect uvRect{0, 0, 1, 1};         // part of the sprite shown, normalised texture coordinates
+    Rect uvRect{0, 0, 1, 1};          // part of the sprite shown, normalised texture coordinates
     Type type = Type::Simple;
     FillMethod fillMethod = FillMethod::Horizontal;
     int fillOrigin = 0;
-    bool fillClockwise = true;  // Radial360 only
+    bool fillClockwise = true;    // Radial360 only
     bool preserveAspect = false;  // fit the sprite's aspect inside the rect, placed by the pivot
 
     float fillAmount() const { return fillAmount_; }

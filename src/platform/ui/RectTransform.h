@@ -16,8 +16,8 @@ public:
     Vector2 anchorMin{0.5f, 0.5f};
     Vector2 anchorMax{0.5f, 0.5f};
     Vector2 pivot{0.5f, 0.5f};
-    Vector2 anchoredPosition;            // pivot's offset from the anchor reference point, canvas units
-    Vector2 sizeDelta{100.0f, 100.0f};   // size minus the anchors' span, canvas units
+    Vector2 anchoredPosition;           // pivot's offset from the anchor reference point, canvas units
+    Vector2 sizeDelta{100.0f, 100.0f};  // size minus the anchors' span, canvas units
 
     // Both anchors at one point with this size and position (the usual fixed-size element).
     void SetAnchoredRect(const Vector2& anchor, const Vector2& position, const Vector2& size);

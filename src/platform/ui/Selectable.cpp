@@ -4,7 +4,9 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
 
-RectTransform* Selectable::rectTransform() const { return GetComponent<RectTransform>(); }
+RectTransform* Selectable::rectTransform() const {
+    return GetComponent<RectTransform>();
+}
 
 bool Selectable::IsInteractable() const {
     if (!interactable || !isActiveAndEnabled()) return false;
@@ -50,9 +52,13 @@ void Selectable::Internal_ApplyTint(bool groupsAllow) {
         return;
     }
     Color c;
-    if (!interactable || !groupsAllow) c = colors.disabledColor;
-    else if (presses_ > 0) c = colors.pressedColor;
-    else if (hovers_ > 0) c = colors.highlightedColor;
-    else c = colors.normalColor;
+    if (!interactable || !groupsAllow)
+        c = colors.disabledColor;
+    else if (presses_ > 0)
+        c = colors.pressedColor;
+    else if (hovers_ > 0)
+        c = colors.highlightedColor;
+    else
+        c = colors.normalColor;
     g->stateTint = c * colors.colorMultiplier;
 }

@@ -33,8 +33,12 @@ public:
 
 private:
     float Clamp(float v) const;
-    int axis() const { return (direction == Direction::LeftToRight || direction == Direction::RightToLeft) ? 0 : 1; }
-    bool reversed() const { return direction == Direction::RightToLeft || direction == Direction::TopToBottom; }
+    int axis() const {
+        return (direction == Direction::LeftToRight || direction == Direction::RightToLeft) ? 0 : 1;
+    }
+    bool reversed() const {
+        return direction == Direction::RightToLeft || direction == Direction::TopToBottom;
+    }
     Rect DragArea() const;
     void SetFromPointer(const Vector2& screen);
     void Set(float v, bool notify);

@@ -6,7 +6,9 @@
 #include "platform/ui/Utf8.h"
 
 namespace {
-bool IsSpace(char32_t c) { return c == U' ' || c == U'\t'; }
+bool IsSpace(char32_t c) {
+    return c == U' ' || c == U'\t';
+}
 
 float LineWidth(const Font& f, const std::u32string& s, float size) {
     float w = 0;
@@ -132,7 +134,7 @@ void Text::Rebuild(Font& f, const CacheKey& key) {
     const float blockH = (lines.size() - 1) * pitch + (ascent - descent);
     const int row = static_cast<int>(alignment) / 3, col = static_cast<int>(alignment) % 3;
     float top = row == 0 ? rect.y : row == 1 ? (rect.y + blockH) * 0.5f : blockH;
-    const float k = size / key.bucket;  // bucket pixels to canvas units
+    const float k = size / bucket_;  // bucket pixels to canvas units
 
     for (size_t li = 0; li < lines.size(); ++li) {
         const float baseline = top - ascent - li * pitch;
@@ -142,11 +144,11 @@ void Text::Rebuild(Font& f, const CacheKey& key) {
         float pen = col == 0 ? 0.0f : col == 1 ? (rect.x - w) * 0.5f : rect.x - w;
         for (size_t i = 0; i < line.size(); ++i) {
             if (i) pen += f.Kerning(line[i - 1], line[i], size);
-            const Font::Glyph& g = f.GetGlyph(line[i], key.bucket);
+            const Font::Glyph& g = f.GetGlyph(line[i], bucket_);
             if (!g.empty)
-                glyphs_.push_back({Rect(pen + g.quad.x * k, baseline + g.quad.y * k, g.quad.width * k,
-                                        g.quad.height * k),
-                                   g.atlas});
+                glyphs_.push_back(
+                    {Rect(pen + g.quad.x * k, baseline + g.quad.y * k, g.quad.width * k, g.quad.height * k),
+                     g.atlas});
             pen += f.Advance(line[i], size);
         }
     }
@@ -169,15 +171,15 @@ void Text::Populate(DrawList2D& out, const UILayout& layout, const Color& tint) 
     key.v = verticalOverflow;
     key.lineSpacing = lineSpacing;
     key.rectSize = Vector2(lr.width, lr.height);
-    float size = ResolvedFontSize(key.rectSize);
-    key.bucket = Font::BucketFor(size * std::fabs(layout.scale.y));
+    key.pixelsPerUnit = std::fabs(layout.scale.y);
     if (!cacheValid_ || !(key == cacheKey_)) {
+        bucket_ = Font::BucketFor(ResolvedFontSize(key.rectSize) * key.pixelsPerUnit);
         Rebuild(*f, key);
         cacheKey_ = std::move(key);
         cacheValid_ = true;
     }
 
-    const auto& tex = f->AtlasTexture(cacheKey_.bucket);
+    const auto& tex = f->AtlasTexture(bucket_);
     const float tw = static_cast<float>(tex->width()), th = static_cast<float>(tex->height());
     const Color c = color * tint;
     scratch_.clear();

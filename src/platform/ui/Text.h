@@ -7,9 +7,15 @@
 #include "platform/ui/Graphic.h"
 
 enum class TextAnchor {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight,
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight,
 };
 enum class HorizontalWrapMode { Wrap, Overflow };
 enum class VerticalWrapMode { Truncate, Overflow };
@@ -27,7 +33,7 @@ public:
     HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
     // Overflow by default: a label whose rect is a little short still shows.
     VerticalWrapMode verticalOverflow = VerticalWrapMode::Overflow;
-    float lineSpacing = 1.0f;  // multiple of the font's line height
+    float lineSpacing = 1.0f;           // multiple of the font's line height
     bool resizeTextForBestFit = false;  // largest size in [min, max] whose lines fit the rect
     int resizeTextMinSize = 10;
     int resizeTextMaxSize = 40;
@@ -51,7 +57,8 @@ private:
     struct CacheKey {
         std::string text;
         const Font* font = nullptr;
-        int fontSize = 0, bucket = 0, minSize = 0, maxSize = 0;
+        int fontSize = 0, minSize = 0, maxSize = 0;
+        float pixelsPerUnit = 0;
         bool bestFit = false;
         TextAnchor alignment{};
         HorizontalWrapMode h{};
@@ -61,6 +68,7 @@ private:
         bool operator==(const CacheKey& o) const = default;
     };
     void Rebuild(Font& f, const CacheKey& key);
+    int bucket_ = 0;
 
     CacheKey cacheKey_;
     bool cacheValid_ = false;

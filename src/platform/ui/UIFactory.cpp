@@ -56,11 +56,13 @@ Slider* UIFactory::CreateSlider(const std::string& name, Transform* parent, cons
                                 const Vector2& position, const Vector2& size, Slider::Direction direction,
                                 float minValue, float maxValue) {
     auto* root = CreateRect(name, parent, anchor, position, size);
-    Image* bg = CreateImage("Background", root->transform(), {0.5f, 0.5f}, Vector2::zero, size, Color(0.25f, 0.25f, 0.25f));
+    Image* bg = CreateImage("Background", root->transform(), {0.5f, 0.5f}, Vector2::zero, size,
+                            Color(0.25f, 0.25f, 0.25f));
     bg->rectTransform()->Stretch();
     auto* fillArea = CreateRect("Fill Area", root->transform());
     fillArea->Stretch();
-    Image* fill = CreateImage("Fill", fillArea->transform(), {0, 0}, Vector2::zero, Vector2::zero, Color(0.3f, 0.8f, 0.3f));
+    Image* fill = CreateImage("Fill", fillArea->transform(), {0, 0}, Vector2::zero, Vector2::zero,
+                              Color(0.3f, 0.8f, 0.3f));
     fill->rectTransform()->anchorMin = Vector2(0, 0);
     fill->rectTransform()->anchorMax = Vector2(1, 1);
     fill->rectTransform()->sizeDelta = Vector2::zero;

@@ -5,9 +5,9 @@
 // and the map from those units to screen pixels (origin bottom-left, y up). Scale can be negative (a
 // mirrored element); screenRect() always comes back with a positive size.
 struct UILayout {
-    Vector2 offset;                  // screen pixels of the local origin
-    Vector2 scale = Vector2::one;    // pixels per local unit
-    Rect localRect;                  // local units
+    Vector2 offset;                // screen pixels of the local origin
+    Vector2 scale = Vector2::one;  // pixels per local unit
+    Rect localRect;                // local units
 
     Vector2 ToScreen(const Vector2& local) const { return offset + scale * local; }
     Rect screenRect() const {

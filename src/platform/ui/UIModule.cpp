@@ -15,7 +15,8 @@ UIModule* UIModule::Get() {
 
 const UIModule::NodeInfo& UIModule::Info(GameObject* go) const {
     uint64_t sig = 1469598103934665603ull;
-    for (auto& c : go->components()) sig = (sig ^ static_cast<uint64_t>(c->GetInstanceID())) * 1099511628211ull;
+    for (auto& c : go->components())
+        sig = (sig ^ static_cast<uint64_t>(c->GetInstanceID())) * 1099511628211ull;
     NodeInfo& n = nodes_[go->GetInstanceID()];
     n.seen = walks_;
     if (n.signature == sig && sig != 0) return n;
@@ -59,13 +60,16 @@ struct UIModule::Walker {
             }
         }
         UILayout layout = parent;
-        if (root && root->gameObject() == go) layout = root->RootLayout();
-        else if (info.rect) layout = info.rect->ComputeLayout(parent);
+        if (root && root->gameObject() == go)
+            layout = root->RootLayout();
+        else if (info.rect)
+            layout = info.rect->ComputeLayout(parent);
 
         if (applyTints)
             for (Selectable* s : info.selectables)
                 if (s->enabled()) s->Internal_ApplyTint(interactable);
-        if (info.graphic && info.graphic->enabled()) items.push_back(Item{info.graphic, layout, alpha, blocks});
+        if (info.graphic && info.graphic->enabled())
+            items.push_back(Item{info.graphic, layout, alpha, blocks});
         for (Transform* child : node->children()) Visit(child, layout, alpha, interactable, blocks, nullptr);
     }
 };
@@ -81,7 +85,8 @@ void UIModule::Collect(std::vector<Item>& items, bool applyTints) const {
     Walker w{*this, items, applyTints};
     for (Canvas* c : canvases) w.Visit(c->transform(), c->RootLayout(), 1.0f, true, true, c);
     // Forget objects that have not been walked for a while (destroyed or long hidden).
-    if (walks_ % 600 == 0) std::erase_if(nodes_, [&](const auto& kv) { return walks_ - kv.second.seen > 600; });
+    if (walks_ % 600 == 0)
+        std::erase_if(nodes_, [&](const auto& kv) { return walks_ - kv.second.seen > 600; });
 }
 
 void UIModule::Draw(DrawList2D& out) {

@@ -68,8 +68,11 @@ TEST_F(InputState, TouchPhasesAndTheSimulatedMouse) {
     };
     std::vector<Frame> frames;
     probe->onUpdate = [&] {
-        Frame f{Input::touchCount(), Input::touchCount() ? Input::GetTouch(0).phase : TouchPhase::Canceled,
-                Input::GetMouseButtonDown(0), Input::GetMouseButton(0), Input::GetMouseButtonUp(0),
+        Frame f{Input::touchCount(),
+                Input::touchCount() ? Input::GetTouch(0).phase : TouchPhase::Canceled,
+                Input::GetMouseButtonDown(0),
+                Input::GetMouseButton(0),
+                Input::GetMouseButtonUp(0),
                 Input::mousePosition()};
         frames.push_back(f);
     };

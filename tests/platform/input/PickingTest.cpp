@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "../ui/UITestSupport.h"
 #include "platform/input/Picking.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/UIFactory.h"
-#include "../ui/UITestSupport.h"
 
 // A tappable 3D object: the level's in-world buttons (sound toggle, pause page buttons) work this way.
 struct Tappable : Behaviour {

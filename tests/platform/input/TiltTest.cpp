@@ -15,16 +15,17 @@ struct PoseCase {
 class PhonePose : public ::testing::TestWithParam<PoseCase> {};
 
 TEST_P(PhonePose, ReadsGravityInScreenAxes) {
-    EXPECT_VEC3_NEAR(VirtualTilt::Acceleration(GetParam().roll, GetParam().pitch), GetParam().expected, 1e-5f);
+    EXPECT_VEC3_NEAR(VirtualTilt::Acceleration(GetParam().roll, GetParam().pitch), GetParam().expected,
+                     1e-5f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Poses, PhonePose,
                          ::testing::Values(
                              //       roll  pitch  reading
-                             PoseCase{0, 0, {0, 0, -1}},          // flat, face up
-                             PoseCase{0, 90, {0, -1, 0}},         // upright
-                             PoseCase{90, 0, {1, 0, 0}},          // on its right edge
-                             PoseCase{-90, 0, {-1, 0, 0}},        // on its left edge
+                             PoseCase{0, 0, {0, 0, -1}},    // flat, face up
+                             PoseCase{0, 90, {0, -1, 0}},   // upright
+                             PoseCase{90, 0, {1, 0, 0}},    // on its right edge
+                             PoseCase{-90, 0, {-1, 0, 0}},  // on its left edge
                              PoseCase{30, 0, {0.5f, 0, -0.8660254f}}));
 
 class TiltInput : public EngineFixture {

@@ -6,14 +6,16 @@ class FillAmountClamp : public UIFixture, public ::testing::WithParamInterface<s
 
 TEST_P(FillAmountClamp, StaysWithinZeroAndOne) {
     auto [set, expected] = GetParam();
-    Image* img = UIFactory::CreateImage("Fill", UIFactory::CreateCanvas()->transform(), {.5f, .5f}, {}, {100, 100});
+    Image* img =
+        UIFactory::CreateImage("Fill", UIFactory::CreateCanvas()->transform(), {.5f, .5f}, {}, {100, 100});
     img->SetFillAmount(set);
     EXPECT_FLOAT_EQ(img->fillAmount(), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, FillAmountClamp,
-                         ::testing::Values(std::pair{-0.5f, 0.0f}, std::pair{0.0f, 0.0f}, std::pair{0.3f, 0.3f},
-                                           std::pair{1.0f, 1.0f}, std::pair{1.7f, 1.0f}));
+                         ::testing::Values(std::pair{-0.5f, 0.0f}, std::pair{0.0f, 0.0f},
+                                           std::pair{0.3f, 0.3f}, std::pair{1.0f, 1.0f},
+                                           std::pair{1.7f, 1.0f}));
 
 TEST(FillAmount, RepeatedIncrementsStopAtOne) {
     // The throttle's fill bar adds a little every frame for as long as the accelerator is held.
@@ -66,7 +68,8 @@ TEST_P(RadialFill, CoversTheFillAmountOfTheRectFromItsOrigin) {
 }
 
 // Quadrants of the 100..300 box.
-constexpr Rect kBL{100, 100, 100, 100}, kBR{200, 100, 100, 100}, kTL{100, 200, 100, 100}, kTR{200, 200, 100, 100};
+constexpr Rect kBL{100, 100, 100, 100}, kBR{200, 100, 100, 100}, kTL{100, 200, 100, 100},
+    kTR{200, 200, 100, 100};
 constexpr Rect kNone{};
 
 INSTANTIATE_TEST_SUITE_P(
@@ -77,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
         RadialCase{0.25f, Image::Origin360Bottom, false, kBR, kTL},  // anticlockwise: to the right
         RadialCase{0.25f, Image::Origin360Top, true, kTR, kBL},
         RadialCase{0.25f, Image::Origin360Right, true, kBR, kTL},
-        RadialCase{0.5f, Image::Origin360Left, true, kTL, kBR},      // left then over the top
+        RadialCase{0.5f, Image::Origin360Left, true, kTL, kBR},  // left then over the top
         RadialCase{0.125f, Image::Origin360Bottom, true, kNone, kTL},
         RadialCase{0.75f, Image::Origin360Bottom, true, kTR, kBR},
         RadialCase{0.625f, Image::Origin360Bottom, true, kNone, kBR},  // ends at the top-right corner

@@ -126,7 +126,7 @@ TEST_F(HudInteraction, TopmostElementTakesTheTap) {
 struct GroupCase {
     float alpha;
     bool interactable, blocksRaycasts;
-    bool buttonClicks;    // the grouped button reacts
+    bool buttonClicks;     // the grouped button reacts
     bool tapReachesBelow;  // the button underneath the group gets it
 };
 
@@ -135,7 +135,8 @@ class GroupedButtons : public HudInteraction, public ::testing::WithParamInterfa
 TEST_P(GroupedButtons, CanvasGroupGatesTapsLikeAStandardEngine) {
     const GroupCase& c = GetParam();
     // A popup group over the brake with its own button on the same spot.
-    RectTransform* popup = UIFactory::CreateRect("Popup", canvas->transform(), {0, 0}, {150, 150}, {200, 200});
+    RectTransform* popup =
+        UIFactory::CreateRect("Popup", canvas->transform(), {0, 0}, {150, 150}, {200, 200});
     auto* group = popup->gameObject()->AddComponent<CanvasGroup>();
     group->alpha = c.alpha;
     group->interactable = c.interactable;
@@ -149,16 +150,16 @@ TEST_P(GroupedButtons, CanvasGroupGatesTapsLikeAStandardEngine) {
     EXPECT_EQ(control->brakes, c.tapReachesBelow ? 1 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Groups, GroupedButtons,
-    ::testing::Values(
-        //        alpha  interactable blocks  clicks  below
-        GroupCase{1.0f, true, true, true, false},
-        GroupCase{1.0f, false, true, false, false},  // visible but dead: still a wall
-        GroupCase{0.0f, true, true, true, false},    // invisible yet still catching taps
-        GroupCase{0.0f, false, true, false, false},
-        GroupCase{0.0f, false, false, false, true},  // hidden the right way: taps pass through
-        GroupCase{1.0f, true, false, false, true}));
+INSTANTIATE_TEST_SUITE_P(Groups, GroupedButtons,
+                         ::testing::Values(
+                             //        alpha  interactable blocks  clicks  below
+                             GroupCase{1.0f, true, true, true, false},
+                             GroupCase{1.0f, false, true, false, false},  // visible but dead: still a wall
+                             GroupCase{0.0f, true, true, true, false},    // invisible yet still catching taps
+                             GroupCase{0.0f, false, true, false, false},
+                             GroupCase{0.0f, false, false, false,
+                                       true},  // hidden the right way: taps pass through
+                             GroupCase{1.0f, true, false, false, true}));
 
 TEST_F(HudInteraction, PressTintsTheButtonAndDisabledGreysIt) {
     Image* img = static_cast<Image*>(accel->targetGraphic.get());

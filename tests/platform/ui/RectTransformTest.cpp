@@ -23,11 +23,9 @@ TEST_P(CanvasScale, FollowsWidthAndHeightInLogSpace) {
 INSTANTIATE_TEST_SUITE_P(Screens, CanvasScale,
                          ::testing::Values(
                              //        w     h     match  scale
-                             ScaleCase{1920, 1080, 0.5f, 1.0f},
-                             ScaleCase{960, 540, 0.5f, 0.5f},
+                             ScaleCase{1920, 1080, 0.5f, 1.0f}, ScaleCase{960, 540, 0.5f, 0.5f},
                              ScaleCase{3840, 1080, 0.5f, 1.41421356f},  // twice as wide: sqrt 2
-                             ScaleCase{3840, 1080, 0.0f, 2.0f},
-                             ScaleCase{3840, 1080, 1.0f, 1.0f},
+                             ScaleCase{3840, 1080, 0.0f, 2.0f}, ScaleCase{3840, 1080, 1.0f, 1.0f},
                              ScaleCase{1280, 720, 0.5f, 2.0f / 3.0f},
                              ScaleCase{1080, 1920, 0.5f, 1.0f}));  // portrait: 0.5625 and 1.777 cancel
 
@@ -61,11 +59,18 @@ TEST_P(RectPlacement, MatchesAnchorsAndPivotAtTwoScreenSizes) {
 INSTANTIATE_TEST_SUITE_P(
     Anchors, RectPlacement,
     ::testing::Values(
-        // anchorMin   anchorMax    pivot        position      size         1080p rect                540p rect
-        // centred box
-        PlacementCase{{.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {200, 100}, {860, 490, 200, 100}, {430, 245, 100, 50}},
+        // anchorMin   anchorMax    pivot        position      size         1080p rect                540p
+        // rect centred box
+        PlacementCase{{.5f, .5f},
+                      {.5f, .5f},
+                      {.5f, .5f},
+                      {0, 0},
+                      {200, 100},
+                      {860, 490, 200, 100},
+                      {430, 245, 100, 50}},
         // hung from the top-right corner by its own top-right corner, 10 units in
-        PlacementCase{{1, 1}, {1, 1}, {1, 1}, {-10, -10}, {200, 100}, {1710, 970, 200, 100}, {855, 485, 100, 50}},
+        PlacementCase{
+            {1, 1}, {1, 1}, {1, 1}, {-10, -10}, {200, 100}, {1710, 970, 200, 100}, {855, 485, 100, 50}},
         // bottom-left corner, pivot at the bottom-left
         PlacementCase{{0, 0}, {0, 0}, {0, 0}, {20, 30}, {50, 60}, {20, 30, 50, 60}, {10, 15, 25, 30}},
         // stretched across the width, 100 tall at the bottom, 40 in from each side
@@ -73,7 +78,13 @@ INSTANTIATE_TEST_SUITE_P(
         // full stretch with a 10 unit margin all round
         PlacementCase{{0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {-20, -20}, {10, 10, 1900, 1060}, {5, 5, 950, 530}},
         // pivot off-centre: the position moves the pivot, the rect hangs from it
-        PlacementCase{{.5f, .5f}, {.5f, .5f}, {.25f, .75f}, {100, 0}, {400, 200}, {960, 390, 400, 200}, {480, 195, 200, 100}}));
+        PlacementCase{{.5f, .5f},
+                      {.5f, .5f},
+                      {.25f, .75f},
+                      {100, 0},
+                      {400, 200},
+                      {960, 390, 400, 200},
+                      {480, 195, 200, 100}}));
 
 TEST_F(RectLayout, ChildrenPlaceInsideTheirParentsRect) {
     Canvas* canvas = UIFactory::CreateCanvas();
@@ -90,7 +101,8 @@ TEST_F(RectLayout, ChildrenPlaceInsideTheirParentsRect) {
 
 TEST_F(RectLayout, TransformScaleAndPositionMoveTheElementAndItsChildren) {
     Canvas* canvas = UIFactory::CreateCanvas();
-    RectTransform* panel = UIFactory::CreateRect("Panel", canvas->transform(), {.5f, .5f}, {0, 0}, {200, 200});
+    RectTransform* panel =
+        UIFactory::CreateRect("Panel", canvas->transform(), {.5f, .5f}, {0, 0}, {200, 200});
     RectTransform* child = UIFactory::CreateRect("Child", panel->transform(), {1, 1}, {0, 0}, {20, 20});
     panel->transform()->localScale = Vector3(2, 2, 1);
     // Scaled about the pivot (the screen centre): 400x400 and the child's centre moves out twice as far.

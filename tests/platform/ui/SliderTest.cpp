@@ -59,14 +59,17 @@ TEST_P(SliderDirections, FillGrowsFromTheStartAndDragFollowsTheAxis) {
     s->SetValue(50);
     // The fill covers the first quarter of the axis, starting at the low end.
     Rect fill = s->fillRect->GetWorldRect();
-    Rect area = s->fillRect->transform()->parent()->gameObject()->GetComponent<RectTransform>()->GetWorldRect();
-    bool vertical = c.direction == Slider::Direction::BottomToTop || c.direction == Slider::Direction::TopToBottom;
+    Rect area =
+        s->fillRect->transform()->parent()->gameObject()->GetComponent<RectTransform>()->GetWorldRect();
+    bool vertical =
+        c.direction == Slider::Direction::BottomToTop || c.direction == Slider::Direction::TopToBottom;
     float along = vertical ? fill.height / area.height : fill.width / area.width;
     EXPECT_NEAR(along, 0.25f, 1e-4f);
     EXPECT_TRUE(fill.Contains(Vector2::Lerp(c.lowEnd, c.highEnd, 0.01f)));
     EXPECT_FALSE(fill.Contains(Vector2::Lerp(c.lowEnd, c.highEnd, 0.5f)));
     // The handle sits at the end of the fill.
-    EXPECT_VEC2_NEAR(s->handleRect->GetWorldRect().center(), Vector2::Lerp(c.lowEnd, c.highEnd, 0.25f), 1e-2f);
+    EXPECT_VEC2_NEAR(s->handleRect->GetWorldRect().center(), Vector2::Lerp(c.lowEnd, c.highEnd, 0.25f),
+                     1e-2f);
 
     // Press three quarters along: the value jumps there. Drag past either end: it stops at the range.
     int f = script->FingerDown(Vector2::Lerp(c.lowEnd, c.highEnd, 0.75f));

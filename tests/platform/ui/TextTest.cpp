@@ -14,16 +14,24 @@ TEST_P(Utf8Decoding, DecodesOrReplaces) {
     EXPECT_EQ(Utf8::Decode(GetParam().bytes), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sequences, Utf8Decoding,
-    ::testing::Values(Utf8Case{"2:09", U"2:09"}, Utf8Case{"caf\xC3\xA9", U"caf\u00E9"},
-                      Utf8Case{"\xE2\x82\xAC" "5", U"\u20AC" "5"},           // euro sign
-                      Utf8Case{"\xF0\x9F\x8E\xA2", U"\U0001F3A2"},           // four bytes
-                      Utf8Case{"a\x80" "b", U"a\uFFFD" "b"},                  // stray continuation
-                      Utf8Case{"\xC3" "A", U"\uFFFD" "A"},                    // cut short: the next byte survives
-                      Utf8Case{"\xC0\xAF", U"\uFFFD"},                        // overlong slash
-                      Utf8Case{"\xED\xA0\x80", U"\uFFFD"},                    // surrogate
-                      Utf8Case{"\xE2\x82", U"\uFFFD"}));                      // truncated at the end
+INSTANTIATE_TEST_SUITE_P(Sequences, Utf8Decoding,
+                         ::testing::Values(Utf8Case{"2:09", U"2:09"}, Utf8Case{"caf\xC3\xA9", U"caf\u00E9"},
+                                           Utf8Case{"\xE2\x82\xAC"
+                                                    "5",
+                                                    U"\u20AC"
+                                                    "5"},                                // euro sign
+                                           Utf8Case{"\xF0\x9F\x8E\xA2", U"\U0001F3A2"},  // four bytes
+                                           Utf8Case{"a\x80"
+                                                    "b",
+                                                    U"a\uFFFD"
+                                                    "b"},  // stray continuation
+                                           Utf8Case{"\xC3"
+                                                    "A",
+                                                    U"\uFFFD"
+                                                    "A"},  // cut short: the next byte survives
+                                           Utf8Case{"\xC0\xAF", U"\uFFFD"},      // overlong slash
+                                           Utf8Case{"\xED\xA0\x80", U"\uFFFD"},  // surrogate
+                                           Utf8Case{"\xE2\x82", U"\uFFFD"}));    // truncated at the end
 
 class FontMetrics : public ::testing::Test {
 protected:
@@ -85,11 +93,13 @@ TEST_F(FontMetrics, GlyphsAreBakedIntoTheBucketAtlas) {
 TEST_F(FontMetrics, AtlasGrowsWithoutLosingGlyphs) {
     const Font::Glyph first = font->GetGlyph(U'A', 256);
     auto tex = font->AtlasTexture(256);
-    Color before = tex->GetPixel(static_cast<int>(first.atlas.center().x), static_cast<int>(first.atlas.center().y));
+    Color before =
+        tex->GetPixel(static_cast<int>(first.atlas.center().x), static_cast<int>(first.atlas.center().y));
     int startHeight = tex->height();
     for (char32_t c = U'A'; c <= U'z'; ++c) font->GetGlyph(c, 256);
     EXPECT_GT(tex->height(), startHeight);
-    Color after = tex->GetPixel(static_cast<int>(first.atlas.center().x), static_cast<int>(first.atlas.center().y));
+    Color after =
+        tex->GetPixel(static_cast<int>(first.atlas.center().x), static_cast<int>(first.atlas.center().y));
     EXPECT_EQ(before.a, after.a);
 }
 

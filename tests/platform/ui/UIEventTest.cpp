@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "support/EngineFixture.h"
 #include "platform/ui/UIEvent.h"
+#include "support/EngineFixture.h"
 
 TEST(UIEventTest, SubscriptionRemovesItsHandlerWhenItGoesAway) {
     UIEvent<int> e;

@@ -62,9 +62,11 @@ inline double TriangleArea(const DrawList2D& list) {
 inline double CoveredArea(const DrawList2D& list, const Rect& box, int steps = 200) {
     const auto& v = list.vertices();
     auto inside = [](Vector2 p, Vector2 a, Vector2 b, Vector2 c) {
-        auto cross = [](Vector2 o, Vector2 x, Vector2 y) { return (x.x - o.x) * (y.y - o.y) - (x.y - o.y) * (y.x - o.x); };
+        auto cross = [](Vector2 o, Vector2 x, Vector2 y) {
+            return (x.x - o.x) * (y.y - o.y) - (x.y - o.y) * (y.x - o.x);
+        };
         float d1 = cross(a, b, p), d2 = cross(b, c, p), d3 = cross(c, a, p);
-        bool neg = d1 < 0 || d2 < 0 || d3 < 0, pos = d1 > 0 || d2 > 0 || d3 > 0;
+        bool neg = d1 < 0 || d2 < 0 || d3<0, pos = d1> 0 || d2 > 0 || d3 > 0;
         return !(neg && pos);
     };
     int hits = 0;
