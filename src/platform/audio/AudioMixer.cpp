@@ -144,13 +144,8 @@ void AudioMixer::RunVoice(Voice& v, float* out, int frames) {
     double pos = v.position;
     float gL = v.gainLeft, gR = v.gainRight;
 
-    for (int f = 0; f < frames; ++f) {
-        gL = Approach(gL, targetL, rampStep_);
-        gR = Approach(gR, targetR, rampStep_);
-        if (fadeToSilence && gL == 0.0f && gR == 0.0f) {
-            if (v.stopping) v.ended = true;
-            break;  // a held voice keeps its place
-        }
+    // One output frame at the current gains; false when the voice has run off the end of its clip.
+    auto frame = [&](int f) __attribute__((always_inline)) -> bool {
         if constexpr (Output) {
             const int i0 = static_cast<int>(pos);
             const float frac = static_cast<float>(pos - i0);
@@ -172,13 +167,37 @@ void AudioMixer::RunVoice(Voice& v, float* out, int frames) {
             if (!loop) {
                 v.ended = true;
                 pos = std::clamp(pos, 0.0, std::nextafter(length, 0.0));
-                break;
+                return false;
             }
             pos = std::fmod(pos, length);
             if (pos < 0.0) pos += length;
             if (pos >= length) pos = 0.0;  // fmod of a tiny negative rounds up to the length
         }
+        return true;
+    };
+
+    int f = 0;
+    // Ramping: gains move a step per frame until they reach their targets.
+    for (; f < frames && (gL != targetL || gR != targetR); ++f) {
+        gL = Approach(gL, targetL, rampStep_);
+        gR = Approach(gR, targetR, rampStep_);
+        if (fadeToSilence && gL == 0.0f && gR == 0.0f) {
+            if (v.stopping) v.ended = true;
+            f = frames;  // a held voice keeps its place
+            break;
+        }
+        if (!frame(f)) {
+            f = frames;
+            break;
+        }
     }
+    if (f < frames && fadeToSilence) {
+        if (v.stopping) v.ended = true;  // already silent
+        f = frames;
+    }
+    // Steady gains for the rest of the buffer.
+    for (; f < frames; ++f)
+        if (!frame(f)) break;
     v.position = pos;
     v.gainLeft = gL;
     v.gainRight = gR;
