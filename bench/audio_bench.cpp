@@ -39,7 +39,8 @@ BENCHMARK(BM_Mix32Voices512Frames);
 
 void BM_SynthesizeAllClips(benchmark::State& state) {
     for (auto _ : state)
-        for (const SynthClipInfo& info : SynthClips::All()) benchmark::DoNotOptimize(SynthClips::Make(info.name));
+        for (const SynthClipInfo& info : SynthClips::All())
+            benchmark::DoNotOptimize(SynthClips::Make(info.name));
     state.SetLabel("every clip RegisterSynthClips makes");
 }
 BENCHMARK(BM_SynthesizeAllClips)->Unit(benchmark::kMillisecond);

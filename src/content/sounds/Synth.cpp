@@ -12,7 +12,8 @@ constexpr int kTableSize = 4096;
 const std::array<float, kTableSize + 1>& SineTable() {
     static const std::array<float, kTableSize + 1> table = [] {
         std::array<float, kTableSize + 1> t{};
-        for (int i = 0; i <= kTableSize; ++i) t[i] = static_cast<float>(std::sin(2.0 * M_PI * i / kTableSize));
+        for (int i = 0; i <= kTableSize; ++i)
+            t[i] = static_cast<float>(std::sin(2.0 * M_PI * i / kTableSize));
         return t;
     }();
     return table;
@@ -28,7 +29,9 @@ float Sine(double phase) {
     return t[i] + (t[i + 1] - t[i]) * f;
 }
 
-float MidiToHz(float note) { return 440.0f * std::pow(2.0f, (note - 69.0f) / 12.0f); }
+float MidiToHz(float note) {
+    return 440.0f * std::pow(2.0f, (note - 69.0f) / 12.0f);
+}
 
 LowPass::LowPass(float cutoffHz) : a_(1.0f - std::exp(-kTwoPi * cutoffHz / kRate)) {}
 

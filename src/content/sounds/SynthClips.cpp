@@ -83,8 +83,8 @@ std::vector<float> RollLoopFast(float seconds) {
     return b.Finish(0.6f);
 }
 
-const std::vector<Partial> kBell{{0.5f, 0.6f, 1.2f}, {1.0f, 1.0f, 0.9f}, {1.19f, 0.5f, 0.7f},
-                                 {1.56f, 0.4f, 0.5f}, {2.0f, 0.35f, 0.4f}, {2.66f, 0.2f, 0.3f},
+const std::vector<Partial> kBell{{0.5f, 0.6f, 1.2f},   {1.0f, 1.0f, 0.9f},  {1.19f, 0.5f, 0.7f},
+                                 {1.56f, 0.4f, 0.5f},  {2.0f, 0.35f, 0.4f}, {2.66f, 0.2f, 0.3f},
                                  {3.01f, 0.15f, 0.25f}};
 
 std::vector<float> StationBell(float seconds) {
@@ -185,7 +185,8 @@ std::vector<float> Coins(float seconds) {
     for (int k = 0; k < 6; ++k) {
         const float at = k == 0 ? 0.0f : noise.Uniform(0.03f, 0.45f);
         const float hz = noise.Uniform(2300.0f, 3100.0f);
-        Strike(b, at, hz, seconds - at, {{1.0f, 1.0f, 0.12f}, {1.5f, 0.5f, 0.08f}, {2.76f, 0.25f, 0.05f}}, 0.6f);
+        Strike(b, at, hz, seconds - at, {{1.0f, 1.0f, 0.12f}, {1.5f, 0.5f, 0.08f}, {2.76f, 0.25f, 0.05f}},
+               0.6f);
     }
     return b.Finish(0.8f);
 }
@@ -242,7 +243,8 @@ std::vector<float> RenderSong(const Song& song, uint32_t seed) {
         const int third = root + (song.minor[static_cast<size_t>(bar)] ? 3 : 4);
         // Pad: the triad, held for the bar.
         for (int note : {root + 12, third + 12, root + 19})
-            Strike(b, t0, MidiToHz(static_cast<float>(note)), 4.0f * beat, pad, song.drive ? 0.07f : 0.12f, 0.08f);
+            Strike(b, t0, MidiToHz(static_cast<float>(note)), 4.0f * beat, pad, song.drive ? 0.07f : 0.12f,
+                   0.08f);
         // Bass.
         const int pattern[] = {0, 12, 7, 12};
         for (int q = 0; q < 4; ++q) {
@@ -261,7 +263,8 @@ std::vector<float> RenderSong(const Song& song, uint32_t seed) {
     // Melody, an eighth note per step.
     for (size_t i = 0; i < song.melody.size(); ++i) {
         if (song.melody[i] < 0) continue;
-        Strike(b, i * beat * 0.5f, MidiToHz(static_cast<float>(song.melody[i])), beat * 0.9f, pluck, 0.22f, 0.004f);
+        Strike(b, i * beat * 0.5f, MidiToHz(static_cast<float>(song.melody[i])), beat * 0.9f, pluck, 0.22f,
+               0.004f);
     }
     return b.Finish(0.8f);
 }
@@ -311,7 +314,7 @@ const std::vector<Recipe>& Recipes() {
         {{"Crash", 1.5f, false}, Crash},
         {{"Whoosh", 1.0f, false}, Whoosh},
         {{"Coins", 0.9f, false}, Coins},
-        {{"MusicLoop", 8.0f, true}, MusicLoop},    // 4 bars at 120 bpm
+        {{"MusicLoop", 8.0f, true}, MusicLoop},   // 4 bars at 120 bpm
         {{"MenuMusic", 10.0f, true}, MenuMusic},  // 4 bars at 96 bpm
     };
     return recipes;
@@ -340,7 +343,8 @@ void RegisterSynthClips() {
     for (const SynthClipInfo& info : SynthClips::All()) {
         if (Resources::Has<AudioClip>(info.name)) continue;
         const std::string name = info.name;
-        jobs.emplace_back(info.name, std::async(std::launch::async, [name] { return SynthClips::Make(name); }));
+        jobs.emplace_back(info.name,
+                          std::async(std::launch::async, [name] { return SynthClips::Make(name); }));
     }
     for (auto& [name, job] : jobs) Resources::Register<AudioClip>(name, job.get());
 }

@@ -10,7 +10,9 @@
 
 using ParamType = AnimatorControllerParameterType;
 
-Animator::Animator() { SetCallbacks(kUpdate | kFixedUpdate); }
+Animator::Animator() {
+    SetCallbacks(kUpdate | kFixedUpdate);
+}
 
 bool Animator::Ensure() {
     if (!controller || controller->states().empty()) return false;
@@ -22,8 +24,8 @@ bool Animator::Ensure() {
         const auto& p = controller->parameters()[i];
         values_[i] = Value{p.defaultFloat, p.defaultInt, p.defaultBool};
     }
-    current_ = Playhead{std::clamp(controller->defaultState(), 0, static_cast<int>(controller->states().size()) - 1),
-                        0.0f};
+    current_ = Playhead{
+        std::clamp(controller->defaultState(), 0, static_cast<int>(controller->states().size()) - 1), 0.0f};
     fading_ = false;
     return true;
 }
@@ -103,7 +105,9 @@ std::string Animator::GetCurrentStateName() const {
     return controller->states()[static_cast<size_t>(current_.state)].name;
 }
 
-bool Animator::IsInState(const std::string& stateName) const { return GetCurrentStateName() == stateName; }
+bool Animator::IsInState(const std::string& stateName) const {
+    return GetCurrentStateName() == stateName;
+}
 
 std::string Animator::GetNextStateName() const {
     if (!fading_ || !controller || bound_ != controller.get()) return {};
@@ -126,12 +130,18 @@ bool Animator::Holds(const AnimatorCondition& c) const {
     const ParamType type = controller->parameters()[static_cast<size_t>(i)].type;
     const float number = type == ParamType::Int ? static_cast<float>(v.i) : v.f;
     switch (c.mode) {
-        case AnimatorConditionMode::If: return v.b;
-        case AnimatorConditionMode::IfNot: return !v.b;
-        case AnimatorConditionMode::Greater: return number > c.threshold;
-        case AnimatorConditionMode::Less: return number < c.threshold;
-        case AnimatorConditionMode::Equals: return number == c.threshold;
-        case AnimatorConditionMode::NotEqual: return number != c.threshold;
+        case AnimatorConditionMode::If:
+            return v.b;
+        case AnimatorConditionMode::IfNot:
+            return !v.b;
+        case AnimatorConditionMode::Greater:
+            return number > c.threshold;
+        case AnimatorConditionMode::Less:
+            return number < c.threshold;
+        case AnimatorConditionMode::Equals:
+            return number == c.threshold;
+        case AnimatorConditionMode::NotEqual:
+            return number != c.threshold;
     }
     return false;
 }

@@ -12,9 +12,9 @@
 class Transform;
 
 enum class AnimatorUpdateMode {
-    Normal,         // game time: frozen while timeScale is 0
-    AnimatePhysics, // advanced in the fixed step
-    UnscaledTime,   // real time: keeps moving in a paused game (menus)
+    Normal,          // game time: frozen while timeScale is 0
+    AnimatePhysics,  // advanced in the fixed step
+    UnscaledTime,    // real time: keeps moving in a paused game (menus)
 };
 
 class Animator final : public Behaviour {

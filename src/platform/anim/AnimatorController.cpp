@@ -2,7 +2,8 @@
 
 #include "platform/core/Log.h"
 
-AnimatorController& AnimatorController::AddParameter(const std::string& n, AnimatorControllerParameterType type) {
+AnimatorController& AnimatorController::AddParameter(const std::string& n,
+                                                     AnimatorControllerParameterType type) {
     if (FindParameter(n) >= 0) return *this;
     AnimatorControllerParameter p;
     p.name = n;
@@ -11,7 +12,8 @@ AnimatorController& AnimatorController::AddParameter(const std::string& n, Anima
     return *this;
 }
 
-AnimatorState& AnimatorController::AddState(const std::string& n, PoseFunction pose, float length, bool loop) {
+AnimatorState& AnimatorController::AddState(const std::string& n, PoseFunction pose, float length,
+                                            bool loop) {
     AnimatorState s;
     s.name = n;
     s.pose = std::move(pose);
@@ -28,10 +30,12 @@ AnimatorStateTransition& AnimatorController::Broken() {
 }
 
 AnimatorStateTransition& AnimatorController::AddTransition(const std::string& from, const std::string& to,
-                                                           std::vector<AnimatorCondition> conditions, float duration) {
+                                                           std::vector<AnimatorCondition> conditions,
+                                                           float duration) {
     const int a = FindState(from), b = FindState(to);
     if (a < 0 || b < 0) {
-        Log::Error("AnimatorController '" + name + "': no state '" + (a < 0 ? from : to) + "' for a transition");
+        Log::Error("AnimatorController '" + name + "': no state '" + (a < 0 ? from : to) +
+                   "' for a transition");
         return Broken();
     }
     AnimatorStateTransition t;
@@ -88,10 +92,18 @@ int AnimatorController::FindParameter(const std::string& n) const {
     return -1;
 }
 
-AnimatorCondition When(const std::string& p) { return {AnimatorConditionMode::If, p, 0.0f}; }
-AnimatorCondition WhenNot(const std::string& p) { return {AnimatorConditionMode::IfNot, p, 0.0f}; }
-AnimatorCondition WhenAbove(const std::string& p, float t) { return {AnimatorConditionMode::Greater, p, t}; }
-AnimatorCondition WhenBelow(const std::string& p, float t) { return {AnimatorConditionMode::Less, p, t}; }
+AnimatorCondition When(const std::string& p) {
+    return {AnimatorConditionMode::If, p, 0.0f};
+}
+AnimatorCondition WhenNot(const std::string& p) {
+    return {AnimatorConditionMode::IfNot, p, 0.0f};
+}
+AnimatorCondition WhenAbove(const std::string& p, float t) {
+    return {AnimatorConditionMode::Greater, p, t};
+}
+AnimatorCondition WhenBelow(const std::string& p, float t) {
+    return {AnimatorConditionMode::Less, p, t};
+}
 AnimatorCondition WhenEquals(const std::string& p, int v) {
     return {AnimatorConditionMode::Equals, p, static_cast<float>(v)};
 }

@@ -45,8 +45,8 @@ struct AnimatorStateTransition {
     int to = 0;
     std::vector<AnimatorCondition> conditions;  // all must hold; triggers among them are consumed
     bool hasExitTime = false;
-    float exitTime = 1.0f;   // normalized time of the source state the transition waits for
-    float duration = 0.1f;   // s of cross-fade (scaled by the animator's speed)
+    float exitTime = 1.0f;             // normalized time of the source state the transition waits for
+    float duration = 0.1f;             // s of cross-fade (scaled by the animator's speed)
     bool canTransitionToSelf = false;  // for any-state transitions
 };
 
@@ -58,15 +58,17 @@ public:
 
     AnimatorController& AddParameter(const std::string& name, AnimatorControllerParameterType type);
     // The first state added is the default state.
-    AnimatorState& AddState(const std::string& name, PoseFunction pose, float length = 1.0f, bool loop = true);
+    AnimatorState& AddState(const std::string& name, PoseFunction pose, float length = 1.0f,
+                            bool loop = true);
     // Unknown state names log an error and return a transition that never fires.
     AnimatorStateTransition& AddTransition(const std::string& from, const std::string& to,
                                            std::vector<AnimatorCondition> conditions, float duration = 0.1f);
-    AnimatorStateTransition& AddAnyStateTransition(const std::string& to, std::vector<AnimatorCondition> conditions,
+    AnimatorStateTransition& AddAnyStateTransition(const std::string& to,
+                                                   std::vector<AnimatorCondition> conditions,
                                                    float duration = 0.1f);
     // Leaves a state once it has played to exitTime (normalized).
-    AnimatorStateTransition& AddExitTransition(const std::string& from, const std::string& to, float exitTime = 1.0f,
-                                               float duration = 0.1f);
+    AnimatorStateTransition& AddExitTransition(const std::string& from, const std::string& to,
+                                               float exitTime = 1.0f, float duration = 0.1f);
     void SetDefaultState(const std::string& name);
 
     int FindState(const std::string& name) const;

@@ -27,7 +27,9 @@ const std::string& AnimatorBones::Name(int id) {
     return id >= 0 && id < static_cast<int>(t.names.size()) ? t.names[static_cast<size_t>(id)] : kNone;
 }
 
-int AnimatorBones::Count() { return static_cast<int>(Table().names.size()); }
+int AnimatorBones::Count() {
+    return static_cast<int>(Table().names.size());
+}
 
 void AnimatorPose::Set(int bone, const Quaternion& rotation, const Vector3& offset) {
     for (int i = 0; i < count; ++i)

@@ -20,7 +20,9 @@ const Person& Bones() {
     return p;
 }
 
-Quaternion E(float x, float y, float z) { return Quaternion::Euler(x, y, z); }
+Quaternion E(float x, float y, float z) {
+    return Quaternion::Euler(x, y, z);
+}
 
 // Gentle breathing and a slow look around; 4 s cycle.
 void Idle(float t, AnimatorPose& p) {

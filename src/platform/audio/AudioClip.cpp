@@ -2,8 +2,8 @@
 
 #include "platform/core/Log.h"
 
-std::shared_ptr<AudioClip> AudioClip::Create(const std::string& name, std::vector<float> samples, int channels,
-                                             int frequency) {
+std::shared_ptr<AudioClip> AudioClip::Create(const std::string& name, std::vector<float> samples,
+                                             int channels, int frequency) {
     if (channels != 1 && channels != 2) {
         Log::Error("AudioClip '" + name + "': channels must be 1 or 2, got " + std::to_string(channels));
         return nullptr;

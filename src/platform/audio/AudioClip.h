@@ -9,8 +9,8 @@ class AudioClip {
 public:
     // Samples are interleaved (L R L R ... for stereo). channels must be 1 or 2 and frequency positive;
     // otherwise logs an error and returns null. A trailing partial frame is dropped.
-    static std::shared_ptr<AudioClip> Create(const std::string& name, std::vector<float> samples, int channels,
-                                             int frequency);
+    static std::shared_ptr<AudioClip> Create(const std::string& name, std::vector<float> samples,
+                                             int channels, int frequency);
 
     const std::string& name() const { return name_; }
     int channels() const { return channels_; }
@@ -19,7 +19,9 @@ public:
     float length() const { return frequency_ > 0 ? static_cast<float>(frames_) / frequency_ : 0.0f; }  // s
     const std::vector<float>& data() const { return data_; }
     // One sample of one channel; frame and channel must be in range.
-    float Sample(int frame, int channel) const { return data_[static_cast<size_t>(frame) * channels_ + channel]; }
+    float Sample(int frame, int channel) const {
+        return data_[static_cast<size_t>(frame) * channels_ + channel];
+    }
 
 private:
     struct Key {

@@ -1,8 +1,10 @@
-#include <algorithm>
-
 #include "platform/audio/AudioDevice.h"
 
-NullAudioDevice::NullAudioDevice(int sampleRate) { mixer_.SetDeviceRate(sampleRate); }
+#include <algorithm>
+
+NullAudioDevice::NullAudioDevice(int sampleRate) {
+    mixer_.SetDeviceRate(sampleRate);
+}
 
 void NullAudioDevice::Mix(float* out, int frames) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);

@@ -1,6 +1,6 @@
-#include <SDL.h>
-
 #include "platform/audio/AudioDevice.h"
+
+#include <SDL.h>
 
 std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(std::string* error) {
     auto dev = std::make_unique<SdlAudioDevice>(Token{});

@@ -2,7 +2,9 @@
 
 #include "platform/audio/AudioModule.h"
 
-AudioListener::AudioListener() { SetCallbacks(0); }
+AudioListener::AudioListener() {
+    SetCallbacks(0);
+}
 
 void AudioListener::OnEnable() {
     if (AudioModule* m = AudioModule::Get()) m->Internal_AddListener(this);

@@ -15,7 +15,9 @@ inline float Approach(float current, float target, float step) {
 }
 }  // namespace
 
-AudioMixer::AudioMixer(int deviceRate) { SetDeviceRate(deviceRate); }
+AudioMixer::AudioMixer(int deviceRate) {
+    SetDeviceRate(deviceRate);
+}
 
 void AudioMixer::SetDeviceRate(int rate) {
     deviceRate_ = rate > 0 ? rate : 48000;
@@ -51,8 +53,8 @@ VoiceId AudioMixer::Start(std::shared_ptr<const AudioClip> clip, const VoicePara
                 continue;
             }
             const Voice& best = voices_[slot];
-            if (v.priority > best.priority || (v.priority == best.priority && (v.ended || v.stopping) &&
-                                               !(best.ended || best.stopping)))
+            if (v.priority > best.priority ||
+                (v.priority == best.priority && (v.ended || v.stopping) && !(best.ended || best.stopping)))
                 slot = i;
         }
         if (slot < 0) return {};
@@ -85,7 +87,8 @@ void AudioMixer::Stop(VoiceId id) {
 }
 
 void AudioMixer::SetPosition(VoiceId id, double frame) {
-    if (Voice* v = Find(id)) v->position = std::clamp(frame, 0.0, std::nextafter(double(v->clip->samples()), 0.0));
+    if (Voice* v = Find(id))
+        v->position = std::clamp(frame, 0.0, std::nextafter(double(v->clip->samples()), 0.0));
 }
 
 bool AudioMixer::IsPlaying(VoiceId id) const {
@@ -145,7 +148,7 @@ void AudioMixer::RunVoice(Voice& v, float* out, int frames) {
     float gL = v.gainLeft, gR = v.gainRight;
 
     // One output frame at the current gains; false when the voice has run off the end of its clip.
-    auto frame = [&](int f) __attribute__((always_inline)) -> bool {
+    auto frame = [&](int f) __attribute__((always_inline))->bool {
         if constexpr (Output) {
             const int i0 = static_cast<int>(pos);
             const float frac = static_cast<float>(pos - i0);

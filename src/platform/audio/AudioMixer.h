@@ -20,9 +20,9 @@ struct VoiceId {
 
 struct VoiceParams {
     float gainLeft = 1.0f, gainRight = 1.0f;  // linear, applied to the left/right output
-    float pitch = 1.0f;  // playback rate multiplier; negative plays backwards
+    float pitch = 1.0f;                       // playback rate multiplier; negative plays backwards
     bool loop = false;
-    bool hold = false;   // fade out and keep the position (paused); fades back in when cleared
+    bool hold = false;  // fade out and keep the position (paused); fades back in when cleared
 };
 
 class AudioMixer {
@@ -38,7 +38,8 @@ public:
     // Starts a voice at a position in clip frames. Gains fade in from silence. When every voice is busy,
     // the least important one (highest priority number, as for AudioSource::priority) that is no more
     // important than the new one is taken over; otherwise nothing starts and the id is invalid.
-    VoiceId Start(std::shared_ptr<const AudioClip> clip, const VoiceParams& params, double startFrame, int priority);
+    VoiceId Start(std::shared_ptr<const AudioClip> clip, const VoiceParams& params, double startFrame,
+                  int priority);
     void Update(VoiceId id, const VoiceParams& params);
     // Fades out and then ends. The id stops naming a playing voice at once.
     void Stop(VoiceId id);

@@ -31,7 +31,8 @@ std::unique_ptr<AudioModule> AudioModule::Create(bool headless) {
     if (!headless) {
         std::string error;
         if (auto sdl = SdlAudioDevice::Open(&error)) {
-            Log::Info("Audio: " + sdl->driverName() + " output at " + std::to_string(sdl->sampleRate()) + " Hz");
+            Log::Info("Audio: " + sdl->driverName() + " output at " + std::to_string(sdl->sampleRate()) +
+                      " Hz");
             return std::make_unique<AudioModule>(std::move(sdl));
         }
         Log::Warning("Audio: no sound output (" + error + "); playing silently");
@@ -69,7 +70,9 @@ void AudioModule::Internal_AddSource(AudioSource* s) {
     if (std::find(sources_.begin(), sources_.end(), s) == sources_.end()) sources_.push_back(s);
 }
 
-void AudioModule::Internal_RemoveSource(AudioSource* s) { std::erase(sources_, s); }
+void AudioModule::Internal_RemoveSource(AudioSource* s) {
+    std::erase(sources_, s);
+}
 
 void AudioModule::Internal_AddListener(AudioListener* l) {
     if (std::find(listeners_.begin(), listeners_.end(), l) != listeners_.end()) return;
@@ -80,7 +83,9 @@ void AudioModule::Internal_AddListener(AudioListener* l) {
     }
 }
 
-void AudioModule::Internal_RemoveListener(AudioListener* l) { std::erase(listeners_, l); }
+void AudioModule::Internal_RemoveListener(AudioListener* l) {
+    std::erase(listeners_, l);
+}
 
 void AudioModule::ReadEars() {
     ears_.present = !listeners_.empty() && listeners_.front()->transform();
@@ -94,7 +99,8 @@ void AudioModule::UpdateEars() {
     ReadEars();
     const float dt = Time::deltaTime;
     ears_.velocity = Vector3::zero;
-    if (ears_.present && earsHavePosition_ && dt > 0.0f) ears_.velocity = (ears_.position - earsLastPosition_) / dt;
+    if (ears_.present && earsHavePosition_ && dt > 0.0f)
+        ears_.velocity = (ears_.position - earsLastPosition_) / dt;
     earsHavePosition_ = ears_.present;
     earsLastPosition_ = ears_.position;
 }
@@ -113,8 +119,8 @@ float AudioModule::DopplerFor(const AudioSource& s, const Vector3& position, con
     return (kSpeedOfSound + listenerApproach) / (kSpeedOfSound - sourceApproach);
 }
 
-VoiceParams AudioModule::ParamsFor(const AudioSource& s, float volumeScale, bool loop, const Vector3& position,
-                                   float doppler) const {
+VoiceParams AudioModule::ParamsFor(const AudioSource& s, float volumeScale, bool loop,
+                                   const Vector3& position, float doppler) const {
     VoiceParams p;
     float gain = s.mute ? 0.0f : Mathf::Clamp01(s.volume) * std::max(0.0f, volumeScale);
     if (!s.ignoreListenerVolume) gain *= Mathf::Clamp01(AudioListener::volume);
@@ -140,8 +146,8 @@ VoiceParams AudioModule::ParamsFor(const AudioSource& s, float volumeScale, bool
     return p;
 }
 
-VoiceId AudioModule::Internal_Start(AudioSource& s, std::shared_ptr<AudioClip> clip, float volumeScale, bool loop,
-                                    double startFrame) {
+VoiceId AudioModule::Internal_Start(AudioSource& s, std::shared_ptr<AudioClip> clip, float volumeScale,
+                                    bool loop, double startFrame) {
     if (!clip) return {};
     const Vector3 pos = s.transform() ? s.transform()->position() : Vector3::zero;
     ReadEars();  // the listener may have moved since the last frame
@@ -191,7 +197,8 @@ void AudioModule::LateFrame() {
         mixer.Reclaim();
         const float dt = Time::deltaTime;
         for (AudioSource* s : sources_) {
-            if (s->Internal_Voice().valid() && !mixer.IsPlaying(s->Internal_Voice())) s->Internal_ClearVoice();
+            if (s->Internal_Voice().valid() && !mixer.IsPlaying(s->Internal_Voice()))
+                s->Internal_ClearVoice();
             auto& shots = s->Internal_OneShots();
             std::erase_if(shots, [&](const AudioSource::OneShot& o) { return !mixer.IsPlaying(o.voice); });
             const bool sounding = s->Internal_Voice().valid() || !shots.empty();

@@ -26,7 +26,9 @@ public:
     static AudioModule* Find();
 
     AudioDevice& device() { return *device_; }
-    NullAudioDevice* nullDevice() { return device_->isNull() ? static_cast<NullAudioDevice*>(device_.get()) : nullptr; }
+    NullAudioDevice* nullDevice() {
+        return device_->isNull() ? static_cast<NullAudioDevice*>(device_.get()) : nullptr;
+    }
     int VoicesInUse();
 
     void LateFrame() override;

@@ -7,14 +7,18 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 
-AudioSource::AudioSource() { SetCallbacks(0); }
+AudioSource::AudioSource() {
+    SetCallbacks(0);
+}
 
 AudioSource::~AudioSource() {
     if (registered_)
         if (AudioModule* m = AudioModule::Find()) m->Internal_RemoveSource(this);
 }
 
-AudioModule* AudioSource::Module() const { return AudioModule::Get(); }
+AudioModule* AudioSource::Module() const {
+    return AudioModule::Get();
+}
 
 void AudioSource::OnEnable() {
     if (AudioModule* m = Module()) {

@@ -13,8 +13,8 @@ struct Material {
     std::shared_ptr<Texture> texture;  // none: plain colour
     Vector2 textureScale = Vector2(1, 1);
     Vector2 textureOffset = Vector2(0, 0);  // UV offset, scrolled by effects
-    bool unlit = false;                      // ignores lights and fog (sky, glows)
-    bool transparent = false;                // drawn after opaque objects, alpha blended
-    bool vertexColors = false;               // multiply by the mesh's per-vertex colours
-    float smoothness = 0.2f;                 // 0..1, strength of the specular highlight
+    bool unlit = false;                     // ignores lights and fog (sky, glows)
+    bool transparent = false;               // drawn after opaque objects, alpha blended
+    bool vertexColors = false;              // multiply by the mesh's per-vertex colours
+    float smoothness = 0.2f;                // 0..1, strength of the specular highlight
 };

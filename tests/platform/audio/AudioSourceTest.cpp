@@ -29,12 +29,12 @@ TEST_P(AudioPitchTest, LoopingSourceConsumesClipAtPitchTimesRateRatio) {
 INSTANTIATE_TEST_SUITE_P(Rates, AudioPitchTest,
                          ::testing::Values(
                              //        pitch clip Hz  clip seconds after 0.25 s
-                             PitchCase{1.0f, 48000, 0.25f},  //
-                             PitchCase{2.0f, 48000, 0.50f},  //
+                             PitchCase{1.0f, 48000, 0.25f},   //
+                             PitchCase{2.0f, 48000, 0.50f},   //
                              PitchCase{0.5f, 48000, 0.125f},  //
-                             PitchCase{1.0f, 24000, 0.25f},  // a low-rate clip still plays in real time
-                             PitchCase{3.0f, 48000, 0.75f},  //
-                             PitchCase{5.0f, 48000, 0.75f}   // pitch is limited to 3
+                             PitchCase{1.0f, 24000, 0.25f},   // a low-rate clip still plays in real time
+                             PitchCase{3.0f, 48000, 0.75f},   //
+                             PitchCase{5.0f, 48000, 0.75f}    // pitch is limited to 3
                              ));
 
 TEST_F(AudioFixture, LoopAtPitchTwoWrapsTwiceAsOften) {

@@ -43,7 +43,8 @@ struct DistanceCase {
     float expected;  // gain heard in each ear (straight ahead)
 };
 
-class AudioAttenuationTest : public AudioSpatialFixture, public ::testing::WithParamInterface<DistanceCase> {};
+class AudioAttenuationTest : public AudioSpatialFixture,
+                             public ::testing::WithParamInterface<DistanceCase> {};
 
 TEST_P(AudioAttenuationTest, GainFollowsTheRolloff) {
     const DistanceCase c = GetParam();

@@ -56,7 +56,8 @@ protected:
         return AudioClip::Create("sine", std::move(s), 1, rate);
     }
 
-    AudioSource* MakeSource(std::shared_ptr<AudioClip> clip, bool loop = true, const Vector3& at = Vector3::zero) {
+    AudioSource* MakeSource(std::shared_ptr<AudioClip> clip, bool loop = true,
+                            const Vector3& at = Vector3::zero) {
         GameObject* go = GameObject::Create("Speaker");
         go->transform()->SetPosition(at);
         auto* s = go->AddComponent<AudioSource>();

@@ -8,7 +8,9 @@
 #include "platform/core/Resources.h"
 
 namespace {
-float Step(const std::vector<float>& s, size_t i) { return std::fabs(s[(i + 1) % s.size()] - s[i]); }
+float Step(const std::vector<float>& s, size_t i) {
+    return std::fabs(s[(i + 1) % s.size()] - s[i]);
+}
 }  // namespace
 
 class SynthClipTest : public ::testing::TestWithParam<SynthClipInfo> {};
@@ -62,8 +64,8 @@ INSTANTIATE_TEST_SUITE_P(All, SynthClipTest, ::testing::ValuesIn(SynthClips::All
 TEST(SynthClipsTest, RegistersEveryClipTheGameLoadsByName) {
     Resources::Clear();
     RegisterSynthClips();
-    for (const char* name : {"Button", "buttonSound", "RollLoop", "StationBell", "RideStart", "Cheer", "Crash",
-                             "Whoosh", "Coins", "MusicLoop", "MenuMusic"}) {
+    for (const char* name : {"Button", "buttonSound", "RollLoop", "StationBell", "RideStart", "Cheer",
+                             "Crash", "Whoosh", "Coins", "MusicLoop", "MenuMusic"}) {
         auto clip = Resources::Load<AudioClip>(name);
         ASSERT_NE(clip, nullptr) << name;
         EXPECT_GT(clip->samples(), 0) << name;
