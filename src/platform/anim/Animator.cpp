@@ -88,7 +88,7 @@ void Animator::Play(const std::string& stateName, float normalizedTime) {
     if (!Ensure()) return;
     const int s = controller->FindState(stateName);
     if (s < 0) {
-        Log::Warning("Animator.Play: state '" + stateName + "' could not be found", gameObject());
+        Log::Warning("Animator: no state named '" + stateName + "' to play", gameObject());
         return;
     }
     fading_ = false;

@@ -79,7 +79,7 @@ void AudioModule::Internal_AddListener(AudioListener* l) {
     listeners_.push_back(l);
     if (listeners_.size() > 1 && !warnedListeners_) {
         warnedListeners_ = true;
-        Log::Warning("There are 2 audio listeners in the scene; the first one enabled is used.", l);
+        Log::Warning("More than one audio listener is enabled; sound is heard from the first.", l);
     }
 }
 

@@ -41,7 +41,7 @@ void AudioSource::OnDestroy() {
 
 void AudioSource::Play() {
     if (!isActiveAndEnabled()) {
-        Log::Warning("Can not play a disabled audio source", gameObject());
+        Log::Warning("Play ignored: this audio source is disabled", gameObject());
         return;
     }
     AudioModule* m = Module();
@@ -103,7 +103,7 @@ void AudioSource::SetTime(float seconds) {
 
 void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> oneShot, float volumeScale) {
     if (!isActiveAndEnabled()) {
-        Log::Warning("Can not play a disabled audio source", gameObject());
+        Log::Warning("Play ignored: this audio source is disabled", gameObject());
         return;
     }
     AudioModule* m = Module();
@@ -115,7 +115,7 @@ void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> oneShot, float volumeSc
 
 void AudioSource::PlayClipAtPoint(std::shared_ptr<AudioClip> clip, const Vector3& position, float volume) {
     if (!clip) return;
-    GameObject* go = GameObject::Create("One shot audio");
+    GameObject* go = GameObject::Create("Clip at point");
     go->transform()->SetPosition(position);
     auto* s = go->AddComponent<AudioSource>();
     s->clip = std::move(clip);

@@ -210,7 +210,7 @@ TEST_F(AudioFixture, OneShotsEndWithFrameTimeWhenNobodyPulls) {
 TEST_F(AudioFixture, PlayClipAtPointRemovesItsObjectWhenDone) {
     device->autoAdvance = true;
     AudioSource::PlayClipAtPoint(Constant(0.5f, kRate / 4), Vector3(1, 2, 3));
-    GameObject* go = GameObject::Find("One shot audio");
+    GameObject* go = GameObject::Find("Clip at point");
     ASSERT_NE(go, nullptr);
     EXPECT_TRUE(go->GetComponent<AudioSource>()->isPlaying());
     Ref<GameObject> ref(go);
@@ -241,7 +241,7 @@ TEST_F(AudioFixture, DisabledSourceStopsAndCannotPlay) {
     LogCapture log;
     s->Play();
     EXPECT_FALSE(s->isPlaying());
-    EXPECT_EQ(log.Count(LogLevel::Warning, "disabled audio source"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "audio source is disabled"), 1);
 }
 
 TEST_F(AudioFixture, PlayOnAwakePlaysEachTimeTheObjectIsActivated) {
