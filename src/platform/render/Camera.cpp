@@ -41,7 +41,8 @@ Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {
 
 Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
     Vector3 v = WorldToViewportPoint(world);
-    return Vector3((rect.x + v.x * rect.width) * Screen::width, (rect.y + v.y * rect.height) * Screen::height, v.z);
+    return Vector3((rect.x + v.x * rect.width) * Screen::width, (rect.y + v.y * rect.height) * Screen::height,
+                   v.z);
 }
 
 Ray Camera::ScreenPointToRay(const Vector2& screenPoint) const {
