@@ -267,7 +267,7 @@ void PhysicsWorld::IgnoreCollision(Collider* a, Collider* b, bool ignore) {
     bool changed = ignore ? impl_->ignored.insert({x, y}).second : impl_->ignored.erase({x, y}) > 0;
     if (changed) {
         impl_->RefreshIgnores();
-        // Events of a pair now ignored end quietly, as the standard engine does.
+        // A pair that is now ignored ends quietly: no exit event follows.
         if (ignore) {
             auto it =
                 std::remove_if(impl_->previous.begin(), impl_->previous.end(), [&](const Impl::Pair& p) {
