@@ -28,7 +28,9 @@ bool ShapePose(const PhysicsColliderRecord* r, btTransform& pose) {
 }
 }  // namespace
 
-Collider::Collider() { SetCallbacks(0); }
+Collider::Collider() {
+    SetCallbacks(0);
+}
 
 Collider::~Collider() {
     if (rec_) rec_->world->Internal_ColliderDisabled(this);
@@ -52,9 +54,13 @@ void Collider::MarkShapeDirty() {
     if (rec_) rec_->world->Internal_ColliderChanged(this);
 }
 
-Rigidbody* Collider::attachedRigidbody() const { return rec_ && rec_->body ? rec_->body->rb : nullptr; }
+Rigidbody* Collider::attachedRigidbody() const {
+    return rec_ && rec_->body ? rec_->body->rb : nullptr;
+}
 
-bool Collider::Internal_HasShape() const { return rec_ && rec_->shape && isActiveAndEnabled(); }
+bool Collider::Internal_HasShape() const {
+    return rec_ && rec_->shape && isActiveAndEnabled();
+}
 
 Bounds Collider::bounds() const {
     Bounds b;

@@ -10,10 +10,14 @@
 
 namespace {
 // Changes go to the world the body is registered with, whichever engine is current.
-PhysicsWorld::Impl* WorldImpl(PhysicsBodyRecord* r) { return r ? &r->world->Internal_Impl() : nullptr; }
+PhysicsWorld::Impl* WorldImpl(PhysicsBodyRecord* r) {
+    return r ? &r->world->Internal_Impl() : nullptr;
+}
 }  // namespace
 
-Rigidbody::Rigidbody() { SetCallbacks(0); }
+Rigidbody::Rigidbody() {
+    SetCallbacks(0);
+}
 
 Rigidbody::~Rigidbody() {
     if (rec_) rec_->world->Internal_BodyDisabled(this);
@@ -77,7 +81,9 @@ void Rigidbody::SetSolverIterations(int n) {
     if (rec_) rec_->world->Internal_BodySettingsChanged(this);
 }
 
-Vector3 Rigidbody::velocity() const { return rec_ ? FromBt(rec_->body->getLinearVelocity()) : Vector3::zero; }
+Vector3 Rigidbody::velocity() const {
+    return rec_ ? FromBt(rec_->body->getLinearVelocity()) : Vector3::zero;
+}
 
 void Rigidbody::SetVelocity(const Vector3& v) {
     if (!rec_ || isKinematic_) return;
@@ -96,8 +102,12 @@ void Rigidbody::SetAngularVelocity(const Vector3& w) {
 }
 
 // The transform is the body's pose between steps (teleports included).
-Vector3 Rigidbody::position() const { return transform()->position(); }
-Quaternion Rigidbody::rotation() const { return transform()->rotation(); }
+Vector3 Rigidbody::position() const {
+    return transform()->position();
+}
+Quaternion Rigidbody::rotation() const {
+    return transform()->rotation();
+}
 
 void Rigidbody::SetPosition(const Vector3& p) {
     transform()->SetPosition(p);
@@ -150,10 +160,18 @@ void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
     btRigidBody& b = *rec_->body;
     b.activate();
     switch (mode) {
-        case ForceMode::Force: b.applyCentralForce(ToBt(force)); break;
-        case ForceMode::Acceleration: b.applyCentralForce(ToBt(force * mass_)); break;
-        case ForceMode::Impulse: b.applyCentralImpulse(ToBt(force)); break;
-        case ForceMode::VelocityChange: b.applyCentralImpulse(ToBt(force * mass_)); break;
+        case ForceMode::Force:
+            b.applyCentralForce(ToBt(force));
+            break;
+        case ForceMode::Acceleration:
+            b.applyCentralForce(ToBt(force * mass_));
+            break;
+        case ForceMode::Impulse:
+            b.applyCentralImpulse(ToBt(force));
+            break;
+        case ForceMode::VelocityChange:
+            b.applyCentralImpulse(ToBt(force * mass_));
+            break;
     }
 }
 
@@ -174,9 +192,15 @@ void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
         return basis * local;
     };
     switch (mode) {
-        case ForceMode::Force: b.applyTorque(ToBt(torque)); break;
-        case ForceMode::Acceleration: b.applyTorque(inertiaTimes(torque)); break;
-        case ForceMode::Impulse: b.applyTorqueImpulse(ToBt(torque)); break;
+        case ForceMode::Force:
+            b.applyTorque(ToBt(torque));
+            break;
+        case ForceMode::Acceleration:
+            b.applyTorque(inertiaTimes(torque));
+            break;
+        case ForceMode::Impulse:
+            b.applyTorqueImpulse(ToBt(torque));
+            break;
         case ForceMode::VelocityChange:
             b.setAngularVelocity(b.getAngularVelocity() + ToBt(torque) * b.getAngularFactor());
             break;
@@ -193,15 +217,23 @@ void Rigidbody::AddForceAtPosition(const Vector3& force, const Vector3& worldPoi
     b.activate();
     btVector3 rel = ToBt(worldPoint) - b.getCenterOfMassPosition();
     switch (mode) {
-        case ForceMode::Force: b.applyForce(ToBt(force), rel); break;
-        case ForceMode::Acceleration: b.applyForce(ToBt(force * mass_), rel); break;
-        case ForceMode::Impulse: b.applyImpulse(ToBt(force), rel); break;
-        case ForceMode::VelocityChange: b.applyImpulse(ToBt(force * mass_), rel); break;
+        case ForceMode::Force:
+            b.applyForce(ToBt(force), rel);
+            break;
+        case ForceMode::Acceleration:
+            b.applyForce(ToBt(force * mass_), rel);
+            break;
+        case ForceMode::Impulse:
+            b.applyImpulse(ToBt(force), rel);
+            break;
+        case ForceMode::VelocityChange:
+            b.applyImpulse(ToBt(force * mass_), rel);
+            break;
     }
 }
 
-void Rigidbody::AddExplosionForce(float explosionForce, const Vector3& explosionPosition, float explosionRadius,
-                                  float upwardsModifier, ForceMode mode) {
+void Rigidbody::AddExplosionForce(float explosionForce, const Vector3& explosionPosition,
+                                  float explosionRadius, float upwardsModifier, ForceMode mode) {
     if (!rec_ || isKinematic_) return;
     const Vector3 com = FromBt(rec_->body->getCenterOfMassPosition());
     // Nearest point of the body's colliders; the centre of mass when the blast is inside one.
@@ -239,4 +271,6 @@ void Rigidbody::WakeUp() {
     if (rec_) rec_->body->activate(true);
 }
 
-bool Rigidbody::IsSleeping() const { return rec_ && !rec_->body->isActive(); }
+bool Rigidbody::IsSleeping() const {
+    return rec_ && !rec_->body->isActive();
+}

@@ -245,3 +245,46 @@ TEST_F(ContactsTest, OverlapSphereFindsTouchingColliders) {
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0], a->GetComponent<BoxCollider>());
 }
+
+TEST_F(ContactsTest, IgnoringOneOfABodysCollidersKeepsTheOthersColliding) {
+    Ground();
+    GameObject* cart = GameObject::Create("Cart");
+    cart->transform()->SetPosition({0.0f, 0.5f, 0.0f});
+    Body(cart);
+    GameObject* left = Box("Left", {-1.0f, 0.5f, 0.0f}, {0.8f, 1.0f, 0.8f}, cart->transform());
+    GameObject* right = Box("Right", {1.0f, 0.5f, 0.0f}, {0.8f, 1.0f, 0.8f}, cart->transform());
+    Steps(10);
+    Physics::IgnoreCollision(left->GetComponent<BoxCollider>(),
+                             GameObject::Find("Ground")->GetComponent<BoxCollider>());
+    Steps(100);
+    // Resting on its right box alone, the cart tips over onto its left side and sinks into the ground there.
+    EXPECT_LT(left->transform()->position().y, right->transform()->position().y - 0.3f);
+    EXPECT_GT(right->transform()->position().y, 0.2f);
+}
+
+TEST_F(ContactsTest, KinematicBodyEnteringAStaticTriggerIsReported) {
+    GameObject* zone = Box("Zone", {0.0f, 0.0f, 0.0f}, {2.0f, 2.0f, 2.0f});
+    zone->GetComponent<BoxCollider>()->SetIsTrigger(true);
+    GameObject* cart = Box("Cart", {-4.0f, 0.0f, 0.0f});
+    Rigidbody* rb = Body(cart);
+    rb->SetIsKinematic(true);
+    auto* zoneProbe = zone->AddComponent<PhysicsProbe>();
+    auto* mover = cart->AddComponent<PhysicsProbe>();
+    mover->onFixed = [&] { rb->MovePosition(rb->position() + Vector3(0.1f, 0, 0)); };
+    Steps(100);
+    EXPECT_EQ(zoneProbe->triggerEnters, 1);
+    EXPECT_EQ(zoneProbe->triggerExits, 1);
+    EXPECT_EQ(mover->triggerEnters, 1);
+}
+
+TEST_F(ContactsTest, TeleportingAKinematicPlatformDoesNotFlingWhatRestsOnIt) {
+    GameObject* platform = Box("Platform", {0.0f, 0.0f, 0.0f}, {4.0f, 1.0f, 4.0f});
+    Body(platform)->SetIsKinematic(true);
+    GameObject* crate = Box("Crate", {0.0f, 1.0f, 0.0f});
+    Rigidbody* rb = Body(crate);
+    Steps(50);
+    platform->transform()->SetPosition({10.0f, 0.0f, 0.0f});
+    Steps(5);
+    EXPECT_NEAR(rb->velocity().x, 0.0f, 0.01f);
+    EXPECT_LT(rb->velocity().y, -0.5f);  // nothing under it any more
+}

@@ -132,7 +132,8 @@ TEST_F(JointTest, FixedJointBetweenTwoBodiesMovesThemAsOne) {
     // Pushed off the pair's centre: the pair moves and spins as one piece.
     ra->AddForce({0, 0, 4.0f}, ForceMode::Impulse);
     Steps(50);
-    Vector3 d = a->transform()->InverseTransformDirection(b->transform()->position() - a->transform()->position());
+    Vector3 d =
+        a->transform()->InverseTransformDirection(b->transform()->position() - a->transform()->position());
     EXPECT_VEC3_NEAR(d, Vector3(1.5f, 0, 0), 0.02f);
     EXPECT_QUAT_SAME_ROTATION(a->transform()->rotation(), b->transform()->rotation(), 1.0f);
     Vector3 mid = (a->transform()->position() + b->transform()->position()) * 0.5f;

@@ -51,6 +51,26 @@ struct PhysicsProbe : Behaviour {
     }
 };
 
+// A flat grid in the XZ plane at height y, cells x cells of the given size, centred on the origin, two
+// triangles per cell wound to face up.
+inline std::shared_ptr<Mesh> GridMesh(int cellsX, int cellsZ, float cell, float y = 0.0f) {
+    auto mesh = std::make_shared<Mesh>();
+    std::vector<Vector3> v;
+    std::vector<uint32_t> t;
+    const float x0 = -0.5f * cellsX * cell, z0 = -0.5f * cellsZ * cell;
+    for (int i = 0; i <= cellsX; ++i)
+        for (int k = 0; k <= cellsZ; ++k) v.push_back({x0 + i * cell, y, z0 + k * cell});
+    auto at = [&](int i, int k) { return static_cast<uint32_t>(i * (cellsZ + 1) + k); };
+    for (int i = 0; i < cellsX; ++i)
+        for (int k = 0; k < cellsZ; ++k) {
+            t.insert(t.end(), {at(i, k), at(i, k + 1), at(i + 1, k)});
+            t.insert(t.end(), {at(i + 1, k), at(i, k + 1), at(i + 1, k + 1)});
+        }
+    mesh->SetVertices(std::move(v));
+    mesh->SetTriangles(std::move(t));
+    return mesh;
+}
+
 class PhysicsFixture : public EngineFixture {
 protected:
     // Advances by whole fixed steps (one frame per step).

@@ -1,8 +1,7 @@
-#include "platform/physics/Rigidbody.h"
-
 #include <cmath>
 
 #include "PhysicsFixture.h"
+#include "platform/physics/Rigidbody.h"
 
 class RigidbodyTest : public PhysicsFixture {};
 
@@ -78,7 +77,8 @@ TEST_F(RigidbodyTest, ForceModesMatchTheirUnits) {
     }
     Steps(1);
     for (size_t i = 0; i < bodies.size(); ++i)
-        EXPECT_NEAR(bodies[i]->velocity().x, cases[i].expectedVelocity, 1e-4f) << "mode " << int(cases[i].mode);
+        EXPECT_NEAR(bodies[i]->velocity().x, cases[i].expectedVelocity, 1e-4f)
+            << "mode " << int(cases[i].mode);
     // Continuous forces last one step only.
     Steps(1);
     EXPECT_NEAR(bodies[0]->velocity().x, cases[0].expectedVelocity, 1e-4f);
