@@ -111,12 +111,12 @@ TEST_F(AnimatorFixture, DieIsReachedFromAnyState) {
     EXPECT_LT((Limb(a, "Body")->localRotation * Vector3::up).z, -0.9f);
 }
 
-struct PoseCase {
+struct AnimPoseCase {
     const char* state;
     std::vector<const char*> moved;  // limbs turned well away from rest
 };
 
-class AnimatorPoseTest : public AnimatorFixture, public ::testing::WithParamInterface<PoseCase> {};
+class AnimatorPoseTest : public AnimatorFixture, public ::testing::WithParamInterface<AnimPoseCase> {};
 
 TEST_P(AnimatorPoseTest, StateMovesItsLimbs) {
     Animator* a = MakePerson();
@@ -127,9 +127,9 @@ TEST_P(AnimatorPoseTest, StateMovesItsLimbs) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Person, AnimatorPoseTest,
-                         ::testing::Values(PoseCase{"Sit", {"LegL", "LegR", "ArmL", "ArmR"}},
-                                           PoseCase{"Cheer", {"ArmL", "ArmR", "LegL", "LegR"}},
-                                           PoseCase{"Die", {"Body", "ArmL", "ArmR", "LegL"}}),
+                         ::testing::Values(AnimPoseCase{"Sit", {"LegL", "LegR", "ArmL", "ArmR"}},
+                                           AnimPoseCase{"Cheer", {"ArmL", "ArmR", "LegL", "LegR"}},
+                                           AnimPoseCase{"Die", {"Body", "ArmL", "ArmR", "LegL"}}),
                          [](const auto& info) { return std::string(info.param.state); });
 
 TEST_F(AnimatorFixture, SitPutsThighsForwardAndCheerRaisesBothHands) {

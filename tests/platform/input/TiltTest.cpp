@@ -7,12 +7,12 @@
 #include "support/EngineFixture.h"
 #include "support/MathAsserts.h"
 
-struct PoseCase {
+struct TiltPoseCase {
     float roll, pitch;
     Vector3 expected;
 };
 
-class PhonePose : public ::testing::TestWithParam<PoseCase> {};
+class PhonePose : public ::testing::TestWithParam<TiltPoseCase> {};
 
 TEST_P(PhonePose, ReadsGravityInScreenAxes) {
     EXPECT_VEC3_NEAR(VirtualTilt::Acceleration(GetParam().roll, GetParam().pitch), GetParam().expected,
@@ -22,11 +22,11 @@ TEST_P(PhonePose, ReadsGravityInScreenAxes) {
 INSTANTIATE_TEST_SUITE_P(Poses, PhonePose,
                          ::testing::Values(
                              //       roll  pitch  reading
-                             PoseCase{0, 0, {0, 0, -1}},    // flat, face up
-                             PoseCase{0, 90, {0, -1, 0}},   // upright
-                             PoseCase{90, 0, {1, 0, 0}},    // on its right edge
-                             PoseCase{-90, 0, {-1, 0, 0}},  // on its left edge
-                             PoseCase{30, 0, {0.5f, 0, -0.8660254f}}));
+                             TiltPoseCase{0, 0, {0, 0, -1}},    // flat, face up
+                             TiltPoseCase{0, 90, {0, -1, 0}},   // upright
+                             TiltPoseCase{90, 0, {1, 0, 0}},    // on its right edge
+                             TiltPoseCase{-90, 0, {-1, 0, 0}},  // on its left edge
+                             TiltPoseCase{30, 0, {0.5f, 0, -0.8660254f}}));
 
 class TiltInput : public EngineFixture {
 protected:
