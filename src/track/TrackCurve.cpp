@@ -11,12 +11,15 @@ namespace TarWhistle::Track {
 
 namespace {
 
-// Shortest text that reads back as the same float.
+// Shortest text that reads back as the same float; plain decimals unless very small or large.
 std::string FloatText(float f) {
     if (std::isnan(f)) return "NaN";
     if (std::isinf(f)) return f > 0 ? "Infinity" : "-Infinity";
-    char buf[32];
-    auto res = std::to_chars(buf, buf + sizeof buf, f);
+    char buf[64];
+    const float mag = std::fabs(f);
+    const auto format = (mag == 0.0f || (mag >= 1e-5f && mag < 1e7f)) ? std::chars_format::fixed
+                                                                      : std::chars_format::scientific;
+    auto res = std::to_chars(buf, buf + sizeof buf, f, format);
     return std::string(buf, res.ptr);
 }
 
