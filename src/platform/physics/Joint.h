@@ -60,8 +60,11 @@ public:
         Quaternion connectedRotation = Quaternion::identity;
         Vector3 ownerScale = Vector3::one;
         Vector3 connectedScale = Vector3::one;
+        bool connected = false;  // taken with a connected body
     };
     const RestPose& Internal_RestPose() const { return rest_; }
+    // The connected body was destroyed: hold on to the world where the bodies are now.
+    void Internal_RecaptureAfterLoss() { CaptureRestPose(); }
     PhysicsJointRecord* Internal_Record() const { return rec_; }
     void Internal_SetRecord(PhysicsJointRecord* r) { rec_ = r; }
     // The joint's frame in the owner's local space (rows of the limits); identity for a fixed joint.
@@ -79,6 +82,7 @@ protected:
 
 private:
     void CaptureRestPose();
+    void ConfigureConnectedAnchor();
 
     Ref<Rigidbody> connectedBody_;
     Vector3 anchor_ = Vector3::zero;

@@ -59,6 +59,9 @@ public:
     Impl& Internal_Impl() { return *impl_; }
 
 private:
+    void BreakJoints();
+    void DispatchContacts();
+
     std::unique_ptr<Impl> impl_;
     int64_t steps_ = 0;
 };

@@ -1,0 +1,167 @@
+#pragma once
+// Bullet-side state of the physics world. Included only by the physics layer's own .cpp files.
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "platform/core/Object.h"
+#include "platform/math/Quaternion.h"
+#include "platform/math/Vector3.h"
+#include "platform/physics/PhysicsWorld.h"
+
+class Collider;
+class Joint;
+class Rigidbody;
+class Transform;
+struct PhysicsBodyRecord;
+
+inline btVector3 ToBt(const Vector3& v) { return {v.x, v.y, v.z}; }
+inline Vector3 FromBt(const btVector3& v) { return {float(v.x()), float(v.y()), float(v.z())}; }
+inline btQuaternion ToBt(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
+inline Quaternion FromBt(const btQuaternion& q) {
+    return {float(q.x()), float(q.y()), float(q.z()), float(q.w())};
+}
+inline btTransform ToBt(const Vector3& p, const Quaternion& q) { return btTransform(ToBt(q), ToBt(p)); }
+
+// Broadphase groups. Static things never pair with static or kinematic things; triggers fixed in the
+// world never pair with static colliders, so level volumes lying on the track cost nothing.
+namespace PhysicsGroups {
+constexpr int kDynamic = 1, kStatic = 2, kKinematic = 4, kStaticTrigger = 8, kBodyTrigger = 16;
+constexpr int kAll = kDynamic | kStatic | kKinematic | kStaticTrigger | kBodyTrigger;
+constexpr int kDynamicMask = kAll;
+constexpr int kKinematicMask = kDynamic | kStaticTrigger | kBodyTrigger;
+constexpr int kStaticMask = kDynamic | kBodyTrigger;
+constexpr int kStaticTriggerMask = kDynamic | kKinematic | kBodyTrigger;
+constexpr int kBodyTriggerMask = kAll;
+}  // namespace PhysicsGroups
+
+// userIndex of a collision object says what its userPointer is.
+enum PhysicsObjectKind : int { kBodyObject = 1, kColliderObject = 2 };
+
+struct PhysicsColliderRecord {
+    PhysicsWorld* world = nullptr;
+    Collider* collider = nullptr;
+    int id = 0;  // the collider's instance id, for deterministic ordering
+    std::unique_ptr<btTriangleMesh> meshData;  // outlives the shape that reads it
+    std::unique_ptr<btCollisionShape> shape;   // null: no shape (empty mesh)
+    std::unique_ptr<btCollisionObject> object;  // static colliders and triggers
+    bool objectInWorld = false;
+    PhysicsBodyRecord* body = nullptr;  // the attached body
+    int childIndex = -1;                // index in the body's compound, -1 when not a child
+    Vector3 shapeOffset;                // shape centre in the collider's local frame, scaled
+    Vector3 builtScale = Vector3::one;
+    Transform* parentAtSync = nullptr;
+    Vector3 lastPosition;
+    Quaternion lastRotation;
+    bool posed = false;
+    bool shapeDirty = true;
+};
+
+struct PhysicsBodyRecord {
+    PhysicsWorld* world = nullptr;
+    Rigidbody* rb = nullptr;
+    std::unique_ptr<btDefaultMotionState> motion;
+    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btCompoundShape> compound;
+    std::vector<PhysicsColliderRecord*> children;  // solid colliders, in shape order
+    std::vector<std::pair<Vector3, Quaternion>> childPoses;  // shape poses in the body frame
+    bool inWorld = false;
+    bool shapeDirty = true;
+    Vector3 writtenPosition;
+    Quaternion writtenRotation = Quaternion::identity;
+    bool written = false;
+    bool hasMovePosition = false, hasMoveRotation = false;
+    Vector3 movePosition;
+    Quaternion moveRotation = Quaternion::identity;
+    Vector3 preStepVelocity;
+};
+
+struct PhysicsJointRecord {
+    PhysicsWorld* world = nullptr;
+    Joint* joint = nullptr;
+    std::unique_ptr<btGeneric6DofSpring2Constraint> constraint;
+    btJointFeedback feedback;
+    PhysicsBodyRecord* a = nullptr;  // null: the world
+    PhysicsBodyRecord* b = nullptr;
+    bool collideConnected = false;
+    bool dirty = true;
+};
+
+struct PhysicsWorld::Impl {
+    Impl();
+    ~Impl();
+
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    Vector3 gravity{0.0f, -9.81f, 0.0f};
+
+    std::vector<std::unique_ptr<PhysicsBodyRecord>> bodies;
+    std::vector<std::unique_ptr<PhysicsColliderRecord>> colliders;
+    std::vector<std::unique_ptr<PhysicsJointRecord>> joints;
+    btEmptyShape emptyShape;
+    // Shapes replaced during a sync, freed once nothing refers to them.
+    std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;
+    std::vector<std::unique_ptr<btTriangleMesh>> retiredMeshes;
+    std::vector<std::unique_ptr<btCompoundShape>> retiredCompounds;
+    bool attachDirty = true;
+    bool anyShapeDirty = true;
+    bool anyJointDirty = true;
+
+    // Collider pairs told to ignore each other (lower pointer first), and the object pairs that Bullet
+    // was told to skip because every collider pair between them is ignored.
+    std::set<std::pair<const Collider*, const Collider*>> ignored;
+    std::vector<std::pair<btCollisionObject*, btCollisionObject*>> appliedIgnores;
+    bool ignoresDirty = false;
+    bool partialIgnores = false;  // some compound child pairs are ignored on their own
+
+    // Touching pairs after the last step, sorted by collider ids.
+    struct Pair {
+        int idA = 0, idB = 0;
+        Ref<Collider> a, b;
+        bool trigger = false;
+        struct Point {
+            Vector3 point, normal;  // normal points from b towards a
+            float separation = 0.0f;
+        };
+        Point points[4];
+        int numPoints = 0;
+        bool operator<(const Pair& o) const { return idA != o.idA ? idA < o.idA : idB < o.idB; }
+    };
+    std::vector<Pair> previous, current;
+
+    PhysicsBodyRecord* FindBody(const Rigidbody* rb) const;
+    PhysicsColliderRecord* FindCollider(const Collider* c) const;
+
+    // Geometry.
+    btTransform ColliderShapeWorld(const PhysicsColliderRecord& r) const;
+    Collider* ResolveCollider(const btCollisionObject* obj, int index, const btVector3& worldPoint) const;
+    bool IsTriggerObject(const btCollisionObject* obj) const;
+
+    // Body helpers.
+    void AddBodyToWorld(PhysicsBodyRecord& r);
+    void RemoveBodyFromWorld(PhysicsBodyRecord& r);
+    void ApplyBodySettings(PhysicsBodyRecord& r);
+    void UpdateMassProps(PhysicsBodyRecord& r);
+    void RebuildBodyShape(PhysicsBodyRecord& r);
+    void DropJointsOf(PhysicsBodyRecord& r);
+
+    // Collider helpers.
+    void BuildShape(PhysicsColliderRecord& r);
+    void Attach(PhysicsColliderRecord& r, PhysicsBodyRecord* body);
+    void RemoveStandalone(PhysicsColliderRecord& r);
+    void AddStandalone(PhysicsColliderRecord& r);
+    void PurgePairs(const Collider* c);
+
+    void RefreshIgnores();
+    void UnapplyIgnoresOf(const btCollisionObject* obj);
+    void SyncJoint(PhysicsJointRecord& r);
+    void DestroyConstraint(PhysicsJointRecord& r);
+};
