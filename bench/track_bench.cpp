@@ -2,6 +2,7 @@
 // piece changes (a switch, a lift), and a whole ride is built when a level loads.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <vector>
 
 #include "platform/core/Core.h"
@@ -78,15 +79,13 @@ void BM_GenerateMesh100(benchmark::State& state) {
 }
 BENCHMARK(BM_GenerateMesh100)->Unit(benchmark::kMicrosecond);
 
-// A 2 km ride of 10-unit pieces that bend, climb and roll; every piece dirty and rebuilt (curve, table
-// and mesh), as when a level loads.
-void BM_RebuildRide2km(benchmark::State& state) {
-    Engine engine;
+// A 2 km ride of 10-unit pieces that bend, climb and roll.
+std::vector<Track*> MakeRide2km(float& total) {
     auto rail = TrackSourceMeshes::MakeRailProfile();
     auto tie = TrackSourceMeshes::MakeTie();
     std::vector<Track*> pieces;
     Track* prev = nullptr;
-    float total = 0.0f;
+    total = 0.0f;
     for (int i = 0; total < 2000.0f; ++i) {
         float yaw = 25.0f * std::sin(i * 0.31f), pitch = 10.0f * std::sin(i * 0.17f), roll = 30.0f * std::sin(i * 0.23f);
         Track* t = MakePiece(SimpleTransform(Vector3(0.5f * std::sin(i * 0.7f), 0.3f * std::cos(i * 0.5f), 10.0f),
@@ -101,12 +100,20 @@ void BM_RebuildRide2km(benchmark::State& state) {
         pieces.push_back(t);
         prev = t;
     }
+    return pieces;
+}
+
+// Every piece dirty and its render mesh rebuilt (curve, table and mesh).
+void BM_RebuildRide2kmMeshes(benchmark::State& state) {
+    Engine engine;
+    float total = 0.0f;
+    std::vector<Track*> pieces = MakeRide2km(total);
     size_t vertices = 0;
     for (auto _ : state) {
         vertices = 0;
         for (Track* t : pieces) {
             t->SetDirty(true);
-            t->UpdatePath();
+            t->GenerateMesh();
             vertices += t->generatedMesh->vertexCount();
         }
     }
@@ -114,6 +121,22 @@ void BM_RebuildRide2km(benchmark::State& state) {
     state.counters["length"] = total;
     state.counters["vertices"] = static_cast<double>(vertices);
 }
-BENCHMARK(BM_RebuildRide2km)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RebuildRide2kmMeshes)->Unit(benchmark::kMillisecond);
+
+// The same with each piece's mesh collider rebuilt too (the physics shape build dominates), as when a
+// level loads.
+void BM_RebuildRide2kmWithColliders(benchmark::State& state) {
+    Engine engine;
+    float total = 0.0f;
+    std::vector<Track*> pieces = MakeRide2km(total);
+    for (auto _ : state) {
+        for (Track* t : pieces) {
+            t->SetDirty(true);
+            t->UpdatePath();
+        }
+    }
+    state.counters["pieces"] = static_cast<double>(pieces.size());
+}
+BENCHMARK(BM_RebuildRide2kmWithColliders)->Unit(benchmark::kMillisecond);
 
 }  // namespace
