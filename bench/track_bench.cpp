@@ -57,7 +57,8 @@ void BM_CartStepQuery(benchmark::State& state) {
 }
 BENCHMARK(BM_CartStepQuery);
 
-Track* MakePiece(const SimpleTransform& end, const std::shared_ptr<Mesh>& rail, const std::shared_ptr<Mesh>& tie) {
+Track* MakePiece(const SimpleTransform& end, const std::shared_ptr<Mesh>& rail,
+                 const std::shared_ptr<Mesh>& tie) {
     Track* t = GameObject::Create("Piece")->AddComponent<Track>();
     t->SetTrackEnd(end);
     t->railMesh = rail;
@@ -87,10 +88,12 @@ std::vector<Track*> MakeRide2km(float& total) {
     Track* prev = nullptr;
     total = 0.0f;
     for (int i = 0; total < 2000.0f; ++i) {
-        float yaw = 25.0f * std::sin(i * 0.31f), pitch = 10.0f * std::sin(i * 0.17f), roll = 30.0f * std::sin(i * 0.23f);
-        Track* t = MakePiece(SimpleTransform(Vector3(0.5f * std::sin(i * 0.7f), 0.3f * std::cos(i * 0.5f), 10.0f),
-                                             Quaternion::Euler(pitch, yaw, roll)),
-                             rail, tie);
+        float yaw = 25.0f * std::sin(i * 0.31f), pitch = 10.0f * std::sin(i * 0.17f),
+              roll = 30.0f * std::sin(i * 0.23f);
+        Track* t =
+            MakePiece(SimpleTransform(Vector3(0.5f * std::sin(i * 0.7f), 0.3f * std::cos(i * 0.5f), 10.0f),
+                                      Quaternion::Euler(pitch, yaw, roll)),
+                      rail, tie);
         if (prev) {
             prev->TrackAbsoluteEnd().ApplyTo(*t->transform());
             prev->SetNextTrack(t);

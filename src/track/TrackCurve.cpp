@@ -25,7 +25,8 @@ std::string FloatText(float f) {
 
 }  // namespace
 
-TrackCurve::TrackCurve(CurveType curveType, const SimpleTransform& end, float startStrength, float endStrength)
+TrackCurve::TrackCurve(CurveType curveType, const SimpleTransform& end, float startStrength,
+                       float endStrength)
     : curveType_(curveType), end_(end), startStrength_(startStrength), endStrength_(endStrength) {
     if (end_.position.magnitude() < TooSmall)
         throw ArgumentOutOfRangeException("end", "This curve is a point. Move the start and end apart.");
@@ -91,7 +92,8 @@ Quaternion TrackCurve::GetRotation(const Moment& moment, float percent) const {
         float t = (percent - a.fraction) / (b.fraction - a.fraction);
         Quaternion r = Quaternion::Slerp(a.pos.rotation, b.pos.rotation, t);
         Vector3 up = r * Vector3::up;
-        if (moment.direction.sqrMagnitude() < TooSmall || up.sqrMagnitude() < TooSmall) return Quaternion::identity;
+        if (moment.direction.sqrMagnitude() < TooSmall || up.sqrMagnitude() < TooSmall)
+            return Quaternion::identity;
         return Quaternion::LookRotation(moment.direction, up);
     }
     Quaternion base = Quaternion::LookRotation(moment.direction, Vector3::up);
@@ -112,7 +114,8 @@ float TrackCurve::GetFraction(const Vector3& position) const {
     float bestFraction = 0.0f;
     Vector3 prev = Vector3::zero;
     for (int k = 1; k <= 10; ++k) {
-        Vector3 cur = CalcHermite(Vector3::zero, startTangent_, end_.position, endTangent_, static_cast<float>(k) / 10.0f);
+        Vector3 cur = CalcHermite(Vector3::zero, startTangent_, end_.position, endTangent_,
+                                  static_cast<float>(k) / 10.0f);
         // DistanceFromSegment without working out the part a second time.
         float part = NearestPartOfSegment(position, prev, cur);
         float dist = Vector3::Distance(position, prev + (cur - prev) * Mathf::Clamp01(part));

@@ -29,7 +29,7 @@ TEST(HandlerList, HandlersMayRemoveThemselvesAndOthersWhileRaised) {
     HandlerList<int>::Connection c2, c3;
     auto c1 = list.Add([&](int) {
         ++first;
-        c2.Disconnect();  // removed before its turn: not called
+        c2.Disconnect();                      // removed before its turn: not called
         c3 = list.Add([&](int) { ++late; });  // added while raising: from the next raise on
     });
     c2 = list.Add([&](int) { ++second; });

@@ -19,6 +19,7 @@ TEST_P(ZoneIsActive, SignOfThePush) {
     EXPECT_EQ(zone.IsActive(c.forwardSpeed), c.expected);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Table, ZoneIsActive,
                          ::testing::Values(
                              //       direction              force  speed     push
@@ -35,6 +36,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ZoneIsActive,
                              ZoneCase{ActDirection::Forward, 0.0f, 5.0f, 0},
                              ZoneCase{ActDirection::Backward, 0.0f, -5.0f, 0},
                              ZoneCase{static_cast<ActDirection>(9), 10.0f, 5.0f, 0}));
+// clang-format on
 
 TEST(SpeedAndForce, NewRecordIsOff) {
     SpeedAndForce zone;

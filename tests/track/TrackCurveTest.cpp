@@ -19,7 +19,8 @@ TrackCurve Straight(float length = 5.0f, CurveType type = CurveType::HermiteV2) 
 }
 
 TrackCurve Rolled(float rollDegrees, CurveType type) {
-    return TrackCurve(type, SimpleTransform(Vector3(0, 0, 5), Quaternion::AngleAxis(rollDegrees, Vector3::forward)),
+    return TrackCurve(type,
+                      SimpleTransform(Vector3(0, 0, 5), Quaternion::AngleAxis(rollDegrees, Vector3::forward)),
                       TrackCurve::sqrt2, TrackCurve::sqrt2);
 }
 
@@ -85,8 +86,8 @@ TEST(TrackCurve, HermiteV2SpreadsRollByDistanceAndEndsOnTheEndPose) {
 
 struct RollCase {
     CurveType type;
-    float endRoll;     // degrees about forward at the end
-    float midRoll;     // expected roll at fraction 0.5
+    float endRoll;  // degrees about forward at the end
+    float midRoll;  // expected roll at fraction 0.5
 };
 
 class RollAtMiddle : public ::testing::TestWithParam<RollCase> {};
@@ -99,6 +100,7 @@ TEST_P(RollAtMiddle, HalfTheEndRollTakenTheShortWay) {
     EXPECT_QUAT_SAME_ROTATION(c.GetPointAt(1.0f).rotation, c.end().rotation, 0.05f);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Modes, RollAtMiddle,
                          ::testing::Values(
                              //        type                 end roll  mid roll
@@ -108,6 +110,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, RollAtMiddle,
                              RollCase{CurveType::Hermite, 270.0f, -45.0f},
                              RollCase{CurveType::HermiteV2, -60.0f, -30.0f},
                              RollCase{static_cast<CurveType>(7), 90.0f, 45.0f}));
+// clang-format on
 
 TEST(TrackCurve, HermiteV2FrameStaysContinuousThroughAHalfLoop) {
     // Up and over: ends 10 higher, heading back, upside down. A frame referenced to world up would
@@ -261,6 +264,7 @@ TEST_P(SegmentQueries, NearestPartAndDistance) {
     EXPECT_NEAR(TrackCurve::DistanceFromSegment(GetParam().point, a, b), GetParam().distance, 1e-5f);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Points, SegmentQueries,
                          ::testing::Values(
                              //          point           part   distance
@@ -268,7 +272,8 @@ INSTANTIATE_TEST_SUITE_P(Points, SegmentQueries,
                              SegmentCase{Vector3(3, 0, 0), 0.0f, 3.0f},    // level with a
                              SegmentCase{Vector3(0, 3, 1), 0.25f, 3.0f},   // beside
                              SegmentCase{Vector3(0, 0, 4), 1.0f, 0.0f},    // at b
-                             SegmentCase{Vector3(0, 4, 7), 1.0f, 5.0f}));  // past b
+                             SegmentCase{Vector3(0, 4, 7), 1.0f, 5.0f}));
+// clang-format on  // past b
 
 TEST(TrackCurve, DegenerateSegmentIsItsStartPoint) {
     Vector3 a(1, 1, 1);

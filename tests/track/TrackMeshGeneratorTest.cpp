@@ -75,8 +75,8 @@ TEST(TrackSourceMeshesTest, ProfileSplitsIntoStretchedSidesAndEndFaces) {
     ASSERT_TRUE(g.railMesh());
     ASSERT_TRUE(g.capMesh());
     const int n = TrackSourceMeshes::railSides;
-    EXPECT_EQ(g.railMesh()->tris.size() / 3, static_cast<size_t>(2 * 2 * n));         // two rails
-    EXPECT_EQ(g.capMesh()->tris.size() / 3, static_cast<size_t>(2 * 2 * (n - 2)));    // two ends each
+    EXPECT_EQ(g.railMesh()->tris.size() / 3, static_cast<size_t>(2 * 2 * n));       // two rails
+    EXPECT_EQ(g.capMesh()->tris.size() / 3, static_cast<size_t>(2 * 2 * (n - 2)));  // two ends each
     for (const Vertex& v : g.railMesh()->verts) EXPECT_EQ(std::fabs(v.pos.z), 0.5f);
     // Every face winds with its normal (front faces: Cross(b - a, c - a) points out).
     for (const auto& mesh : {rail, TrackSourceMeshes::MakeTie()}) {
@@ -120,6 +120,7 @@ TEST_P(SampleSteps, SegmentCountRoundsHalvesToEvenWithinLimits) {
     for (int i = 0; i <= n; ++i) EXPECT_FLOAT_EQ(steps[i], static_cast<float>(i) / n);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Table, SampleSteps,
                          ::testing::Values(
                              //       length resolution segments
@@ -131,6 +132,7 @@ INSTANTIATE_TEST_SUITE_P(Table, SampleSteps,
                              StepCase{4.0f, 0.625f, 2},   // 2.5 -> 2
                              StepCase{4.0f, 0.875f, 4},   // 3.5 -> 4
                              StepCase{4.0f, 0.0f, 1}));
+// clang-format on
 
 struct CapCase {
     bool prev, next, force;
@@ -152,21 +154,24 @@ TEST_P(Caps, DrawnWhereNoNeighbourOrWhenForced) {
     const int keptCapTris = (c.startCaps + c.endCaps) * capTrisPerEnd;
     const int segments = 10, ties = 5;
     EXPECT_EQ(m.vertexCount(), segments * counts.railVerts + keptCapTris * 3 + ties * counts.tieVerts);
-    EXPECT_EQ(m.triangles().size() / 3,
-              static_cast<size_t>(segments * counts.railTris + keptCapTris + ties * tie->triangles().size() / 3));
+    EXPECT_EQ(m.triangles().size() / 3, static_cast<size_t>(segments * counts.railTris + keptCapTris +
+                                                            ties * tie->triangles().size() / 3));
 
     // Cap vertices sit flat at the end they close (piece-local z of 0 or 10).
     const int capBegin = segments * counts.railVerts, capEnd = capBegin + keptCapTris * 3;
     int atStart = 0, atEnd = 0;
     for (int v = capBegin; v < capEnd; ++v) {
         float z = m.vertices()[v].z;
-        if (std::fabs(z) < 1e-4f) ++atStart;
-        else if (std::fabs(z - 10.0f) < 1e-3f) ++atEnd;
+        if (std::fabs(z) < 1e-4f)
+            ++atStart;
+        else if (std::fabs(z - 10.0f) < 1e-3f)
+            ++atEnd;
     }
     EXPECT_EQ(atStart, c.startCaps * capTrisPerEnd * 3);
     EXPECT_EQ(atEnd, c.endCaps * capTrisPerEnd * 3);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Neighbours, Caps,
                          ::testing::Values(
                              //      prev   next   force  start end
@@ -176,6 +181,7 @@ INSTANTIATE_TEST_SUITE_P(Neighbours, Caps,
                              CapCase{true, true, false, 0, 0},
                              CapCase{true, true, true, 1, 1},
                              CapCase{true, false, true, 1, 1}));
+// clang-format on
 
 struct TieCase {
     float interval;
@@ -196,6 +202,7 @@ TEST_P(Ties, CountAndPlacement) {
         EXPECT_NEAR(centres[i].z, GetParam().at[i], 0.1f) << "tie " << i;
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Table, Ties,
                          ::testing::Values(
                              //      interval  tie distances               count
@@ -205,6 +212,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Ties,
                              TieCase{0.001f, {}, 800},
                              TieCase{0.0f, {}, 0},
                              TieCase{-2.0f, {}, 0}));
+// clang-format on
 
 TEST_F(MeshGen, SegmentLimitOf300) {
     Track* t = Straight("T", 10.0f);

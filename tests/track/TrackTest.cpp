@@ -174,6 +174,7 @@ TEST_P(IsAligned, WithinTolerances) {
     EXPECT_EQ(Track::IsAligned(a, b), GetParam().aligned);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Table, IsAligned,
                          ::testing::Values(
                              //        offset                    angle  aligned
@@ -182,7 +183,8 @@ INSTANTIATE_TEST_SUITE_P(Table, IsAligned,
                              AlignCase{Vector3(0, 0.0011f, 0), 0.0f, false},
                              AlignCase{Vector3(0, 0, 0), 0.09f, true},
                              AlignCase{Vector3(0, 0, 0), 0.2f, false},
-                             AlignCase{Vector3(0, 0, 0), 360.0f, true}));  // -q is the same orientation
+                             AlignCase{Vector3(0, 0, 0), 360.0f, true}));
+// clang-format on  // -q is the same orientation
 
 TEST_F(TrackPiece, DirtyOnlyWhenASideGainsOrLosesANeighbour) {
     Track* a = MakePiece("A");
