@@ -81,7 +81,8 @@ std::string SimpleTransform::ToString() const {
 
 SimpleTransform SimpleTransform::Lerp(const SimpleTransform& a, const SimpleTransform& b, float t) {
     t = Mathf::Clamp01(t);
-    return SimpleTransform(a.position + (b.position - a.position) * t, Quaternion::Slerp(a.rotation, b.rotation, t));
+    return SimpleTransform(a.position + (b.position - a.position) * t,
+                           Quaternion::Slerp(a.rotation, b.rotation, t));
 }
 
 SimpleTransform operator*(const Transform& a, const SimpleTransform& b) {

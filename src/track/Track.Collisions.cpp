@@ -1,13 +1,14 @@
 // Track: the piece's mesh collider and the colliders of carts it must not touch. A cart's colliders are
 // kept clear of the piece it rides and of both neighbours, so it crosses joints without catching on the
 // next piece's rails.
+#include "track/Track.h"
+
 #include <algorithm>
 
 #include "platform/core/GameObject.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Mesh.h"
-#include "track/Track.h"
 
 namespace TarWhistle::Track {
 
@@ -17,7 +18,8 @@ namespace {
 // mesh that has triangles.
 bool Usable(const Collider* c) {
     if (!c || !c->isActiveAndEnabled()) return false;
-    if (auto* mc = dynamic_cast<const MeshCollider*>(c)) return mc->sharedMesh() && !mc->sharedMesh()->empty();
+    if (auto* mc = dynamic_cast<const MeshCollider*>(c))
+        return mc->sharedMesh() && !mc->sharedMesh()->empty();
     return true;
 }
 

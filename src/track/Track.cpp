@@ -63,17 +63,20 @@ void Track::OnDestroy() {
 TrackCurve& Track::Curve() {
     if (!_curve) {
         try {
-            _curve = std::make_unique<TrackCurve>(curveType, TrackEnd(), curveStartStrength, curveEndStrength);
+            _curve =
+                std::make_unique<TrackCurve>(curveType, TrackEnd(), curveStartStrength, curveEndStrength);
         } catch (const ArgumentOutOfRangeException&) {
             Log::Error("This track's end is coincident with the start.", this);
             Log::Warning("Moving start and end apart.", this);
             SetTrackEnd(SimpleTransform(Vector3(0.0f, 0.0f, 1.0f), endTransform.rotation));
             try {
-                _curve = std::make_unique<TrackCurve>(curveType, TrackEnd(), curveStartStrength, curveEndStrength);
+                _curve =
+                    std::make_unique<TrackCurve>(curveType, TrackEnd(), curveStartStrength, curveEndStrength);
             } catch (const ArgumentOutOfRangeException&) {
                 // Only a zero world scale gets here: shape the curve on the unscaled end so that
                 // readers still get a usable curve.
-                _curve = std::make_unique<TrackCurve>(curveType, endTransform, curveStartStrength, curveEndStrength);
+                _curve = std::make_unique<TrackCurve>(curveType, endTransform, curveStartStrength,
+                                                      curveEndStrength);
             }
         }
     }
@@ -165,7 +168,8 @@ bool Track::IsAligned(const SimpleTransform& a, const SimpleTransform& b) {
 Track* Track::GetNext(Track* prev) {
     if (prev == PrevTrack()) return NextTrack();
     if (prev == NextTrack()) return PrevTrack();
-    Log::Warning("called Track.getNext with a previous track that's not connected - " + gameObject()->name, this);
+    Log::Warning("called Track.getNext with a previous track that's not connected - " + gameObject()->name,
+                 this);
     return nullptr;
 }
 

@@ -48,8 +48,8 @@ public:
     // absent; with neither the piece draws nothing.
     std::shared_ptr<Mesh> railMesh;
     std::shared_ptr<Mesh> tieMesh;
-    float tieInterval = 2.0f;  // world units between ties; 0 or less: no ties
-    float resolution = 1.0f;   // rail samples per world unit of curve length
+    float tieInterval = 2.0f;   // world units between ties; 0 or less: no ties
+    float resolution = 1.0f;    // rail samples per world unit of curve length
     bool forceEndCaps = false;  // draw end caps even where a neighbour is connected
     HandlerList<TrackCart*> onCartEnter;
     HandlerList<TrackCart*> onCartLeave;

@@ -11,21 +11,29 @@ namespace TarWhistle::Track {
 
 namespace {
 
-// Shortest text that reads back as the same float.
+// Shortest text that reads back as the same float; plain decimals unless very small or large.
 std::string FloatText(float f) {
     if (std::isnan(f)) return "NaN";
     if (std::isinf(f)) return f > 0 ? "Infinity" : "-Infinity";
-    char buf[32];
-    auto res = std::to_chars(buf, buf + sizeof buf, f);
+    char buf[64];
+    const float mag = std::fabs(f);
+    const auto format = (mag == 0.0f || (mag >= 1e-5f && mag < 1e7f)) ? std::chars_format::fixed
+                                                                      : std::chars_format::scientific;
+    auto res = std::to_chars(buf, buf + sizeof buf, f, format);
     return std::string(buf, res.ptr);
 }
 
 }  // namespace
 
-TrackCurve::TrackCurve(CurveType curveType, const SimpleTransform& end, float startStrength, float endStrength)
+TrackCurve::TrackCurve(CurveType curveType, const SimpleTransform& end, float startStrength,
+                       float endStrength)
     : curveType_(curveType), end_(end), startStrength_(startStrength), endStrength_(endStrength) {
     if (end_.position.magnitude() < TooSmall)
         throw ArgumentOutOfRangeException("end", "This curve is a point. Move the start and end apart.");
+    // Tangents scale with the chord so a scaled piece keeps its shape.
+    const float d = end_.position.magnitude();
+    startTangent_ = Vector3(0.0f, 0.0f, d * startStrength_);
+    endTangent_ = end_.rotation * Vector3(0.0f, 0.0f, d * endStrength_);
     CalculateData();
 }
 
@@ -61,12 +69,8 @@ void TrackCurve::CalculateData(int steps) {
 }
 
 Moment TrackCurve::GetMoment(float percent) const {
-    // Tangents scale with the chord so a scaled piece keeps its shape.
-    float d = end_.position.magnitude();
-    Vector3 t1(0.0f, 0.0f, d * startStrength_);
-    Vector3 t2 = end_.rotation * Vector3(0.0f, 0.0f, d * endStrength_);
-    Vector3 pos = CalcHermite(Vector3::zero, t1, end_.position, t2, percent);
-    Vector3 pos2 = CalcHermite(Vector3::zero, t1, end_.position, t2, percent + 0.001f);
+    Vector3 pos = CalcHermite(Vector3::zero, startTangent_, end_.position, endTangent_, percent);
+    Vector3 pos2 = CalcHermite(Vector3::zero, startTangent_, end_.position, endTangent_, percent + 0.001f);
     Vector3 direction = pos2 - pos;
     if (direction.sqrMagnitude() < TooSmall) direction = Vector3::forward;
     return {pos, direction};
@@ -88,7 +92,8 @@ Quaternion TrackCurve::GetRotation(const Moment& moment, float percent) const {
         float t = (percent - a.fraction) / (b.fraction - a.fraction);
         Quaternion r = Quaternion::Slerp(a.pos.rotation, b.pos.rotation, t);
         Vector3 up = r * Vector3::up;
-        if (moment.direction.sqrMagnitude() < TooSmall || up.sqrMagnitude() < TooSmall) return Quaternion::identity;
+        if (moment.direction.sqrMagnitude() < TooSmall || up.sqrMagnitude() < TooSmall)
+            return Quaternion::identity;
         return Quaternion::LookRotation(moment.direction, up);
     }
     Quaternion base = Quaternion::LookRotation(moment.direction, Vector3::up);
@@ -104,14 +109,16 @@ SimpleTransform TrackCurve::GetPointAt(float percent) const {
 
 float TrackCurve::GetFraction(const Vector3& position) const {
     // Ten fixed chords instead of an exact projection on the cubic: this runs per cart per physics step.
-    // Only the chord ends' positions matter, so the rotations of the points are not computed.
+    // Only the chord ends' positions matter, so neither directions nor rotations are computed.
     float best = Mathf::Infinity;
     float bestFraction = 0.0f;
-    Vector3 prev = GetMoment(0.0f).pos;
+    Vector3 prev = Vector3::zero;
     for (int k = 1; k <= 10; ++k) {
-        Vector3 cur = GetMoment(static_cast<float>(k) / 10.0f).pos;
+        Vector3 cur = CalcHermite(Vector3::zero, startTangent_, end_.position, endTangent_,
+                                  static_cast<float>(k) / 10.0f);
+        // DistanceFromSegment without working out the part a second time.
         float part = NearestPartOfSegment(position, prev, cur);
-        float dist = DistanceFromSegment(position, prev, cur);
+        float dist = Vector3::Distance(position, prev + (cur - prev) * Mathf::Clamp01(part));
         if (dist < best) {
             best = dist;
             bestFraction = static_cast<float>(k - 1) / 10.0f + part / 10.0f;

@@ -107,6 +107,8 @@ private:
     float endStrength_;
     std::vector<PathPoint> pathData_;
     float _length = 0.0f;
+    // Hermite tangents at the start and end: the curve never changes after construction.
+    Vector3 startTangent_, endTangent_;
 };
 
 }  // namespace TarWhistle::Track

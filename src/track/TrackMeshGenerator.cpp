@@ -14,7 +14,8 @@ namespace TarWhistle::Track {
 namespace {
 
 // Adds a source triangle to a part, sharing vertices already copied into that part.
-void AddTriangle(MiniMesh& part, std::unordered_map<uint32_t, int>& map, const Mesh& src, const uint32_t* idx) {
+void AddTriangle(MiniMesh& part, std::unordered_map<uint32_t, int>& map, const Mesh& src,
+                 const uint32_t* idx) {
     const auto& pos = src.vertices();
     const auto& nrm = src.normals();
     const auto& uv = src.uv();
@@ -22,8 +23,8 @@ void AddTriangle(MiniMesh& part, std::unordered_map<uint32_t, int>& map, const M
         uint32_t s = idx[k];
         auto [it, fresh] = map.try_emplace(s, static_cast<int>(part.verts.size()));
         if (fresh) {
-            part.verts.push_back(Vertex{pos[s], s < nrm.size() ? nrm[s] : Vector3::zero,
-                                        s < uv.size() ? uv[s] : Vector2()});
+            part.verts.push_back(
+                Vertex{pos[s], s < nrm.size() ? nrm[s] : Vector3::zero, s < uv.size() ? uv[s] : Vector2()});
         }
         part.tris.push_back(it->second);
     }
@@ -50,7 +51,8 @@ struct Buffers {
 
 }  // namespace
 
-void TrackMeshGenerator::SetMeshes(const std::shared_ptr<Mesh>& sourceRailMesh, const std::shared_ptr<Mesh>& tieMesh) {
+void TrackMeshGenerator::SetMeshes(const std::shared_ptr<Mesh>& sourceRailMesh,
+                                   const std::shared_ptr<Mesh>& tieMesh) {
     tieMesh_ = tieMesh;
     if (sourceRailMesh == sourceRailMesh_) return;
     sourceRailMesh_ = sourceRailMesh;
@@ -139,7 +141,8 @@ void TrackMeshGenerator::GenerateMesh(Mesh& mesh, Track& track) {
     if (tieMesh_) {
         const float length = curve.Length();
         const float wanted = track.tieInterval > 0.0f ? std::floor(length / track.tieInterval) : 0.0f;
-        const int count = wanted >= 1.0f ? static_cast<int>(Mathf::Min(wanted, static_cast<float>(MaxTiesCount))) : 0;
+        const int count =
+            wanted >= 1.0f ? static_cast<int>(Mathf::Min(wanted, static_cast<float>(MaxTiesCount))) : 0;
         if (count > 0) {
             const auto& tv = tieMesh_->vertices();
             const auto& tn = tieMesh_->normals();
@@ -157,7 +160,8 @@ void TrackMeshGenerator::GenerateMesh(Mesh& mesh, Track& track) {
                 const SimpleTransform& pose = poses.Current();
                 const uint32_t base = static_cast<uint32_t>(out.vertices.size());
                 for (size_t v = 0; v < tv.size(); ++v)
-                    out.Add(pose, tv[v], v < tn.size() ? tn[v] : Vector3::zero, v < tu.size() ? tu[v] : Vector2());
+                    out.Add(pose, tv[v], v < tn.size() ? tn[v] : Vector3::zero,
+                            v < tu.size() ? tu[v] : Vector2());
                 for (uint32_t idx : ti) out.tris.push_back(base + idx);
             }
         }

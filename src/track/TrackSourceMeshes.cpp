@@ -29,7 +29,8 @@ struct Builder {
         tris.insert(tris.end(), {a, b, c});
     }
     void Quad(const Vector3 (&p)[4], const Vector3& n, const Vector2 (&t)[4]) {
-        uint32_t i0 = Vert(p[0], n, t[0]), i1 = Vert(p[1], n, t[1]), i2 = Vert(p[2], n, t[2]), i3 = Vert(p[3], n, t[3]);
+        uint32_t i0 = Vert(p[0], n, t[0]), i1 = Vert(p[1], n, t[1]), i2 = Vert(p[2], n, t[2]),
+                 i3 = Vert(p[3], n, t[3]);
         Tri(i0, i1, i2, n);
         Tri(i0, i2, i3, n);
     }
@@ -75,7 +76,8 @@ std::shared_ptr<Mesh> TrackSourceMeshes::MakeRailProfile() {
             const uint32_t c0 = static_cast<uint32_t>(b.pos.size());
             for (int k = 0; k < n; ++k) {
                 Vector3 r = ring(k);
-                b.Vert(centre + r * railRadius + Vector3(0, 0, z), normal, Vector2(0.5f + 0.5f * r.x, 0.5f + 0.5f * r.y));
+                b.Vert(centre + r * railRadius + Vector3(0, 0, z), normal,
+                       Vector2(0.5f + 0.5f * r.x, 0.5f + 0.5f * r.y));
             }
             for (int k = 1; k + 1 < n; ++k) b.Tri(c0, c0 + k, c0 + k + 1, normal);
         }
@@ -90,11 +92,16 @@ std::shared_ptr<Mesh> TrackSourceMeshes::MakeTie() {
     const Vector2 t[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     // One quad per face, corners listed around the face.
     b.Quad({{lo.x, hi.y, lo.z}, {hi.x, hi.y, lo.z}, {hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z}}, Vector3::up, t);
-    b.Quad({{lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, lo.y, hi.z}, {lo.x, lo.y, hi.z}}, Vector3::down, t);
-    b.Quad({{lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z}, {lo.x, hi.y, lo.z}}, Vector3::back, t);
-    b.Quad({{lo.x, lo.y, hi.z}, {hi.x, lo.y, hi.z}, {hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z}}, Vector3::forward, t);
-    b.Quad({{lo.x, lo.y, lo.z}, {lo.x, hi.y, lo.z}, {lo.x, hi.y, hi.z}, {lo.x, lo.y, hi.z}}, Vector3::left, t);
-    b.Quad({{hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z}, {hi.x, hi.y, hi.z}, {hi.x, lo.y, hi.z}}, Vector3::right, t);
+    b.Quad({{lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, lo.y, hi.z}, {lo.x, lo.y, hi.z}}, Vector3::down,
+           t);
+    b.Quad({{lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z}, {lo.x, hi.y, lo.z}}, Vector3::back,
+           t);
+    b.Quad({{lo.x, lo.y, hi.z}, {hi.x, lo.y, hi.z}, {hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z}}, Vector3::forward,
+           t);
+    b.Quad({{lo.x, lo.y, lo.z}, {lo.x, hi.y, lo.z}, {lo.x, hi.y, hi.z}, {lo.x, lo.y, hi.z}}, Vector3::left,
+           t);
+    b.Quad({{hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z}, {hi.x, hi.y, hi.z}, {hi.x, lo.y, hi.z}}, Vector3::right,
+           t);
     return b.Finish(tieName);
 }
 

@@ -28,11 +28,12 @@ bool ShapePose(const PhysicsColliderRecord* r, btTransform& pose) {
 }
 }  // namespace
 
-Collider::Collider() { SetCallbacks(0); }
+Collider::Collider() {
+    SetCallbacks(0);
+}
 
 Collider::~Collider() {
-    if (rec_)
-        if (PhysicsWorld* w = PhysicsWorld::Find()) w->Internal_ColliderDisabled(this);
+    if (rec_) rec_->world->Internal_ColliderDisabled(this);
 }
 
 void Collider::OnEnable() {
@@ -40,7 +41,7 @@ void Collider::OnEnable() {
 }
 
 void Collider::OnDisable() {
-    if (PhysicsWorld* w = PhysicsWorld::Find()) w->Internal_ColliderDisabled(this);
+    if (rec_) rec_->world->Internal_ColliderDisabled(this);
 }
 
 void Collider::SetIsTrigger(bool on) {
@@ -50,13 +51,16 @@ void Collider::SetIsTrigger(bool on) {
 }
 
 void Collider::MarkShapeDirty() {
-    if (rec_)
-        if (PhysicsWorld* w = PhysicsWorld::Find()) w->Internal_ColliderChanged(this);
+    if (rec_) rec_->world->Internal_ColliderChanged(this);
 }
 
-Rigidbody* Collider::attachedRigidbody() const { return rec_ && rec_->body ? rec_->body->rb : nullptr; }
+Rigidbody* Collider::attachedRigidbody() const {
+    return rec_ && rec_->body ? rec_->body->rb : nullptr;
+}
 
-bool Collider::Internal_HasShape() const { return rec_ && rec_->shape && isActiveAndEnabled(); }
+bool Collider::Internal_HasShape() const {
+    return rec_ && rec_->shape && isActiveAndEnabled();
+}
 
 Bounds Collider::bounds() const {
     Bounds b;

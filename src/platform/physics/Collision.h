@@ -20,10 +20,10 @@ struct ContactPoint {
 // Handed to OnCollisionEnter/Exit; describes the OTHER side of the contact. The pointers are valid only
 // for the duration of the callback.
 struct Collision {
-    Collider* collider = nullptr;      // the other collider
-    Rigidbody* rigidbody = nullptr;    // the body the other collider is attached to, if any
-    GameObject* gameObject = nullptr;  // the other body's object, or the other collider's when it has none
-    Transform* transform = nullptr;    // transform of gameObject
-    Vector3 relativeVelocity;          // m/s, this side's velocity minus the other's, taken before the step
+    Collider* collider = nullptr;        // the other collider
+    Rigidbody* rigidbody = nullptr;      // the body the other collider is attached to, if any
+    GameObject* gameObject = nullptr;    // the other body's object, or the other collider's when it has none
+    Transform* transform = nullptr;      // transform of gameObject
+    Vector3 relativeVelocity;            // m/s, this side's velocity minus the other's, taken before the step
     std::vector<ContactPoint> contacts;  // empty on exit
 };

@@ -65,7 +65,9 @@ Quaternion ConfigurableJoint::Internal_LocalFrame() const {
 void ConfigurableJoint::Internal_Limits(float lower[6], float upper[6]) const {
     auto set = [&](int i, float lo, float hi) {
         switch (motion_[i]) {
-            case ConfigurableJointMotion::Locked: lower[i] = upper[i] = 0.0f; break;
+            case ConfigurableJointMotion::Locked:
+                lower[i] = upper[i] = 0.0f;
+                break;
             case ConfigurableJointMotion::Limited:
                 lower[i] = std::min(lo, hi);
                 upper[i] = std::max(lo, hi);

@@ -13,11 +13,12 @@ Vector3 SafeDivide(const Vector3& v, const Vector3& s) {
 }
 }  // namespace
 
-Joint::Joint() { SetCallbacks(0); }
+Joint::Joint() {
+    SetCallbacks(0);
+}
 
 Joint::~Joint() {
-    if (rec_)
-        if (PhysicsWorld* w = PhysicsWorld::Find()) w->Internal_JointDisabled(this);
+    if (rec_) rec_->world->Internal_JointDisabled(this);
 }
 
 void Joint::Awake() {
@@ -30,12 +31,11 @@ void Joint::OnEnable() {
 }
 
 void Joint::OnDisable() {
-    if (PhysicsWorld* w = PhysicsWorld::Find()) w->Internal_JointDisabled(this);
+    if (rec_) rec_->world->Internal_JointDisabled(this);
 }
 
 void Joint::MarkDirty() {
-    if (rec_)
-        if (PhysicsWorld* w = PhysicsWorld::Find()) w->Internal_JointChanged(this);
+    if (rec_) rec_->world->Internal_JointChanged(this);
 }
 
 void Joint::SetConnectedBody(Rigidbody* body) {
@@ -43,7 +43,9 @@ void Joint::SetConnectedBody(Rigidbody* body) {
     CaptureRestPose();
 }
 
-void Joint::ResetRestPose() { CaptureRestPose(); }
+void Joint::ResetRestPose() {
+    CaptureRestPose();
+}
 
 void Joint::CaptureRestPose() {
     Transform* t = transform();
@@ -103,12 +105,14 @@ void Joint::SetEnableCollision(bool on) {
 
 Vector3 Joint::currentForce() const {
     if (!rec_ || !rec_->constraint) return Vector3::zero;
-    return FromBt(Internal_SwapBodies() ? rec_->feedback.m_appliedForceBodyB : rec_->feedback.m_appliedForceBodyA);
+    return FromBt(Internal_SwapBodies() ? rec_->feedback.m_appliedForceBodyB
+                                        : rec_->feedback.m_appliedForceBodyA);
 }
 
 Vector3 Joint::currentTorque() const {
     if (!rec_ || !rec_->constraint) return Vector3::zero;
-    return FromBt(Internal_SwapBodies() ? rec_->feedback.m_appliedTorqueBodyB : rec_->feedback.m_appliedTorqueBodyA);
+    return FromBt(Internal_SwapBodies() ? rec_->feedback.m_appliedTorqueBodyB
+                                        : rec_->feedback.m_appliedTorqueBodyA);
 }
 
 void Joint::Internal_Limits(float lower[6], float upper[6]) const {

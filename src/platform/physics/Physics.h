@@ -41,5 +41,6 @@ public:
     static std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = Mathf::Infinity,
                                               bool hitTriggers = false);
     // Colliders whose shape overlaps the sphere (centre and radius in world space, m).
-    static std::vector<Collider*> OverlapSphere(const Vector3& center, float radius, bool hitTriggers = false);
+    static std::vector<Collider*> OverlapSphere(const Vector3& center, float radius,
+                                                bool hitTriggers = false);
 };

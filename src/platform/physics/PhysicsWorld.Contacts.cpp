@@ -1,4 +1,6 @@
 // Joint breaks, contact and trigger events, ignores and queries of the physics world.
+#include "platform/physics/PhysicsWorld.h"
+
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
@@ -9,7 +11,6 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Joint.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/PhysicsWorldImpl.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -31,7 +32,9 @@ void Receivers(Collider* c, std::vector<Ref<Behaviour>>& out) {
         if (rb->gameObject() != c->gameObject()) add(rb->gameObject());
 }
 
-Vector3 BodyVelocity(const PhysicsBodyRecord* b) { return b ? b->preStepVelocity : Vector3::zero; }
+Vector3 BodyVelocity(const PhysicsBodyRecord* b) {
+    return b ? b->preStepVelocity : Vector3::zero;
+}
 }  // namespace
 
 Collider* PhysicsWorld::Impl::ResolveCollider(const btCollisionObject* obj, int index,
@@ -47,7 +50,8 @@ Collider* PhysicsWorld::Impl::ResolveCollider(const btCollisionObject* obj, int 
     // Compound: the index names the child, unless a mesh child overwrote it with a triangle index;
     // the child whose box holds the point settles it then.
     auto holds = [&](size_t i) {
-        btTransform pose = obj->getWorldTransform() * ToBt(body->childPoses[i].first, body->childPoses[i].second);
+        btTransform pose =
+            obj->getWorldTransform() * ToBt(body->childPoses[i].first, body->childPoses[i].second);
         btVector3 lo, hi;
         ch[i]->shape->getAabb(pose, lo, hi);
         const btVector3 pad(0.05f, 0.05f, 0.05f);
@@ -253,8 +257,9 @@ void PhysicsWorld::IgnoreCollision(Collider* a, Collider* b, bool ignore) {
     if (a == b) return;
     Sync();
     if (!a->Internal_HasShape() || !b->Internal_HasShape()) {
-        Log::Warning("IgnoreCollision: both colliders must be enabled, active and have a shape; nothing changes.",
-                     a->Internal_HasShape() ? b : a);
+        Log::Warning(
+            "IgnoreCollision: both colliders must be enabled, active and have a shape; nothing changes.",
+            a->Internal_HasShape() ? b : a);
         return;
     }
     const Collider* x = a < b ? a : b;
@@ -262,11 +267,12 @@ void PhysicsWorld::IgnoreCollision(Collider* a, Collider* b, bool ignore) {
     bool changed = ignore ? impl_->ignored.insert({x, y}).second : impl_->ignored.erase({x, y}) > 0;
     if (changed) {
         impl_->RefreshIgnores();
-        // Events of a pair now ignored end quietly, as the standard engine does.
+        // A pair that is now ignored ends quietly: no exit event follows.
         if (ignore) {
-            auto it = std::remove_if(impl_->previous.begin(), impl_->previous.end(), [&](const Impl::Pair& p) {
-                return (p.a.get() == x && p.b.get() == y) || (p.a.get() == y && p.b.get() == x);
-            });
+            auto it =
+                std::remove_if(impl_->previous.begin(), impl_->previous.end(), [&](const Impl::Pair& p) {
+                    return (p.a.get() == x && p.b.get() == y) || (p.a.get() == y && p.b.get() == x);
+                });
             impl_->previous.erase(it, impl_->previous.end());
         }
     }
@@ -299,12 +305,14 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (proxy->m_collisionFilterMask == 0) return false;  // collisions switched off
-        if (!hitTriggers && (obj->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE)) return false;
+        if (!hitTriggers && (obj->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE))
+            return false;
         return true;
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                         : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        btVector3 n = normalInWorldSpace
+                          ? r.m_hitNormalLocal
+                          : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         int idx = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         hits.push_back({r.m_collisionObject, float(r.m_hitFraction), n, idx});
         m_collisionObject = r.m_collisionObject;
@@ -356,11 +364,13 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float maxDistan
     btVector3 from = ToBt(ray.origin), to = ToBt(ray.GetPoint(length));
     RayCollector cb(false, hitTriggers);
     impl_->world.rayTest(from, to, cb);
-    std::sort(cb.hits.begin(), cb.hits.end(), [](const auto& x, const auto& y) { return x.fraction < y.fraction; });
+    std::sort(cb.hits.begin(), cb.hits.end(),
+              [](const auto& x, const auto& y) { return x.fraction < y.fraction; });
     for (auto& h : cb.hits) {
         RaycastHit rh = MakeHit(*impl_, h, from, to, ray, length);
         if (!rh.collider) continue;
-        bool seen = std::any_of(out.begin(), out.end(), [&](const RaycastHit& o) { return o.collider == rh.collider; });
+        bool seen = std::any_of(out.begin(), out.end(),
+                                [&](const RaycastHit& o) { return o.collider == rh.collider; });
         if (!seen) out.push_back(rh);
     }
     return out;
@@ -390,7 +400,8 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& center, float 
             const bool firstIsProbe = w0->getCollisionObject() == probe;
             const btCollisionObject* obj = firstIsProbe ? w1->getCollisionObject() : w0->getCollisionObject();
             int idx = firstIsProbe ? i1 : i0;
-            Collider* c = w->ResolveCollider(obj, idx, firstIsProbe ? cp.getPositionWorldOnB() : cp.getPositionWorldOnA());
+            Collider* c = w->ResolveCollider(
+                obj, idx, firstIsProbe ? cp.getPositionWorldOnB() : cp.getPositionWorldOnA());
             if (c && std::find(out->begin(), out->end(), c) == out->end()) out->push_back(c);
             return 0;
         }
@@ -400,6 +411,7 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& center, float 
     cb.triggers = hitTriggers;
     cb.out = &out;
     impl_->world.contactTest(&probe, cb);
-    std::sort(out.begin(), out.end(), [](Collider* x, Collider* y) { return x->GetInstanceID() < y->GetInstanceID(); });
+    std::sort(out.begin(), out.end(),
+              [](Collider* x, Collider* y) { return x->GetInstanceID() < y->GetInstanceID(); });
     return out;
 }

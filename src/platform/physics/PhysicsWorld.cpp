@@ -36,12 +36,16 @@ bool CompoundChildPairFilter(const btCollisionShape* s0, const btCollisionShape*
     return gPartialIgnoreWorld->ignored.count({a, b}) == 0;
 }
 
-bool SameBits(const Vector3& a, const Vector3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+bool SameBits(const Vector3& a, const Vector3& b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
 bool SameBits(const Quaternion& a, const Quaternion& b) {
     return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
 }
 
-Vector3 AbsScale(const Vector3& s) { return {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}; }
+Vector3 AbsScale(const Vector3& s) {
+    return {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
+}
 
 // Nearest live body on the collider's object or its parents.
 Rigidbody* FindAttachBody(const Collider* c) {
@@ -77,7 +81,9 @@ PhysicsWorld::Impl::~Impl() {
     for (auto& b : bodies) b->rb->Internal_SetRecord(nullptr);
 }
 
-PhysicsBodyRecord* PhysicsWorld::Impl::FindBody(const Rigidbody* rb) const { return rb ? rb->Internal_Record() : nullptr; }
+PhysicsBodyRecord* PhysicsWorld::Impl::FindBody(const Rigidbody* rb) const {
+    return rb ? rb->Internal_Record() : nullptr;
+}
 PhysicsColliderRecord* PhysicsWorld::Impl::FindCollider(const Collider* c) const {
     return c ? c->Internal_Record() : nullptr;
 }
@@ -150,9 +156,11 @@ void PhysicsWorld::Impl::ApplyBodySettings(PhysicsBodyRecord& r) {
     body.setGravity(rb.useGravity() && !rb.isKinematic() ? ToBt(gravity) : btVector3(0, 0, 0));
     RigidbodyConstraints c = rb.constraints();
     auto on = [&](RigidbodyConstraints f) { return HasFlag(c, f) ? 0.0f : 1.0f; };
-    body.setLinearFactor(btVector3(on(RigidbodyConstraints::FreezePositionX), on(RigidbodyConstraints::FreezePositionY),
+    body.setLinearFactor(btVector3(on(RigidbodyConstraints::FreezePositionX),
+                                   on(RigidbodyConstraints::FreezePositionY),
                                    on(RigidbodyConstraints::FreezePositionZ)));
-    body.setAngularFactor(btVector3(on(RigidbodyConstraints::FreezeRotationX), on(RigidbodyConstraints::FreezeRotationY),
+    body.setAngularFactor(btVector3(on(RigidbodyConstraints::FreezeRotationX),
+                                    on(RigidbodyConstraints::FreezeRotationY),
                                     on(RigidbodyConstraints::FreezeRotationZ)));
     int flags = body.getCollisionFlags();
     if (rb.isKinematic()) {
@@ -170,11 +178,14 @@ void PhysicsWorld::Impl::ApplyBodySettings(PhysicsBodyRecord& r) {
 
 void PhysicsWorld::Impl::RebuildBodyShape(PhysicsBodyRecord& r) {
     r.shapeDirty = false;
+    for (auto& c : colliders)
+        if (c->childIndex >= 0 &&
+            (c->body == &r || std::find(r.children.begin(), r.children.end(), c.get()) != r.children.end()))
+            c->childIndex = -1;
     r.children.clear();
     r.childPoses.clear();
     for (auto& c : colliders)
         if (c->body == &r && !c->collider->isTrigger() && c->shape) r.children.push_back(c.get());
-    for (auto& c : colliders) c->childIndex = -1;
     Transform* bt = r.rb->transform();
     const Vector3 bodyPos = bt->position();
     const Quaternion bodyInv = Quaternion::Inverse(bt->rotation());
@@ -195,7 +206,8 @@ void PhysicsWorld::Impl::RebuildBodyShape(PhysicsBodyRecord& r) {
     } else if (!r.children.empty()) {
         compound = std::make_unique<btCompoundShape>(true, static_cast<int>(r.children.size()));
         for (size_t i = 0; i < r.children.size(); ++i)
-            compound->addChildShape(ToBt(r.childPoses[i].first, r.childPoses[i].second), r.children[i]->shape.get());
+            compound->addChildShape(ToBt(r.childPoses[i].first, r.childPoses[i].second),
+                                    r.children[i]->shape.get());
         shape = compound.get();
     }
     const bool wasIn = r.inWorld;
@@ -251,7 +263,9 @@ void PhysicsWorld::Impl::BuildShape(PhysicsColliderRecord& r) {
     } else if (auto* capsule = dynamic_cast<CapsuleCollider*>(c)) {
         int axis = std::clamp(capsule->direction(), 0, 2);
         float along = abs[axis];
-        float across = axis == 0 ? std::max(abs.y, abs.z) : axis == 1 ? std::max(abs.x, abs.z) : std::max(abs.x, abs.y);
+        float across = axis == 0   ? std::max(abs.y, abs.z)
+                       : axis == 1 ? std::max(abs.x, abs.z)
+                                   : std::max(abs.x, abs.y);
         float radius = std::max(1e-4f, capsule->radius() * across);
         float cylinder = std::max(0.0f, capsule->height() * along - 2.0f * radius);
         if (axis == 0)
@@ -399,14 +413,14 @@ void PhysicsWorld::Impl::RefreshIgnores() {
         if (all) {
             oa->setIgnoreCollisionCheck(ob, true);
             appliedIgnores.emplace_back(oa, ob);
-            // Points already in the cache would otherwise survive the ignore.
-            if (oa->getBroadphaseHandle() && ob->getBroadphaseHandle()) {
-                btOverlappingPairCache* cache = world.getPairCache();
-                if (btBroadphasePair* p = cache->findPair(oa->getBroadphaseHandle(), ob->getBroadphaseHandle()))
-                    cache->cleanOverlappingPair(*p, &dispatcher);
-            }
         } else {
             partialIgnores = true;
+        }
+        // Points already cached for the pair would otherwise outlive the ignore.
+        if (oa->getBroadphaseHandle() && ob->getBroadphaseHandle()) {
+            btOverlappingPairCache* cache = world.getPairCache();
+            if (btBroadphasePair* p = cache->findPair(oa->getBroadphaseHandle(), ob->getBroadphaseHandle()))
+                cache->cleanOverlappingPair(*p, &dispatcher);
         }
     }
     if (partialIgnores) {
@@ -495,7 +509,9 @@ PhysicsWorld* PhysicsWorld::Find() {
     return e ? e->GetModule<PhysicsWorld>() : nullptr;
 }
 
-Vector3 PhysicsWorld::gravity() const { return impl_->gravity; }
+Vector3 PhysicsWorld::gravity() const {
+    return impl_->gravity;
+}
 
 void PhysicsWorld::SetGravity(const Vector3& g) {
     impl_->gravity = g;
@@ -511,11 +527,13 @@ void PhysicsWorld::Internal_BodyEnabled(Rigidbody* rb) {
     if (rb->Internal_Record()) return;
     Impl& w = *impl_;
     auto rec = std::make_unique<PhysicsBodyRecord>();
+    rec->world = this;
     rec->rb = rb;
     Transform* t = rb->transform();
     btTransform pose = ToBt(t->position(), t->rotation());
     rec->motion = std::make_unique<btDefaultMotionState>(pose);
-    btRigidBody::btRigidBodyConstructionInfo info(std::max(rb->mass(), 1e-7f), rec->motion.get(), &w.emptyShape);
+    btRigidBody::btRigidBodyConstructionInfo info(std::max(rb->mass(), 1e-7f), rec->motion.get(),
+                                                  &w.emptyShape);
     info.m_friction = 0.6f;
     info.m_restitution = 0.0f;
     rec->body = std::make_unique<btRigidBody>(info);
@@ -572,6 +590,7 @@ void PhysicsWorld::Internal_BodySettingsChanged(Rigidbody* rb) {
 void PhysicsWorld::Internal_ColliderEnabled(Collider* c) {
     if (c->Internal_Record()) return;
     auto rec = std::make_unique<PhysicsColliderRecord>();
+    rec->world = this;
     rec->collider = c;
     rec->id = c->GetInstanceID();
     rec->parentAtSync = c->transform()->parent();
@@ -595,7 +614,8 @@ void PhysicsWorld::Internal_ColliderDisabled(Collider* c) {
     w.PurgePairs(c);
     std::erase_if(w.current, [c](const Impl::Pair& p) { return p.a.get() == c || p.b.get() == c; });
     c->Internal_SetRecord(nullptr);
-    std::erase_if(w.colliders, [rec](const std::unique_ptr<PhysicsColliderRecord>& r) { return r.get() == rec; });
+    std::erase_if(w.colliders,
+                  [rec](const std::unique_ptr<PhysicsColliderRecord>& r) { return r.get() == rec; });
     w.retiredShapes.clear();
     w.retiredMeshes.clear();
     w.retiredCompounds.clear();
@@ -613,6 +633,7 @@ void PhysicsWorld::Internal_ColliderChanged(Collider* c) {
 void PhysicsWorld::Internal_JointEnabled(Joint* j) {
     if (j->Internal_Record()) return;
     auto rec = std::make_unique<PhysicsJointRecord>();
+    rec->world = this;
     rec->joint = j;
     j->Internal_SetRecord(rec.get());
     impl_->joints.push_back(std::move(rec));
@@ -624,7 +645,8 @@ void PhysicsWorld::Internal_JointDisabled(Joint* j) {
     if (!rec) return;
     impl_->DestroyConstraint(*rec);
     j->Internal_SetRecord(nullptr);
-    std::erase_if(impl_->joints, [rec](const std::unique_ptr<PhysicsJointRecord>& r) { return r.get() == rec; });
+    std::erase_if(impl_->joints,
+                  [rec](const std::unique_ptr<PhysicsJointRecord>& r) { return r.get() == rec; });
 }
 
 void PhysicsWorld::Internal_JointChanged(Joint* j) {
@@ -725,9 +747,24 @@ void PhysicsWorld::FixedStep(float dt) {
         if (!b->inWorld) continue;
         Transform* t = b->rb->transform();
         if (b->rb->isKinematic()) {
-            Vector3 p = b->hasMovePosition ? b->movePosition : t->position();
-            Quaternion q = b->hasMoveRotation ? b->moveRotation : t->rotation();
-            b->motion->setWorldTransform(ToBt(p, q));
+            if (b->hasMovePosition || b->hasMoveRotation) {
+                // Swept: the step derives the body's velocity from the move, so it pushes what it meets.
+                b->motion->setWorldTransform(ToBt(b->movePosition, b->moveRotation));
+            } else {
+                Vector3 p = t->position();
+                Quaternion q = t->rotation();
+                if (!b->written || !SameBits(p, b->writtenPosition) || !SameBits(q, b->writtenRotation)) {
+                    // Moved through its transform: a teleport, with no velocity from the jump.
+                    btTransform pose = ToBt(p, q);
+                    b->body->setWorldTransform(pose);
+                    b->body->setInterpolationWorldTransform(pose);
+                    b->motion->setWorldTransform(pose);
+                    w.world.updateSingleAabb(b->body.get());
+                    b->writtenPosition = p;
+                    b->writtenRotation = q;
+                    b->written = true;
+                }
+            }
         } else {
             Vector3 p = t->position();
             Quaternion q = t->rotation();
@@ -771,6 +808,9 @@ void PhysicsWorld::FixedStep(float dt) {
                 const btTransform& pose = b->body->getWorldTransform();
                 t->SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
                 b->hasMovePosition = b->hasMoveRotation = false;
+                b->writtenPosition = t->position();
+                b->writtenRotation = t->rotation();
+                b->written = true;
             }
             continue;
         }

@@ -20,13 +20,21 @@ class Rigidbody;
 class Transform;
 struct PhysicsBodyRecord;
 
-inline btVector3 ToBt(const Vector3& v) { return {v.x, v.y, v.z}; }
-inline Vector3 FromBt(const btVector3& v) { return {float(v.x()), float(v.y()), float(v.z())}; }
-inline btQuaternion ToBt(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
+inline btVector3 ToBt(const Vector3& v) {
+    return {v.x, v.y, v.z};
+}
+inline Vector3 FromBt(const btVector3& v) {
+    return {float(v.x()), float(v.y()), float(v.z())};
+}
+inline btQuaternion ToBt(const Quaternion& q) {
+    return {q.x, q.y, q.z, q.w};
+}
 inline Quaternion FromBt(const btQuaternion& q) {
     return {float(q.x()), float(q.y()), float(q.z()), float(q.w())};
 }
-inline btTransform ToBt(const Vector3& p, const Quaternion& q) { return btTransform(ToBt(q), ToBt(p)); }
+inline btTransform ToBt(const Vector3& p, const Quaternion& q) {
+    return btTransform(ToBt(q), ToBt(p));
+}
 
 // Broadphase groups. Static things never pair with static or kinematic things; triggers fixed in the
 // world never pair with static colliders, so level volumes lying on the track cost nothing.
@@ -44,10 +52,11 @@ constexpr int kBodyTriggerMask = kAll;
 enum PhysicsObjectKind : int { kBodyObject = 1, kColliderObject = 2 };
 
 struct PhysicsColliderRecord {
+    PhysicsWorld* world = nullptr;
     Collider* collider = nullptr;
-    int id = 0;  // the collider's instance id, for deterministic ordering
-    std::unique_ptr<btTriangleMesh> meshData;  // outlives the shape that reads it
-    std::unique_ptr<btCollisionShape> shape;   // null: no shape (empty mesh)
+    int id = 0;                                 // the collider's instance id, for deterministic ordering
+    std::unique_ptr<btTriangleMesh> meshData;   // outlives the shape that reads it
+    std::unique_ptr<btCollisionShape> shape;    // null: no shape (empty mesh)
     std::unique_ptr<btCollisionObject> object;  // static colliders and triggers
     bool objectInWorld = false;
     PhysicsBodyRecord* body = nullptr;  // the attached body
@@ -62,11 +71,12 @@ struct PhysicsColliderRecord {
 };
 
 struct PhysicsBodyRecord {
+    PhysicsWorld* world = nullptr;
     Rigidbody* rb = nullptr;
     std::unique_ptr<btDefaultMotionState> motion;
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btCompoundShape> compound;
-    std::vector<PhysicsColliderRecord*> children;  // solid colliders, in shape order
+    std::vector<PhysicsColliderRecord*> children;            // solid colliders, in shape order
     std::vector<std::pair<Vector3, Quaternion>> childPoses;  // shape poses in the body frame
     bool inWorld = false;
     bool shapeDirty = true;
@@ -80,6 +90,7 @@ struct PhysicsBodyRecord {
 };
 
 struct PhysicsJointRecord {
+    PhysicsWorld* world = nullptr;
     Joint* joint = nullptr;
     std::unique_ptr<btGeneric6DofSpring2Constraint> constraint;
     btJointFeedback feedback;

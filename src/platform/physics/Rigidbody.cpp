@@ -9,17 +9,18 @@
 #include "platform/physics/PhysicsWorldImpl.h"
 
 namespace {
-PhysicsWorld::Impl* WorldImpl() {
-    PhysicsWorld* w = PhysicsWorld::Find();
-    return w ? &w->Internal_Impl() : nullptr;
+// Changes go to the world the body is registered with, whichever engine is current.
+PhysicsWorld::Impl* WorldImpl(PhysicsBodyRecord* r) {
+    return r ? &r->world->Internal_Impl() : nullptr;
 }
 }  // namespace
 
-Rigidbody::Rigidbody() { SetCallbacks(0); }
+Rigidbody::Rigidbody() {
+    SetCallbacks(0);
+}
 
 Rigidbody::~Rigidbody() {
-    if (rec_)
-        if (PhysicsWorld* w = PhysicsWorld::Find()) w->Internal_BodyDisabled(this);
+    if (rec_) rec_->world->Internal_BodyDisabled(this);
 }
 
 void Rigidbody::OnEnable() {
@@ -27,13 +28,13 @@ void Rigidbody::OnEnable() {
 }
 
 void Rigidbody::OnDisable() {
-    if (PhysicsWorld* w = PhysicsWorld::Find()) w->Internal_BodyDisabled(this);
+    if (rec_) rec_->world->Internal_BodyDisabled(this);
 }
 
 void Rigidbody::SetMass(float kg) {
     mass_ = std::max(kg, 1e-7f);
     if (!rec_) return;
-    if (auto* w = WorldImpl()) {
+    if (auto* w = WorldImpl(rec_)) {
         w->UpdateMassProps(*rec_);
         rec_->body->activate();
     }
@@ -42,48 +43,47 @@ void Rigidbody::SetMass(float kg) {
 void Rigidbody::SetDrag(float perSecond) {
     drag_ = std::max(0.0f, perSecond);
     if (rec_)
-        if (auto* w = WorldImpl()) w->ApplyBodySettings(*rec_);
+        if (auto* w = WorldImpl(rec_)) w->ApplyBodySettings(*rec_);
 }
 
 void Rigidbody::SetAngularDrag(float perSecond) {
     angularDrag_ = std::max(0.0f, perSecond);
     if (rec_)
-        if (auto* w = WorldImpl()) w->ApplyBodySettings(*rec_);
+        if (auto* w = WorldImpl(rec_)) w->ApplyBodySettings(*rec_);
 }
 
 void Rigidbody::SetUseGravity(bool on) {
     useGravity_ = on;
     if (rec_)
-        if (auto* w = WorldImpl()) w->ApplyBodySettings(*rec_);
+        if (auto* w = WorldImpl(rec_)) w->ApplyBodySettings(*rec_);
 }
 
 void Rigidbody::SetConstraints(RigidbodyConstraints c) {
     constraints_ = c;
     if (rec_)
-        if (auto* w = WorldImpl()) w->ApplyBodySettings(*rec_);
+        if (auto* w = WorldImpl(rec_)) w->ApplyBodySettings(*rec_);
 }
 
 void Rigidbody::SetIsKinematic(bool on) {
     if (isKinematic_ == on) return;
     isKinematic_ = on;
-    if (rec_)
-        if (PhysicsWorld* w = PhysicsWorld::Find()) w->Internal_BodySettingsChanged(this);
+    if (rec_) rec_->world->Internal_BodySettingsChanged(this);
 }
 
 void Rigidbody::SetDetectCollisions(bool on) {
     if (detectCollisions_ == on) return;
     detectCollisions_ = on;
-    if (rec_)
-        if (PhysicsWorld* w = PhysicsWorld::Find()) w->Internal_BodySettingsChanged(this);
+    if (rec_) rec_->world->Internal_BodySettingsChanged(this);
 }
 
 void Rigidbody::SetSolverIterations(int n) {
     solverIterations_ = std::max(0, n);
-    if (rec_)
-        if (PhysicsWorld* w = PhysicsWorld::Find()) w->Internal_BodySettingsChanged(this);
+    if (rec_) rec_->world->Internal_BodySettingsChanged(this);
 }
 
-Vector3 Rigidbody::velocity() const { return rec_ ? FromBt(rec_->body->getLinearVelocity()) : Vector3::zero; }
+Vector3 Rigidbody::velocity() const {
+    return rec_ ? FromBt(rec_->body->getLinearVelocity()) : Vector3::zero;
+}
 
 void Rigidbody::SetVelocity(const Vector3& v) {
     if (!rec_ || isKinematic_) return;
@@ -102,8 +102,12 @@ void Rigidbody::SetAngularVelocity(const Vector3& w) {
 }
 
 // The transform is the body's pose between steps (teleports included).
-Vector3 Rigidbody::position() const { return transform()->position(); }
-Quaternion Rigidbody::rotation() const { return transform()->rotation(); }
+Vector3 Rigidbody::position() const {
+    return transform()->position();
+}
+Quaternion Rigidbody::rotation() const {
+    return transform()->rotation();
+}
 
 void Rigidbody::SetPosition(const Vector3& p) {
     transform()->SetPosition(p);
@@ -156,10 +160,18 @@ void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
     btRigidBody& b = *rec_->body;
     b.activate();
     switch (mode) {
-        case ForceMode::Force: b.applyCentralForce(ToBt(force)); break;
-        case ForceMode::Acceleration: b.applyCentralForce(ToBt(force * mass_)); break;
-        case ForceMode::Impulse: b.applyCentralImpulse(ToBt(force)); break;
-        case ForceMode::VelocityChange: b.applyCentralImpulse(ToBt(force * mass_)); break;
+        case ForceMode::Force:
+            b.applyCentralForce(ToBt(force));
+            break;
+        case ForceMode::Acceleration:
+            b.applyCentralForce(ToBt(force * mass_));
+            break;
+        case ForceMode::Impulse:
+            b.applyCentralImpulse(ToBt(force));
+            break;
+        case ForceMode::VelocityChange:
+            b.applyCentralImpulse(ToBt(force * mass_));
+            break;
     }
 }
 
@@ -180,9 +192,15 @@ void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
         return basis * local;
     };
     switch (mode) {
-        case ForceMode::Force: b.applyTorque(ToBt(torque)); break;
-        case ForceMode::Acceleration: b.applyTorque(inertiaTimes(torque)); break;
-        case ForceMode::Impulse: b.applyTorqueImpulse(ToBt(torque)); break;
+        case ForceMode::Force:
+            b.applyTorque(ToBt(torque));
+            break;
+        case ForceMode::Acceleration:
+            b.applyTorque(inertiaTimes(torque));
+            break;
+        case ForceMode::Impulse:
+            b.applyTorqueImpulse(ToBt(torque));
+            break;
         case ForceMode::VelocityChange:
             b.setAngularVelocity(b.getAngularVelocity() + ToBt(torque) * b.getAngularFactor());
             break;
@@ -199,15 +217,23 @@ void Rigidbody::AddForceAtPosition(const Vector3& force, const Vector3& worldPoi
     b.activate();
     btVector3 rel = ToBt(worldPoint) - b.getCenterOfMassPosition();
     switch (mode) {
-        case ForceMode::Force: b.applyForce(ToBt(force), rel); break;
-        case ForceMode::Acceleration: b.applyForce(ToBt(force * mass_), rel); break;
-        case ForceMode::Impulse: b.applyImpulse(ToBt(force), rel); break;
-        case ForceMode::VelocityChange: b.applyImpulse(ToBt(force * mass_), rel); break;
+        case ForceMode::Force:
+            b.applyForce(ToBt(force), rel);
+            break;
+        case ForceMode::Acceleration:
+            b.applyForce(ToBt(force * mass_), rel);
+            break;
+        case ForceMode::Impulse:
+            b.applyImpulse(ToBt(force), rel);
+            break;
+        case ForceMode::VelocityChange:
+            b.applyImpulse(ToBt(force * mass_), rel);
+            break;
     }
 }
 
-void Rigidbody::AddExplosionForce(float explosionForce, const Vector3& explosionPosition, float explosionRadius,
-                                  float upwardsModifier, ForceMode mode) {
+void Rigidbody::AddExplosionForce(float explosionForce, const Vector3& explosionPosition,
+                                  float explosionRadius, float upwardsModifier, ForceMode mode) {
     if (!rec_ || isKinematic_) return;
     const Vector3 com = FromBt(rec_->body->getCenterOfMassPosition());
     // Nearest point of the body's colliders; the centre of mass when the blast is inside one.
@@ -245,4 +271,6 @@ void Rigidbody::WakeUp() {
     if (rec_) rec_->body->activate(true);
 }
 
-bool Rigidbody::IsSleeping() const { return rec_ && !rec_->body->isActive(); }
+bool Rigidbody::IsSleeping() const {
+    return rec_ && !rec_->body->isActive();
+}

@@ -90,7 +90,8 @@ public:
     Quaternion rotation() const;
     void SetRotation(const Quaternion& q);
     Vector3 worldCenterOfMass() const { return position(); }
-    // Kinematic: the pose to reach at the end of the next step (contacts see the motion). Dynamic: a teleport.
+    // Kinematic: the pose to reach at the end of the next step (contacts see the motion). Dynamic: a
+    // teleport.
     void MovePosition(const Vector3& p);
     void MoveRotation(const Quaternion& q);
 
@@ -99,7 +100,8 @@ public:
     // N·m (or the mode's unit per axis) about world axes.
     void AddTorque(const Vector3& torque, ForceMode mode = ForceMode::Force);
     void AddRelativeTorque(const Vector3& localTorque, ForceMode mode = ForceMode::Force);
-    void AddForceAtPosition(const Vector3& force, const Vector3& worldPoint, ForceMode mode = ForceMode::Force);
+    void AddForceAtPosition(const Vector3& force, const Vector3& worldPoint,
+                            ForceMode mode = ForceMode::Force);
     // A push away from `explosionPosition`, applied at the point of the body's colliders nearest to it,
     // fading linearly to 0 at `explosionRadius` (0: no fall-off) and tilted upwards by pretending the
     // explosion sits `upwardsModifier` m lower.

@@ -41,7 +41,8 @@ Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {
 
 Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
     Vector3 v = WorldToViewportPoint(world);
-    return Vector3((rect.x + v.x * rect.width) * Screen::width, (rect.y + v.y * rect.height) * Screen::height, v.z);
+    return Vector3((rect.x + v.x * rect.width) * Screen::width, (rect.y + v.y * rect.height) * Screen::height,
+                   v.z);
 }
 
 Ray Camera::ScreenPointToRay(const Vector2& screenPoint) const {
@@ -66,8 +67,11 @@ Ray Camera::ScreenPointToRay(const Vector2& screenPoint) const {
 
 Vector3 Camera::ScreenToWorldPoint(const Vector3& screen) const {
     Ray r = ScreenPointToRay(Vector2(screen.x, screen.y));
-    // z is the distance along the camera's forward axis, not along the ray.
-    float along = Vector3::Dot(r.direction, transform()->forward());
-    float t = along > 1e-6f ? screen.z / along : screen.z;
+    // z is the distance along the camera's forward axis, not along the ray. Orthographic rays start
+    // on the near plane, so measure from the camera, not from the ray's origin.
+    const Vector3 fwd = transform()->forward();
+    float along = Vector3::Dot(r.direction, fwd);
+    float start = Vector3::Dot(r.origin - transform()->position(), fwd);
+    float t = along > 1e-6f ? (screen.z - start) / along : screen.z - start;
     return r.GetPoint(t);
 }

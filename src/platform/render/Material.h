@@ -17,4 +17,5 @@ struct Material {
     bool transparent = false;                // drawn after opaque objects, alpha blended
     bool vertexColors = false;               // multiply by the mesh's per-vertex colours
     float smoothness = 0.2f;                 // 0..1, strength of the specular highlight
+    bool doubleSided = false;                // draws back faces too (leaves, flags, thin sheets)
 };

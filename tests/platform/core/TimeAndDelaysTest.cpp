@@ -7,14 +7,14 @@
 using TimeAndDelays = EngineFixture;
 
 // Frame lengths that do not divide the fixed step must neither skip nor double a step.
-struct FrameCase {
+struct StepFrameCase {
     const char* name;
     std::vector<float> pattern;  // repeated
     int frames;
-    friend void PrintTo(const FrameCase& c, std::ostream* os) { *os << c.name; }
+    friend void PrintTo(const StepFrameCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class FixedStepCount : public EngineFixture, public ::testing::WithParamInterface<FrameCase> {};
+class FixedStepCount : public EngineFixture, public ::testing::WithParamInterface<StepFrameCase> {};
 
 TEST_P(FixedStepCount, MatchesElapsedGameTime) {
     auto* p = GameObject::Create("P")->AddComponent<ProbeBehaviour>();
@@ -34,11 +34,11 @@ TEST_P(FixedStepCount, MatchesElapsedGameTime) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, FixedStepCount,
-                         ::testing::Values(FrameCase{"sixty", {1.0f / 60.0f}, 600},
-                                           FrameCase{"exact", {0.02f}, 500},
-                                           FrameCase{"thirty", {1.0f / 30.0f}, 300},
-                                           FrameCase{"jitter", {0.013f, 0.027f, 0.0071f, 0.0329f}, 800},
-                                           FrameCase{"oneforty4", {1.0f / 144.0f}, 1000}),
+                         ::testing::Values(StepFrameCase{"sixty", {1.0f / 60.0f}, 600},
+                                           StepFrameCase{"exact", {0.02f}, 500},
+                                           StepFrameCase{"thirty", {1.0f / 30.0f}, 300},
+                                           StepFrameCase{"jitter", {0.013f, 0.027f, 0.0071f, 0.0329f}, 800},
+                                           StepFrameCase{"oneforty4", {1.0f / 144.0f}, 1000}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TimeAndDelays, TimeScaleZeroFreezesFixedStepsGameTimeAndInvokes) {

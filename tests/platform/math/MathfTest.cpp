@@ -77,12 +77,12 @@ TEST(Mathf, SignTreatsZeroAsPositive) {
     EXPECT_EQ(Mathf::Sign(-3.0f), -1.0f);
 }
 
-struct AngleCase {
+struct MathfAngleCase {
     float a, b, expected;
 };
 
 TEST(Mathf, DeltaAngleTakesTheShortWay) {
-    const AngleCase cases[] = {
+    const MathfAngleCase cases[] = {
         // current target expected
         {10.0f, 350.0f, -20.0f}, {350.0f, 10.0f, 20.0f},  {0.0f, 180.0f, 180.0f},  {0.0f, -180.0f, 180.0f},
         {720.0f, 30.0f, 30.0f},  {-90.0f, 90.0f, 180.0f}, {0.0f, 181.0f, -179.0f},

@@ -12,13 +12,13 @@ void ExpectMatrixNear(const Matrix4& a, const Matrix4& b, float tol) {
         EXPECT_NEAR(a.m[i], b.m[i], tol) << "element " << i << "\n" << a << "\nvs\n" << b;
 }
 
-struct PoseCase {
+struct MatrixPoseCase {
     Vector3 pos;
     Vector3 euler;
     Vector3 scale;
 };
 
-const PoseCase kPoses[] = {
+const MatrixPoseCase kPoses[] = {
     // position        euler           scale
     {{0, 0, 0}, {0, 0, 0}, {1, 1, 1}},         {{1, 2, 3}, {0, 90, 0}, {1, 1, 1}},
     {{-5, 0.5f, 12}, {30, 45, 60}, {2, 2, 2}}, {{3, -7, 1}, {270, 10, 180}, {0.5f, 3, 1.5f}},

@@ -138,12 +138,12 @@ TEST(Quaternion, LookRotationBackAlongUpTurnsHalfWay) {
     EXPECT_VEC3_NEAR(q * Vector3::forward, Vector3::back, 1e-6f);
 }
 
-struct FrameCase {
+struct QuatFrameCase {
     Vector3 forward, up;
 };
 
 TEST(Quaternion, LookRotationAimsForwardAndKeepsUpOnTheHintsSide) {
-    const FrameCase cases[] = {
+    const QuatFrameCase cases[] = {
         {{1, 0, 0}, {0, 0, 1}},    {{0, 1, 0}, {0, 0, 1}},   {{0, 1, 0}, {0, 0, -1}},
         {{1, 2, 3}, {0, 1, 0}},    {{-3, 1, -2}, {1, 1, 0}}, {{0, -1, 0.01f}, {0, 1, 0}},
         {{0.2f, 5, 0}, {1, 0, 0}},
@@ -216,7 +216,7 @@ Quaternion WithDot(float d) {
     return {std::sqrt(1.0f - d * d), 0.0f, 0.0f, d};
 }
 
-struct AngleCase {
+struct QuatAngleCase {
     const char* name;
     Quaternion a, b;
     float expected;
@@ -225,7 +225,7 @@ struct AngleCase {
 TEST(Quaternion, AngleIgnoresSignAndCutsOffNearOne) {
     Quaternion q = Quaternion::AngleAxis(90, Vector3::up);
     Quaternion minusQ{-q.x, -q.y, -q.z, -q.w};
-    const AngleCase cases[] = {
+    const QuatAngleCase cases[] = {
         {"same", Quaternion::identity, Quaternion::identity, 0.0f},
         {"quarter", Quaternion::identity, q, 90.0f},
         {"negated", q, minusQ, 0.0f},

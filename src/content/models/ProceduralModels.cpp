@@ -1,0 +1,73 @@
+#include "content/models/ProceduralModels.h"
+
+#include "content/models/AttractionModels.h"
+#include "content/models/ModelParts.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Resources.h"
+#include "platform/render/Mesh.h"
+
+using namespace ModelParts;
+
+// Scenery builders (SceneryModels.cpp).
+void BuildStationMesh(MeshBuilder& b);
+void BuildPineMesh(MeshBuilder& b);
+void BuildRoundTreeMesh(MeshBuilder& b);
+void BuildRockMesh(MeshBuilder& b);
+
+namespace {
+
+std::function<std::shared_ptr<Mesh>()> FromBuilder(const std::string& name, void (*build)(MeshBuilder&)) {
+    return [name, build] {
+        MeshBuilder b;
+        build(b);
+        return b.Build(name);
+    };
+}
+
+// A single-mesh model as a prefab: a root object drawing the named mesh.
+void RegisterSingleMeshPrefab(const std::string& name) {
+    Resources::RegisterPrefab(name, [name] {
+        return Part(name, nullptr, Resources::Load<Mesh>(name), Painted(name.rfind("Coaster", 0) == 0 ? 0.6f : 0.15f));
+    });
+}
+
+const Color kShirts[6] = {Color::FromHex(0xE63946), Color::FromHex(0x457B9D), Color::FromHex(0xF4A261),
+                          Color::FromHex(0x2A9D8F), Color::FromHex(0x9B5DE5), Color::FromHex(0xF6F6F6)};
+const Color kTrousers[3] = {Color::FromHex(0x264653), Color::FromHex(0x3D3D3D), Color::FromHex(0x6C584C)};
+const Color kSkins[4] = {Color::FromHex(0xF1C27D), Color::FromHex(0xE0AC69), Color::FromHex(0xC68642),
+                         Color::FromHex(0x8D5524)};
+
+}  // namespace
+
+const std::vector<std::string>& ProceduralPrefabNames() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> n = {"Coaster1", "Coaster2", "Coaster3", "Coaster4", "Coaster5", "Person",
+                                      "Station",  "TreePine", "TreeRound", "Rock",    "TerrainPatch"};
+        for (auto& a : AttractionNames()) n.push_back(a);
+        return n;
+    }();
+    return names;
+}
+
+void RegisterProceduralModels() {
+    for (int i = 1; i <= 5; ++i) {
+        std::string name = "Coaster" + std::to_string(i);
+        Resources::RegisterFactory<Mesh>(name, [i] { return BuildCoasterCarMesh(i); });
+        RegisterSingleMeshPrefab(name);
+    }
+    Resources::RegisterFactory<Mesh>("Station", FromBuilder("Station", BuildStationMesh));
+    Resources::RegisterFactory<Mesh>("TreePine", FromBuilder("TreePine", BuildPineMesh));
+    Resources::RegisterFactory<Mesh>("TreeRound", FromBuilder("TreeRound", BuildRoundTreeMesh));
+    Resources::RegisterFactory<Mesh>("Rock", FromBuilder("Rock", BuildRockMesh));
+    Resources::RegisterFactory<Mesh>("TerrainPatch", [] { return BuildTerrainPatch(); });
+    for (const char* name : {"Station", "TreePine", "TreeRound", "Rock", "TerrainPatch"}) RegisterSingleMeshPrefab(name);
+
+    // Riders get varied clothes, the same sequence in every run.
+    Resources::RegisterPrefab("Person", [] {
+        static int next = 0;
+        int k = next++;
+        return BuildPerson(kShirts[k % 6], kTrousers[(k / 2) % 3], kSkins[(k * 7 / 3) % 4]);
+    });
+    for (const auto& name : AttractionNames())
+        Resources::RegisterPrefab(name, [name] { return BuildAttraction(name); });
+}

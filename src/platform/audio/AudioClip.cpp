@@ -1,0 +1,23 @@
+#include "platform/audio/AudioClip.h"
+
+#include "platform/core/Log.h"
+
+std::shared_ptr<AudioClip> AudioClip::Create(const std::string& name, std::vector<float> samples,
+                                             int channels, int frequency) {
+    if (channels != 1 && channels != 2) {
+        Log::Error("AudioClip '" + name + "': channels must be 1 or 2, got " + std::to_string(channels));
+        return nullptr;
+    }
+    if (frequency <= 0) {
+        Log::Error("AudioClip '" + name + "': frequency must be positive, got " + std::to_string(frequency));
+        return nullptr;
+    }
+    auto clip = std::make_shared<AudioClip>(Key{});
+    samples.resize(samples.size() - samples.size() % static_cast<size_t>(channels));
+    clip->name_ = name;
+    clip->channels_ = channels;
+    clip->frequency_ = frequency;
+    clip->frames_ = static_cast<int>(samples.size() / static_cast<size_t>(channels));
+    clip->data_ = std::move(samples);
+    return clip;
+}

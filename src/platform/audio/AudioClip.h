@@ -1,0 +1,40 @@
+#pragma once
+// A block of PCM sound: float samples in [-1, 1], interleaved by channel. Immutable once made, so the
+// mixer thread can read it while the game holds it.
+#include <memory>
+#include <string>
+#include <vector>
+
+class AudioClip {
+public:
+    // Samples are interleaved (L R L R ... for stereo). channels must be 1 or 2 and frequency positive;
+    // otherwise logs an error and returns null. A trailing partial frame is dropped.
+    static std::shared_ptr<AudioClip> Create(const std::string& name, std::vector<float> samples,
+                                             int channels, int frequency);
+
+    const std::string& name() const { return name_; }
+    int channels() const { return channels_; }
+    int frequency() const { return frequency_; }  // Hz
+    int samples() const { return frames_; }       // sample frames per channel
+    float length() const { return frequency_ > 0 ? static_cast<float>(frames_) / frequency_ : 0.0f; }  // s
+    const std::vector<float>& data() const { return data_; }
+    // One sample of one channel; frame and channel must be in range.
+    float Sample(int frame, int channel) const {
+        return data_[static_cast<size_t>(frame) * channels_ + channel];
+    }
+
+private:
+    struct Key {
+        explicit Key() = default;
+    };
+
+public:
+    explicit AudioClip(Key) {}
+
+private:
+    std::string name_;
+    std::vector<float> data_;
+    int channels_ = 1;
+    int frequency_ = 48000;
+    int frames_ = 0;
+};

@@ -1,0 +1,52 @@
+#pragma once
+#include "platform/input/KeyCode.h"
+#include "platform/math/Math.h"
+
+// One low-level event from a backend. Positions are screen pixels, origin bottom-left.
+struct InputEvent {
+    enum class Type {
+        KeyDown,
+        KeyUp,
+        MouseDown,
+        MouseUp,
+        MouseMove,
+        TouchDown,
+        TouchMove,
+        TouchUp,
+        TouchCancel,
+        Acceleration
+    };
+    Type type = Type::KeyDown;
+    KeyCode key = KeyCode::None;
+    int button = 0;    // mouse: 0 left, 1 right, 2 middle
+    int fingerId = 0;  // touches: small ids, reused once a finger lifts
+    Vector2 position;
+    Vector3 acceleration;  // g, engine convention (see Input::acceleration)
+
+    static InputEvent Key(KeyCode k, bool down) {
+        InputEvent e;
+        e.type = down ? Type::KeyDown : Type::KeyUp;
+        e.key = k;
+        return e;
+    }
+    static InputEvent Mouse(Type t, int button, Vector2 p) {
+        InputEvent e;
+        e.type = t;
+        e.button = button;
+        e.position = p;
+        return e;
+    }
+    static InputEvent Finger(Type t, int id, Vector2 p) {
+        InputEvent e;
+        e.type = t;
+        e.fingerId = id;
+        e.position = p;
+        return e;
+    }
+    static InputEvent Accel(Vector3 a) {
+        InputEvent e;
+        e.type = Type::Acceleration;
+        e.acceleration = a;
+        return e;
+    }
+};

@@ -1,0 +1,980 @@
+// The OpenGL backend. Everything here stays inside the common subset of GL 3.3 core and GLES 3.0, and the
+// shaders get their #version line at run time, so the same code can serve a phone or a browser later.
+//
+// A frame: shadow map (quality 3+) -> sky + meshes + particles into the scene target (multisampled at
+// quality 4, resolved into the frame target) -> 2D list into the frame target -> frame target copied to
+// the window. The frame target outlives the swap, so a screenshot can read the last frame at any time.
+#include <GL/glew.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/core/Log.h"
+#include "platform/render/Camera.h"
+#include "platform/render/DrawList2D.h"
+#include "platform/render/GpuCache.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Screenshot.h"
+#include "platform/render/Texture.h"
+#include "platform/render/Window.h"
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------- shaders
+
+const char* kMeshVS = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUV;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat3 uNormalMatrix;
+uniform vec4 uUVTransform;
+uniform mat4 uShadowMatrix;
+uniform float uShadowNormalBias;
+out vec3 vWorldPos;
+out vec3 vNormal;
+out vec2 vUV;
+out vec4 vColor;
+out vec4 vShadowPos;
+void main() {
+    vec4 world = uModel * vec4(aPos, 1.0);
+    vWorldPos = world.xyz;
+    vNormal = normalize(uNormalMatrix * aNormal);
+    vUV = aUV * uUVTransform.xy + uUVTransform.zw;
+    vColor = aColor;
+    vShadowPos = uShadowMatrix * vec4(world.xyz + vNormal * uShadowNormalBias, 1.0);
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* kMeshFS = R"(
+in vec3 vWorldPos;
+in vec3 vNormal;
+in vec2 vUV;
+in vec4 vColor;
+in vec4 vShadowPos;
+layout(location = 0) out vec4 fragColor;
+uniform vec4 uColor;
+uniform sampler2D uTex;
+uniform int uUseTex;
+uniform int uUseVertexColor;
+uniform int uUnlit;
+uniform float uSmoothness;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform vec3 uCameraPos;
+uniform vec3 uFogColor;
+uniform vec3 uFogParams;
+uniform sampler2DShadow uShadowMap;
+uniform int uShadowMode;
+uniform float uShadowTexel;
+uniform int uReceiveShadows;
+
+float ShadowTerm() {
+    if (uShadowMode == 0 || uReceiveShadows == 0) return 1.0;
+    vec3 p = vShadowPos.xyz / vShadowPos.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    float ref = p.z - 0.0008;
+    float lit = 0.0;
+    if (uShadowMode == 1) {
+        for (int i = 0; i < 4; ++i) {
+            vec2 o = vec2(float(i % 2) - 0.5, float(i / 2) - 0.5) * uShadowTexel;
+            lit += texture(uShadowMap, vec3(p.xy + o, ref));
+        }
+        lit *= 0.25;
+    } else {
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x) {
+                vec2 o = (vec2(float(x), float(y)) - 1.5) * uShadowTexel * 1.25;
+                lit += texture(uShadowMap, vec3(p.xy + o, ref));
+            }
+        lit *= 1.0 / 16.0;
+    }
+    // Fade out towards the edge of the shadowed area instead of a hard border.
+    vec2 edge = min(p.xy, 1.0 - p.xy);
+    float fade = clamp(min(edge.x, edge.y) * 12.0, 0.0, 1.0);
+    return mix(1.0, lit, fade);
+}
+
+void main() {
+    vec4 base = uColor;
+    if (uUseVertexColor == 1) base *= vColor;
+    if (uUseTex == 1) base *= texture(uTex, vUV);
+    vec3 color = base.rgb;
+    float dist = length(vWorldPos - uCameraPos);
+    if (uUnlit == 0) {
+        vec3 n = normalize(vNormal);
+        if (!gl_FrontFacing) n = -n;
+        float ndl = max(dot(n, uLightDir), 0.0);
+        float shadow = ndl > 0.0 ? ShadowTerm() : 1.0;
+        vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+        vec3 v = (uCameraPos - vWorldPos) / max(dist, 1e-4);
+        vec3 h = normalize(uLightDir + v);
+        float gloss = mix(8.0, 128.0, uSmoothness);
+        float spec = pow(max(dot(n, h), 0.0), gloss) * uSmoothness * ndl * shadow;
+        color = base.rgb * (ambient + uLightColor * (ndl * shadow)) + uLightColor * spec;
+        float fog = clamp((dist - uFogParams.x) / max(uFogParams.y - uFogParams.x, 1e-3), 0.0, 1.0);
+        color = mix(color, uFogColor, fog * uFogParams.z);
+    }
+    fragColor = vec4(color, base.a);
+}
+)";
+
+const char* kDepthVS = R"(
+layout(location = 0) in vec3 aPos;
+uniform mat4 uMVP;
+void main() { gl_Position = uMVP * vec4(aPos, 1.0); }
+)";
+
+const char* kDepthFS = R"(
+layout(location = 0) out vec4 fragColor;
+void main() { fragColor = vec4(1.0); }
+)";
+
+// A triangle covering the screen; each pixel looks up the sky colour for its view direction.
+const char* kSkyVS = R"(
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vNdc = p;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+const char* kSkyFS = R"(
+in vec2 vNdc;
+layout(location = 0) out vec4 fragColor;
+uniform mat4 uInvViewProj;
+uniform vec3 uCameraPos;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uBottom;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform vec3 uFogColor;
+uniform float uFogAmount;
+void main() {
+    vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+    vec3 dir = normalize(far.xyz / far.w - uCameraPos);
+    float y = dir.y;
+    vec3 c = y >= 0.0 ? mix(uHorizon, uTop, pow(clamp(y, 0.0, 1.0), 0.6))
+                      : mix(uHorizon, uBottom, pow(clamp(-y * 3.0, 0.0, 1.0), 0.5));
+    // Haze on the horizon so fogged ground meets the sky without a seam.
+    float haze = exp(-abs(y) * 14.0) * uFogAmount;
+    c = mix(c, uFogColor, haze);
+    float s = max(dot(dir, uSunDir), 0.0);
+    c += uSunColor * (pow(s, 900.0) * 1.5 + pow(s, 40.0) * 0.25);
+    fragColor = vec4(c, 1.0);
+}
+)";
+
+const char* kParticleVS = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUV;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec2 vUV;
+out vec4 vColor;
+out vec3 vWorldPos;
+void main() {
+    vUV = aUV;
+    vColor = aColor;
+    vWorldPos = aPos;
+    gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+const char* kParticleFS = R"(
+in vec2 vUV;
+in vec4 vColor;
+in vec3 vWorldPos;
+layout(location = 0) out vec4 fragColor;
+uniform sampler2D uTex;
+uniform vec3 uCameraPos;
+uniform vec3 uFogColor;
+uniform vec3 uFogParams;
+uniform int uAdditive;
+void main() {
+    vec4 c = texture(uTex, vUV) * vColor;
+    float dist = length(vWorldPos - uCameraPos);
+    float fog = clamp((dist - uFogParams.x) / max(uFogParams.y - uFogParams.x, 1e-3), 0.0, 1.0) * uFogParams.z;
+    if (uAdditive == 1) c.rgb *= (1.0 - fog) * c.a;
+    else c.rgb = mix(c.rgb, uFogColor, fog);
+    fragColor = c;
+}
+)";
+
+const char* kUiVS = R"(
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUV;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUV;
+out vec4 vColor;
+void main() {
+    vUV = aUV;
+    vColor = aColor;
+    gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kUiFS = R"(
+in vec2 vUV;
+in vec4 vColor;
+layout(location = 0) out vec4 fragColor;
+uniform sampler2D uTex;
+void main() { fragColor = texture(uTex, vUV) * vColor; }
+)";
+
+// ---------------------------------------------------------------------------------------------- helpers
+
+GLuint Compile(GLenum type, const std::string& source) {
+    GLuint s = glCreateShader(type);
+    const char* src = source.c_str();
+    glShaderSource(s, 1, &src, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048];
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        Log::Error(std::string("Shader does not compile: ") + log);
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+class Program {
+public:
+    Program() = default;
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+    ~Program() {
+        if (id_) glDeleteProgram(id_);
+    }
+    bool Build(const std::string& header, const char* vs, const char* fs) {
+        GLuint v = Compile(GL_VERTEX_SHADER, header + vs), f = Compile(GL_FRAGMENT_SHADER, header + fs);
+        if (!v || !f) {
+            if (v) glDeleteShader(v);
+            if (f) glDeleteShader(f);
+            return false;
+        }
+        id_ = glCreateProgram();
+        glAttachShader(id_, v);
+        glAttachShader(id_, f);
+        glLinkProgram(id_);
+        glDeleteShader(v);
+        glDeleteShader(f);
+        GLint ok = 0;
+        glGetProgramiv(id_, GL_LINK_STATUS, &ok);
+        if (!ok) {
+            char log[2048];
+            glGetProgramInfoLog(id_, sizeof log, nullptr, log);
+            Log::Error(std::string("Shader program does not link: ") + log);
+            glDeleteProgram(id_);
+            id_ = 0;
+            return false;
+        }
+        return true;
+    }
+    GLuint id() const { return id_; }
+    void Use() const { glUseProgram(id_); }
+    GLint Loc(const char* name) const { return glGetUniformLocation(id_, name); }
+
+private:
+    GLuint id_ = 0;
+};
+
+void SetColor3(GLint loc, const Color& c, float scale = 1.0f) { glUniform3f(loc, c.r * scale, c.g * scale, c.b * scale); }
+void SetVec3(GLint loc, const Vector3& v) { glUniform3f(loc, v.x, v.y, v.z); }
+
+struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei indexCount = 0;
+};
+
+struct MeshVertex {
+    float px, py, pz, nx, ny, nz, u, v, r, g, b, a;
+};
+
+void UploadMesh(const Mesh& mesh, GpuMesh& gpu) {
+    const auto& pos = mesh.vertices();
+    const auto& nrm = mesh.normals();
+    const auto& uv = mesh.uv();
+    const auto& col = mesh.colors();
+    const auto& tris = mesh.triangles();
+    // A mesh without normals still shades: smooth normals from its triangles.
+    std::vector<Vector3> computed;
+    const std::vector<Vector3>* normals = &nrm;
+    if (nrm.size() != pos.size()) {
+        computed.assign(pos.size(), Vector3::zero);
+        for (size_t i = 0; i + 2 < tris.size(); i += 3) {
+            Vector3 f = Vector3::Cross(pos[tris[i + 1]] - pos[tris[i]], pos[tris[i + 2]] - pos[tris[i]]);
+            for (int k = 0; k < 3; ++k) computed[tris[i + k]] += f;
+        }
+        for (auto& n : computed) n = n.normalized();
+        normals = &computed;
+    }
+    std::vector<MeshVertex> verts(pos.size());
+    for (size_t i = 0; i < pos.size(); ++i) {
+        const Vector3& n = (*normals)[i];
+        Vector2 t = i < uv.size() ? uv[i] : Vector2(0, 0);
+        Color c = i < col.size() ? col[i] : Color::white;
+        verts[i] = {pos[i].x, pos[i].y, pos[i].z, n.x, n.y, n.z, t.x, t.y, c.r, c.g, c.b, c.a};
+    }
+    if (!gpu.vao) {
+        glGenVertexArrays(1, &gpu.vao);
+        glGenBuffers(1, &gpu.vbo);
+        glGenBuffers(1, &gpu.ibo);
+    }
+    glBindVertexArray(gpu.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(MeshVertex)), verts.data(),
+                 GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(tris.size() * sizeof(uint32_t)), tris.data(),
+                 GL_STATIC_DRAW);
+    const GLsizei stride = sizeof(MeshVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8 * sizeof(float)));
+    glBindVertexArray(0);
+    gpu.indexCount = static_cast<GLsizei>(tris.size());
+}
+
+void ReleaseMesh(GpuMesh& gpu) {
+    if (gpu.vao) glDeleteVertexArrays(1, &gpu.vao);
+    if (gpu.vbo) glDeleteBuffers(1, &gpu.vbo);
+    if (gpu.ibo) glDeleteBuffers(1, &gpu.ibo);
+    gpu = {};
+}
+
+void UploadTexture(const Texture& tex, GLuint& id) {
+    if (!id) glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const bool empty = tex.width() <= 0 || tex.height() <= 0;
+    const uint8_t white[4] = {255, 255, 255, 255};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, empty ? 1 : tex.width(), empty ? 1 : tex.height(), 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, empty ? white : tex.pixels().data());
+    const bool linear = tex.filter == TextureFilter::Bilinear;
+    const bool mips = tex.mipmaps && !empty;
+    if (mips) glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    mips ? (linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST) : (linear ? GL_LINEAR : GL_NEAREST));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
+    const GLint wrap = tex.wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+}
+
+void ReleaseTexture(GLuint& id) {
+    if (id) glDeleteTextures(1, &id);
+    id = 0;
+}
+
+// A soft round sprite: full in the middle, fading to nothing at the rim.
+std::shared_ptr<Texture> MakeSoftSprite() {
+    const int n = 64;
+    auto t = std::make_shared<Texture>(n, n, Color::clear);
+    t->name = "ParticleSoft";
+    t->wrap = TextureWrap::Clamp;
+    uint8_t* px = t->data();
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            float dx = (x + 0.5f) / n * 2 - 1, dy = (y + 0.5f) / n * 2 - 1;
+            float d = std::sqrt(dx * dx + dy * dy);
+            float a = Mathf::Clamp01(1.0f - d);
+            a = a * a * (3 - 2 * a);
+            uint8_t* p = px + (y * n + x) * 4;
+            p[0] = p[1] = p[2] = 255;
+            p[3] = static_cast<uint8_t>(a * 255.0f + 0.5f);
+        }
+    t->MarkChanged();
+    return t;
+}
+
+// Colour texture + depth renderbuffer (optionally multisampled renderbuffers for both).
+struct RenderTarget {
+    GLuint fbo = 0, colorTex = 0, colorRb = 0, depthRb = 0;
+    int width = 0, height = 0, samples = 0;
+
+    bool Create(int w, int h, int msaa) {
+        Release();
+        width = w;
+        height = h;
+        samples = msaa;
+        glGenFramebuffers(1, &fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        if (msaa > 0) {
+            glGenRenderbuffers(1, &colorRb);
+            glBindRenderbuffer(GL_RENDERBUFFER, colorRb);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, msaa, GL_RGBA8, w, h);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorRb);
+        } else {
+            glGenTextures(1, &colorTex);
+            glBindTexture(GL_TEXTURE_2D, colorTex);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colorTex, 0);
+        }
+        glGenRenderbuffers(1, &depthRb);
+        glBindRenderbuffer(GL_RENDERBUFFER, depthRb);
+        if (msaa > 0)
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, msaa, GL_DEPTH_COMPONENT24, w, h);
+        else
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthRb);
+        bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (!ok) Release();
+        return ok;
+    }
+    void Release() {
+        if (fbo) glDeleteFramebuffers(1, &fbo);
+        if (colorTex) glDeleteTextures(1, &colorTex);
+        if (colorRb) glDeleteRenderbuffers(1, &colorRb);
+        if (depthRb) glDeleteRenderbuffers(1, &depthRb);
+        fbo = colorTex = colorRb = depthRb = 0;
+        width = height = samples = 0;
+    }
+};
+
+struct ShadowTarget {
+    GLuint fbo = 0, depthTex = 0;
+    int size = 0;
+    bool Create(int s) {
+        Release();
+        size = s;
+        glGenTextures(1, &depthTex);
+        glBindTexture(GL_TEXTURE_2D, depthTex);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, s, s, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glGenFramebuffers(1, &fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depthTex, 0);
+        GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+        bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (!ok) Release();
+        return ok;
+    }
+    void Release() {
+        if (fbo) glDeleteFramebuffers(1, &fbo);
+        if (depthTex) glDeleteTextures(1, &depthTex);
+        fbo = depthTex = 0;
+        size = 0;
+    }
+};
+
+struct ParticleVertex {
+    float x, y, z, u, v, r, g, b, a;
+};
+
+static_assert(sizeof(DrawVertex2D) == 8 * sizeof(float), "2D vertices upload as 8 packed floats");
+
+// ---------------------------------------------------------------------------------------------- renderer
+
+class GLRenderer final : public Renderer {
+public:
+    bool Init(bool gles) {
+        const std::string header = gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+                                          "precision highp sampler2DShadow;\n"
+                                        : "#version 330 core\n";
+        if (!mesh_.Build(header, kMeshVS, kMeshFS) || !depth_.Build(header, kDepthVS, kDepthFS) ||
+            !sky_.Build(header, kSkyVS, kSkyFS) || !particle_.Build(header, kParticleVS, kParticleFS) ||
+            !ui_.Build(header, kUiVS, kUiFS))
+            return false;
+        glGenVertexArrays(1, &emptyVao_);
+        glGenVertexArrays(1, &dynVao_);
+        glGenBuffers(1, &dynVbo_);
+        glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
+        white_ = std::make_shared<Texture>(1, 1, Color::white);
+        white_->mipmaps = false;
+        soft_ = MakeSoftSprite();
+        mesh_.Use();
+        glUniform1i(mesh_.Loc("uTex"), 0);
+        glUniform1i(mesh_.Loc("uShadowMap"), 1);
+        particle_.Use();
+        glUniform1i(particle_.Loc("uTex"), 0);
+        ui_.Use();
+        glUniform1i(ui_.Loc("uTex"), 0);
+        return true;
+    }
+
+    ~GLRenderer() override {
+        // Without the context the objects went with it; deleting would hit no context.
+        if (!Window::Get()) return;
+        meshes_.ReleaseAll(ReleaseMesh);
+        textures_.ReleaseAll(ReleaseTexture);
+        scene_.Release();
+        frame_.Release();
+        shadow_.Release();
+        if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+        if (dynVao_) glDeleteVertexArrays(1, &dynVao_);
+        if (dynVbo_) glDeleteBuffers(1, &dynVbo_);
+    }
+
+    bool headless() const override { return false; }
+
+    bool RequestScreenshot(const std::string& path) override {
+        if (!frame_.fbo || stats_.frames == 0) {
+            // Nothing drawn yet: write it after the next frame.
+            pendingShot_ = path;
+            return true;
+        }
+        return WriteScreenshot(path);
+    }
+
+protected:
+    void DrawFrame(FrameData& f) override {
+        Window* window = Window::Get();
+        if (!window) return;
+        const int w = std::max(1, window->width()), h = std::max(1, window->height());
+        const RenderQuality q = RenderQuality::ForLevel(f.quality);
+        const int samples = std::min(q.msaaSamples, static_cast<int>(maxSamples_));
+        if (frame_.width != w || frame_.height != h || !frame_.fbo) frame_.Create(w, h, 0);
+        if (samples > 0 && (scene_.width != w || scene_.height != h || scene_.samples != samples || !scene_.fbo))
+            scene_.Create(w, h, samples);
+        if (samples == 0 && scene_.fbo) scene_.Release();
+        const bool msaa = scene_.fbo != 0;
+
+        glFrontFace(GL_CW);
+        glCullFace(GL_BACK);
+
+        const bool shadows = q.shadows && f.camera && f.lightShadows && f.lightIntensity > 0.0f;
+        Matrix4 shadowMatrix = Matrix4::identity;
+        if (shadows) {
+            if (shadow_.size != q.shadowMapSize) shadow_.Create(q.shadowMapSize);
+            if (shadow_.fbo) {
+                shadowMatrix = FitShadow(f, q);
+                DrawShadowMap(f, shadowMatrix);
+                stats_.shadows = true;
+            }
+        } else if (shadow_.fbo) {
+            shadow_.Release();
+        }
+        stats_.msaaSamples = msaa ? samples : 0;
+
+        glBindFramebuffer(GL_FRAMEBUFFER, msaa ? scene_.fbo : frame_.fbo);
+        glViewport(0, 0, w, h);
+        glDisable(GL_SCISSOR_TEST);
+        glDepthMask(GL_TRUE);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+        if (f.camera) {
+            const Rect& r = f.camera->rect;
+            int vx = static_cast<int>(r.x * w), vy = static_cast<int>(r.y * h);
+            int vw = std::max(1, static_cast<int>(r.width * w)), vh = std::max(1, static_cast<int>(r.height * h));
+            glViewport(vx, vy, vw, vh);
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(vx, vy, vw, vh);
+            switch (f.camera->clearFlags) {
+                case CameraClearFlags::Skybox:
+                    glClear(GL_DEPTH_BUFFER_BIT);
+                    DrawSky(f);
+                    break;
+                case CameraClearFlags::SolidColor: {
+                    const Color& c = f.camera->backgroundColor;
+                    glClearColor(c.r, c.g, c.b, 1.0f);
+                    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+                    break;
+                }
+                case CameraClearFlags::Depth:
+                    glClear(GL_DEPTH_BUFFER_BIT);
+                    break;
+                case CameraClearFlags::Nothing:
+                    break;
+            }
+            glDisable(GL_SCISSOR_TEST);
+            DrawMeshes(f, shadows ? (q.softShadows ? 2 : 1) : 0, shadowMatrix, q);
+            DrawParticles(f);
+        }
+
+        if (msaa) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame_.fbo);
+            glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, frame_.fbo);
+        glViewport(0, 0, w, h);
+        DrawList(w, h);
+
+        meshes_.Sweep(ReleaseMesh);
+        textures_.Sweep(ReleaseTexture);
+        stats_.meshUploads = meshes_.uploads();
+        stats_.textureUploads = textures_.uploads();
+        stats_.residentMeshes = static_cast<int>(meshes_.size());
+        stats_.residentTextures = static_cast<int>(textures_.size());
+
+        if (!pendingShot_.empty()) {
+            std::string path;
+            path.swap(pendingShot_);
+            WriteScreenshot(path, true);
+        }
+
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        window->SwapBuffers();
+    }
+
+private:
+    bool WriteScreenshot(const std::string& path, bool fromFrame = false) {
+        (void)fromFrame;
+        if (!frame_.fbo) {
+            Log::Error("Screenshot " + path + ": nothing has been drawn");
+            return false;
+        }
+        std::vector<uint8_t> px(static_cast<size_t>(frame_.width) * frame_.height * 4);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_.fbo);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, frame_.width, frame_.height, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        for (size_t i = 3; i < px.size(); i += 4) px[i] = 255;
+        Screenshot::FlipRows(px, frame_.width, frame_.height);
+        return Screenshot::WritePng(path, frame_.width, frame_.height, px);
+    }
+
+    GLuint TextureId(const std::shared_ptr<Texture>& t) {
+        return textures_.Acquire(t ? t : white_, UploadTexture);
+    }
+
+    // Light-space projection around the part of the view nearest the camera, snapped to whole texels so
+    // edges do not crawl as the camera moves.
+    Matrix4 FitShadow(const FrameData& f, const RenderQuality& q) {
+        const Camera& cam = *f.camera;
+        float nearD = cam.nearClipPlane, farD = std::min(q.shadowDistance, cam.farClipPlane);
+        float tanY = std::tan(cam.fieldOfView * 0.5f * Mathf::Deg2Rad), tanX = tanY * cam.aspect();
+        if (cam.orthographic) tanX = tanY = 0.0f;
+        Vector3 corners[8];
+        int k = 0;
+        for (float d : {nearD, farD})
+            for (int sx = -1; sx <= 1; sx += 2)
+                for (int sy = -1; sy <= 1; sy += 2) {
+                    float hx = cam.orthographic ? cam.orthographicSize * cam.aspect() : d * tanX;
+                    float hy = cam.orthographic ? cam.orthographicSize : d * tanY;
+                    corners[k++] = f.cameraPosition + f.cameraForward * d + f.cameraRight * (hx * sx) +
+                                   f.cameraUp * (hy * sy);
+                }
+        Vector3 centre = Vector3::zero;
+        for (auto& c : corners) centre += c;
+        centre = centre / 8.0f;
+        float radius = 0.0f;
+        for (auto& c : corners) radius = std::max(radius, Vector3::Distance(c, centre));
+        radius = std::ceil(radius);
+        Vector3 dir = f.lightDirection;
+        Vector3 up = std::fabs(dir.y) > 0.99f ? Vector3::forward : Vector3::up;
+        Matrix4 view = Matrix4::WorldToCamera(Vector3::zero, Quaternion::LookRotation(dir, up));
+        Vector3 c = view.MultiplyPoint3x4(centre);
+        float texel = 2.0f * radius / static_cast<float>(shadow_.size);
+        c.x = std::floor(c.x / texel) * texel;
+        c.y = std::floor(c.y / texel) * texel;
+        // Casters up to 150 units towards the light still throw shadows into the covered area.
+        Matrix4 proj = Matrix4::Ortho(c.x - radius, c.x + radius, c.y - radius, c.y + radius, c.z - radius - 150.0f,
+                                      c.z + radius);
+        shadowTexelWorld_ = texel;
+        return proj * view;
+    }
+
+    void DrawShadowMap(FrameData& f, const Matrix4& lightViewProj) {
+        glBindFramebuffer(GL_FRAMEBUFFER, shadow_.fbo);
+        glViewport(0, 0, shadow_.size, shadow_.size);
+        glDisable(GL_SCISSOR_TEST);
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDisable(GL_BLEND);
+        // Open models (roofs, leaves) cast from both sides.
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 3.0f);
+        depth_.Use();
+        const GLint mvp = depth_.Loc("uMVP");
+        Frustum lightFrustum = Frustum::FromMatrix(lightViewProj);
+        for (auto& item : f.items) {
+            if (!item.renderer->castShadows) continue;
+            if (item.material && (item.material->unlit || item.material->transparent)) continue;
+            if (!lightFrustum.Intersects(item.worldBounds)) continue;
+            const GpuMesh& gm = meshes_.Acquire(item.mesh, UploadMesh);
+            Matrix4 m = lightViewProj * item.model;
+            glUniformMatrix4fv(mvp, 1, GL_FALSE, m.data());
+            glBindVertexArray(gm.vao);
+            glDrawElements(GL_TRIANGLES, gm.indexCount, GL_UNSIGNED_INT, nullptr);
+            ++stats_.shadowCasters;
+            ++stats_.drawCalls;
+        }
+        glBindVertexArray(0);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+    }
+
+    void DrawSky(const FrameData& f) {
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        sky_.Use();
+        Matrix4 inv = f.viewProjection.inverse();
+        glUniformMatrix4fv(sky_.Loc("uInvViewProj"), 1, GL_FALSE, inv.data());
+        SetVec3(sky_.Loc("uCameraPos"), f.cameraPosition);
+        SetColor3(sky_.Loc("uTop"), RenderSettings::skyTop);
+        SetColor3(sky_.Loc("uHorizon"), RenderSettings::skyHorizon);
+        SetColor3(sky_.Loc("uBottom"), RenderSettings::skyBottom);
+        SetVec3(sky_.Loc("uSunDir"), -f.lightDirection);
+        SetColor3(sky_.Loc("uSunColor"), f.lightColor, f.lightIntensity);
+        SetColor3(sky_.Loc("uFogColor"), RenderSettings::fogColor);
+        glUniform1f(sky_.Loc("uFogAmount"), RenderSettings::fog ? 0.8f : 0.0f);
+        glBindVertexArray(emptyVao_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glBindVertexArray(0);
+        glDepthMask(GL_TRUE);
+        ++stats_.drawCalls;
+    }
+
+    void DrawMeshes(FrameData& f, int shadowMode, const Matrix4& shadowMatrix, const RenderQuality& q) {
+        mesh_.Use();
+        glUniformMatrix4fv(mesh_.Loc("uViewProj"), 1, GL_FALSE, f.viewProjection.data());
+        glUniformMatrix4fv(mesh_.Loc("uShadowMatrix"), 1, GL_FALSE, shadowMatrix.data());
+        glUniform1i(mesh_.Loc("uShadowMode"), shadowMode);
+        glUniform1f(mesh_.Loc("uShadowTexel"), shadow_.size > 0 ? 1.0f / shadow_.size : 0.0f);
+        glUniform1f(mesh_.Loc("uShadowNormalBias"), shadowMode ? shadowTexelWorld_ * 1.5f : 0.0f);
+        (void)q;
+        SetVec3(mesh_.Loc("uLightDir"), -f.lightDirection);
+        SetColor3(mesh_.Loc("uLightColor"), f.lightColor, f.lightIntensity);
+        const Color& amb = RenderSettings::ambientLight;
+        SetColor3(mesh_.Loc("uAmbientSky"), Color::Lerp(amb, RenderSettings::skyTop, 0.25f), 1.05f);
+        SetColor3(mesh_.Loc("uAmbientGround"), Color::Lerp(amb, RenderSettings::skyBottom, 0.35f), 0.7f);
+        SetVec3(mesh_.Loc("uCameraPos"), f.cameraPosition);
+        SetColor3(mesh_.Loc("uFogColor"), RenderSettings::fogColor);
+        glUniform3f(mesh_.Loc("uFogParams"), RenderSettings::fogStartDistance, RenderSettings::fogEndDistance,
+                    RenderSettings::fog ? 1.0f : 0.0f);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, shadowMode ? shadow_.depthTex : 0);
+        glActiveTexture(GL_TEXTURE0);
+
+        const GLint locModel = mesh_.Loc("uModel"), locNormal = mesh_.Loc("uNormalMatrix"),
+                    locUV = mesh_.Loc("uUVTransform"), locColor = mesh_.Loc("uColor"), locTex = mesh_.Loc("uUseTex"),
+                    locVC = mesh_.Loc("uUseVertexColor"), locUnlit = mesh_.Loc("uUnlit"),
+                    locSmooth = mesh_.Loc("uSmoothness"), locRecv = mesh_.Loc("uReceiveShadows");
+        static const Material kDefault;
+
+        auto draw = [&](DrawItem& item) {
+            const Material& m = item.material ? *item.material : kDefault;
+            const GpuMesh& gm = meshes_.Acquire(item.mesh, UploadMesh);
+            glUniformMatrix4fv(locModel, 1, GL_FALSE, item.model.data());
+            Matrix4 nm = item.model.inverse().transpose();
+            float n3[9] = {nm.m[0], nm.m[1], nm.m[2], nm.m[4], nm.m[5], nm.m[6], nm.m[8], nm.m[9], nm.m[10]};
+            glUniformMatrix3fv(locNormal, 1, GL_FALSE, n3);
+            glUniform4f(locUV, m.textureScale.x, m.textureScale.y, m.textureOffset.x, m.textureOffset.y);
+            glUniform4f(locColor, m.color.r, m.color.g, m.color.b, m.color.a);
+            glUniform1i(locTex, m.texture ? 1 : 0);
+            glBindTexture(GL_TEXTURE_2D, TextureId(m.texture));
+            glUniform1i(locVC, m.vertexColors ? 1 : 0);
+            glUniform1i(locUnlit, m.unlit ? 1 : 0);
+            glUniform1f(locSmooth, m.smoothness);
+            glUniform1i(locRecv, item.renderer->receiveShadows ? 1 : 0);
+            if (m.doubleSided)
+                glDisable(GL_CULL_FACE);
+            else
+                glEnable(GL_CULL_FACE);
+            glBindVertexArray(gm.vao);
+            glDrawElements(GL_TRIANGLES, gm.indexCount, GL_UNSIGNED_INT, nullptr);
+            ++stats_.drawCalls;
+        };
+
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        for (size_t i : f.opaque) draw(f.items[i]);
+
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        for (size_t i : f.transparent) draw(f.items[i]);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        glBindVertexArray(0);
+        glEnable(GL_CULL_FACE);
+    }
+
+    void DrawParticles(FrameData& f) {
+        if (f.particleSystems.empty()) return;
+        auto& systems = f.particleSystems;
+        std::sort(systems.begin(), systems.end(), [&](ParticleSystem* a, ParticleSystem* b) {
+            return Vector3::Dot(a->transform()->position() - f.cameraPosition, f.cameraForward) >
+                   Vector3::Dot(b->transform()->position() - f.cameraPosition, f.cameraForward);
+        });
+        particle_.Use();
+        glUniformMatrix4fv(particle_.Loc("uViewProj"), 1, GL_FALSE, f.viewProjection.data());
+        SetVec3(particle_.Loc("uCameraPos"), f.cameraPosition);
+        SetColor3(particle_.Loc("uFogColor"), RenderSettings::fogColor);
+        glUniform3f(particle_.Loc("uFogParams"), RenderSettings::fogStartDistance, RenderSettings::fogEndDistance,
+                    RenderSettings::fog ? 1.0f : 0.0f);
+        const GLint locAdd = particle_.Loc("uAdditive");
+        glEnable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBindVertexArray(dynVao_);
+        glBindBuffer(GL_ARRAY_BUFFER, dynVbo_);
+        const GLsizei stride = sizeof(ParticleVertex);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(5 * sizeof(float)));
+        glDisableVertexAttribArray(3);
+
+        const Vector3 camRight = f.cameraRight, camUp = f.cameraUp;
+        for (ParticleSystem* ps : systems) {
+            particleVerts_.clear();
+            particleVerts_.reserve(ps->particles().size() * 6);
+            const bool local = ps->simulationSpace == ParticleSpace::Local;
+            Transform* t = ps->transform();
+            for (const Particle& p : ps->particles()) {
+                Vector3 c = ps->WorldPosition(p);
+                float size = ps->SizeOf(p);
+                if (size <= 0.0f) continue;
+                Color col = ps->ColorOf(p);
+                if (col.a <= 0.002f) continue;
+                Vector3 ax, ay;
+                if (ps->velocityStretch > 0.0f) {
+                    // Streak along the motion as seen on screen (rain, sparks).
+                    Vector3 vel = local ? t->TransformVector(p.velocity) : p.velocity;
+                    Vector3 toCam = (f.cameraPosition - c).normalized();
+                    Vector3 along = Vector3::ProjectOnPlane(vel, toCam);
+                    float len = along.magnitude();
+                    if (len < 1e-4f) {
+                        ax = camRight * (size * 0.5f);
+                        ay = camUp * (size * 0.5f);
+                    } else {
+                        Vector3 dir = along / len;
+                        ax = Vector3::Cross(toCam, dir).normalized() * (size * 0.5f);
+                        ay = dir * ((size + len * ps->velocityStretch) * 0.5f);
+                    }
+                } else {
+                    float a = p.rotation * Mathf::Deg2Rad, cs = std::cos(a), sn = std::sin(a);
+                    ax = (camRight * cs + camUp * sn) * (size * 0.5f);
+                    ay = (camUp * cs - camRight * sn) * (size * 0.5f);
+                }
+                Vector3 q0 = c - ax - ay, q1 = c + ax - ay, q2 = c + ax + ay, q3 = c - ax + ay;
+                auto v = [&](const Vector3& pos, float u, float vv) {
+                    particleVerts_.push_back({pos.x, pos.y, pos.z, u, vv, col.r, col.g, col.b, col.a});
+                };
+                v(q0, 0, 0), v(q1, 1, 0), v(q2, 1, 1), v(q0, 0, 0), v(q2, 1, 1), v(q3, 0, 1);
+            }
+            if (particleVerts_.empty()) continue;
+            stats_.particles += static_cast<int>(particleVerts_.size() / 6);
+            if (ps->blend == ParticleBlend::Additive)
+                glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE);
+            else
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            glUniform1i(locAdd, ps->blend == ParticleBlend::Additive ? 1 : 0);
+            glBindTexture(GL_TEXTURE_2D, TextureId(ps->texture ? ps->texture : soft_));
+            glBindBuffer(GL_ARRAY_BUFFER, dynVbo_);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleVerts_.size() * sizeof(ParticleVertex)),
+                         particleVerts_.data(), GL_STREAM_DRAW);
+            glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(particleVerts_.size()));
+            ++stats_.drawCalls;
+        }
+        glBindVertexArray(0);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        glEnable(GL_CULL_FACE);
+    }
+
+    void DrawList(int w, int h) {
+        const DrawList2D& list = DrawList2D::Main();
+        if (list.batches().empty()) return;
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        ui_.Use();
+        glUniform2f(ui_.Loc("uScreen"), static_cast<float>(w), static_cast<float>(h));
+        glBindVertexArray(dynVao_);
+        glBindBuffer(GL_ARRAY_BUFFER, dynVbo_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices().size() * sizeof(DrawVertex2D)),
+                     list.vertices().data(), GL_STREAM_DRAW);
+        const GLsizei stride = sizeof(DrawVertex2D);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(2 * sizeof(float)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(4 * sizeof(float)));
+        for (const auto& b : list.batches()) {
+            if (b.clip.width > 0.0f && b.clip.height > 0.0f) {
+                glEnable(GL_SCISSOR_TEST);
+                glScissor(static_cast<GLint>(std::floor(b.clip.x)), static_cast<GLint>(std::floor(b.clip.y)),
+                          static_cast<GLsizei>(std::ceil(b.clip.width)), static_cast<GLsizei>(std::ceil(b.clip.height)));
+            } else {
+                glDisable(GL_SCISSOR_TEST);
+            }
+            glBindTexture(GL_TEXTURE_2D, TextureId(b.texture));
+            glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
+            ++stats_.uiBatches;
+            ++stats_.drawCalls;
+        }
+        glDisable(GL_SCISSOR_TEST);
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+        glBindVertexArray(0);
+    }
+
+    Program mesh_, depth_, sky_, particle_, ui_;
+    GpuCache<Mesh, GpuMesh> meshes_;
+    GpuCache<Texture, GLuint> textures_;
+    RenderTarget frame_, scene_;
+    ShadowTarget shadow_;
+    GLuint emptyVao_ = 0, dynVao_ = 0, dynVbo_ = 0;
+    GLint maxSamples_ = 0;
+    float shadowTexelWorld_ = 0.0f;
+    std::shared_ptr<Texture> white_, soft_;
+    std::vector<ParticleVertex> particleVerts_;
+    std::string pendingShot_;
+};
+
+}  // namespace
+
+std::unique_ptr<Renderer> MakeGLRenderer() {
+    Window* w = Window::Get();
+    if (!w) return nullptr;
+    auto r = std::make_unique<GLRenderer>();
+    if (!r->Init(w->isGLES())) {
+        Log::Error("The GL renderer could not start");
+        return nullptr;
+    }
+    return r;
+}

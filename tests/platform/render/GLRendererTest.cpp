@@ -1,0 +1,141 @@
+// The GL backend end to end under a private X server: window, showcase scene, screenshot file.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb_image.h>
+
+#include "content/models/ProceduralModels.h"
+#include "platform/core/Core.h"
+#include "platform/render/DrawList2D.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Window.h"
+#include "platform/render/XvfbServer.h"
+#include "scenes/ShowcaseScene.h"
+
+namespace {
+
+struct Image {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgb;
+    Color At(int x, int y) const {  // y from the top
+        const uint8_t* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
+        return Color(p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f);
+    }
+};
+
+Image LoadPng(const std::string& path) {
+    Image img;
+    int n = 0;
+    unsigned char* data = stbi_load(path.c_str(), &img.width, &img.height, &n, 3);
+    if (!data) return img;
+    img.rgb.assign(data, data + static_cast<size_t>(img.width) * img.height * 3);
+    stbi_image_free(data);
+    return img;
+}
+
+int DistinctColours(const Image& img) {
+    std::set<uint32_t> seen;
+    for (size_t i = 0; i + 2 < img.rgb.size(); i += 3)
+        seen.insert((img.rgb[i] >> 3) << 10 | (img.rgb[i + 1] >> 3) << 5 | (img.rgb[i + 2] >> 3));
+    return static_cast<int>(seen.size());
+}
+
+double MeanDifference(const Image& a, const Image& b) {
+    if (a.rgb.size() != b.rgb.size() || a.rgb.empty()) return 0;
+    double sum = 0;
+    for (size_t i = 0; i < a.rgb.size(); ++i) sum += std::abs(int(a.rgb[i]) - int(b.rgb[i]));
+    return sum / a.rgb.size();
+}
+
+class GLRendererTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!xvfb.Start()) GTEST_SKIP() << "Xvfb is not installed or did not start: no display for the GL test";
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        QualitySettings::vSyncCount = 0;
+        window = Window::Open(960, 540, "Coaster Drive test");
+        ASSERT_TRUE(window) << "no GL 3.3 window on " << xvfb.display();
+        engine = std::make_unique<Engine>(EngineConfig{false});
+        renderer = engine->AddModule(Renderer::Create(false));
+        RegisterProceduralModels();
+        SceneManager::RegisterScene("Showcase", 0, BuildShowcaseScene);
+        SceneManager::LoadScene("Showcase");
+        dir = std::filesystem::path(::testing::TempDir()) / ("coaster_gl_" + std::to_string(getpid()));
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override {
+        if (engine) engine->Shutdown();
+        engine.reset();  // the renderer frees its GL objects while the context lives
+        window.reset();
+        QualitySettings::SetQualityLevel(3);
+    }
+
+    Image Shot(const std::string& name) {
+        std::string path = (dir / name).string();
+        EXPECT_TRUE(renderer->RequestScreenshot(path));
+        return LoadPng(path);
+    }
+
+    XvfbServer xvfb;
+    std::unique_ptr<Window> window;
+    std::unique_ptr<Engine> engine;
+    Renderer* renderer = nullptr;
+    std::filesystem::path dir;
+};
+
+TEST_F(GLRendererTest, ShowcaseScreenshotIsTheWindowSizeAndShowsTheScene) {
+    ASSERT_FALSE(renderer->headless());
+    QualitySettings::SetQualityLevel(4);
+    engine->RunFrames(4);
+    Image img = Shot("showcase.png");
+    ASSERT_EQ(img.width, window->width());
+    ASSERT_EQ(img.height, window->height());
+    EXPECT_GT(DistinctColours(img), 200) << "a lit scene has many shades";
+    // Sky at the top (blue over red), ground at the bottom (not sky blue).
+    Color top = img.At(img.width / 2, 2), bottom = img.At(img.width / 2, img.height - 3);
+    EXPECT_GT(top.b, top.r);
+    EXPECT_LT(bottom.b, bottom.g + 0.05f);
+    EXPECT_GT(renderer->stats().visibleRenderers, 20);
+    EXPECT_TRUE(renderer->stats().shadows);
+    EXPECT_GT(renderer->stats().shadowCasters, 0);
+    EXPECT_GT(renderer->stats().particles, 0);
+}
+
+TEST_F(GLRendererTest, QualityLevelsChangeThePicture) {
+    QualitySettings::SetQualityLevel(2);
+    engine->RunFrames(2);
+    EXPECT_FALSE(renderer->stats().shadows);
+    EXPECT_EQ(renderer->stats().msaaSamples, 0);
+    // Freeze motion so only the quality differs between the two pictures.
+    Time::timeScale = 0.0f;
+    engine->RunFrames(1);
+    Image low = Shot("low.png");
+    QualitySettings::SetQualityLevel(4);
+    engine->RunFrames(1);
+    Time::timeScale = 1.0f;
+    EXPECT_TRUE(renderer->stats().shadows);
+    EXPECT_GT(renderer->stats().msaaSamples, 0);
+    Image high = Shot("high.png");
+    EXPECT_GT(MeanDifference(low, high), 1.0) << "shadows and smoothing must show";
+}
+
+TEST_F(GLRendererTest, DrawListIsDrawnOverTheSceneAndCleared) {
+    engine->RunFrames(1);
+    DrawList2D::Main().AddQuad(Rect(10, 10, 100, 60), Color(1, 0, 1, 1));
+    engine->RunFrames(1);
+    EXPECT_EQ(renderer->stats().uiBatches, 1);
+    EXPECT_TRUE(DrawList2D::Main().batches().empty());
+    Image img = Shot("ui.png");
+    // Bottom-left origin: the quad covers rows near the bottom of the image.
+    Color c = img.At(50, img.height - 40);
+    EXPECT_NEAR(c.r, 1.0f, 0.02f);
+    EXPECT_NEAR(c.g, 0.0f, 0.02f);
+    EXPECT_NEAR(c.b, 1.0f, 0.02f);
+}
+
+}  // namespace

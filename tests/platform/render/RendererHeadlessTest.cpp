@@ -1,0 +1,292 @@
+// The scene walk both backends share, seen through the headless backend and a recording backend.
+#include <gtest/gtest.h>
+
+#include "support/EngineFixture.h"
+#include "support/MathAsserts.h"
+#include "platform/render/Camera.h"
+#include "platform/render/DrawList2D.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Texture.h"
+
+namespace {
+
+std::shared_ptr<Mesh> UnitCube() {
+    auto m = std::make_shared<Mesh>();
+    m->SetVertices({{-0.5f, -0.5f, -0.5f}, {0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, -0.5f}, {-0.5f, 0.5f, -0.5f},
+                    {-0.5f, -0.5f, 0.5f},  {0.5f, -0.5f, 0.5f},  {0.5f, 0.5f, 0.5f},  {-0.5f, 0.5f, 0.5f}});
+    m->SetTriangles({0, 3, 2, 0, 2, 1, 4, 5, 6, 4, 6, 7, 0, 1, 5, 0, 5, 4, 3, 7, 6, 3, 6, 2, 0, 4, 7, 0, 7, 3, 1, 2, 6, 1, 6, 5});
+    return m;
+}
+
+// Records what the shared walk hands to a backend.
+class RecordingRenderer : public Renderer {
+public:
+    bool RequestScreenshot(const std::string&) override { return false; }
+    bool headless() const override { return true; }
+    std::vector<std::string> opaque, transparent;
+
+protected:
+    void DrawFrame(FrameData& f) override {
+        opaque.clear();
+        transparent.clear();
+        for (size_t i : f.opaque) opaque.push_back(f.items[i].renderer->gameObject()->name);
+        for (size_t i : f.transparent) transparent.push_back(f.items[i].renderer->gameObject()->name);
+    }
+};
+
+class RendererHeadlessTest : public EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        Screen::width = 1280;
+        Screen::height = 720;
+        renderer = engine->AddModule(Renderer::Create(true));
+        GameObject* cam = GameObject::Create("Cam");
+        camera = cam->AddComponent<Camera>();
+        cam->transform()->SetPosition(Vector3(0, 0, -10));  // looking down +Z at the origin
+    }
+
+    MeshRenderer* Cube(const std::string& name, const Vector3& pos, std::shared_ptr<Mesh> mesh = nullptr) {
+        GameObject* go = GameObject::Create(name);
+        go->transform()->SetPosition(pos);
+        go->AddComponent<MeshFilter>()->mesh = mesh ? mesh : cube;
+        return go->AddComponent<MeshRenderer>();
+    }
+
+    std::shared_ptr<Mesh> cube = UnitCube();
+    Renderer* renderer = nullptr;
+    Camera* camera = nullptr;
+};
+
+TEST_F(RendererHeadlessTest, DrawsOnlyEnabledActiveRenderersInsideTheView) {
+    Cube("InFront", Vector3(0, 0, 0));
+    Cube("OffToTheSide", Vector3(3, 1, 5));
+    Cube("Disabled", Vector3(0, 0, 2))->SetEnabled(false);
+    Cube("Inactive", Vector3(0, 0, 3))->gameObject()->SetActive(false);
+    Cube("Behind", Vector3(0, 0, -20));
+    Cube("BeyondFar", Vector3(0, 0, 2000));
+    Cube("FarLeft", Vector3(-200, 0, 0));
+    GameObject::Create("NoFilter")->AddComponent<MeshRenderer>();
+    Cube("EmptyMesh", Vector3(0, 0, 1), std::make_shared<Mesh>());
+    Frames(1);
+    EXPECT_EQ(renderer->stats().visibleRenderers, 2);
+    EXPECT_EQ(renderer->stats().culledRenderers, 3);
+    EXPECT_EQ(renderer->stats().triangles, 24);
+}
+
+TEST_F(RendererHeadlessTest, ABoxStraddlingTheViewEdgeIsKept) {
+    // Centre outside the left plane, but its half-size reaches in.
+    MeshRenderer* r = Cube("Edge", Vector3(-7.5f, 0, 0));
+    r->transform()->localScale = Vector3(6, 1, 1);
+    Frames(1);
+    EXPECT_EQ(renderer->stats().visibleRenderers, 1);
+}
+
+TEST_F(RendererHeadlessTest, NoCameraDrawsNoMeshesButStillClearsTheDrawList) {
+    Object::DestroyImmediate(camera->gameObject());
+    Cube("Any", Vector3::zero);
+    DrawList2D::Main().AddQuad(Rect(0, 0, 10, 10), Color::white);
+    Frames(1);
+    EXPECT_EQ(renderer->stats().visibleRenderers, 0);
+    EXPECT_EQ(renderer->stats().uiBatches, 1);
+    EXPECT_TRUE(DrawList2D::Main().vertices().empty());
+}
+
+TEST_F(RendererHeadlessTest, CurrentCameraIsTheEnabledOneWithHighestDepth) {
+    camera->depth = 1;
+    auto* high = GameObject::Create("High")->AddComponent<Camera>();
+    high->depth = 5;
+    auto* higherButDisabled = GameObject::Create("Off")->AddComponent<Camera>();
+    higherButDisabled->depth = 9;
+    higherButDisabled->SetEnabled(false);
+    auto* higherButInactive = GameObject::Create("Hidden")->AddComponent<Camera>();
+    higherButInactive->depth = 8;
+    higherButInactive->gameObject()->SetActive(false);
+    EXPECT_EQ(Camera::current(), high);
+    high->SetEnabled(false);
+    EXPECT_EQ(Camera::current(), camera);
+}
+
+struct ScreenPointCase {
+    bool orthographic;
+    float x, y, distance;
+};
+
+class CameraRoundTripTest : public RendererHeadlessTest, public ::testing::WithParamInterface<ScreenPointCase> {};
+
+TEST_P(CameraRoundTripTest, ScreenPointRayComesBackToTheSamePixel) {
+    const auto& c = GetParam();
+    camera->orthographic = c.orthographic;
+    camera->transform()->SetRotation(Quaternion::Euler(20, 35, 0));
+    Ray ray = camera->ScreenPointToRay(Vector2(c.x, c.y));
+    Vector3 world = ray.GetPoint(c.distance);
+    Vector3 screen = camera->WorldToScreenPoint(world);
+    EXPECT_NEAR(screen.x, c.x, 0.05f);
+    EXPECT_NEAR(screen.y, c.y, 0.05f);
+    EXPECT_GT(screen.z, 0.0f);
+    EXPECT_VEC3_NEAR(camera->ScreenToWorldPoint(screen), world, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Points, CameraRoundTripTest,
+                         ::testing::Values(
+                             //              ortho  x       y      distance
+                             ScreenPointCase{false, 640.0f, 360.0f, 5.0f},   // centre
+                             ScreenPointCase{false, 0.0f, 0.0f, 12.0f},      // bottom-left corner
+                             ScreenPointCase{false, 1279.0f, 719.0f, 50.0f}, // top-right corner
+                             ScreenPointCase{false, 100.0f, 600.0f, 300.0f}, // far away
+                             ScreenPointCase{true, 640.0f, 360.0f, 5.0f},
+                             ScreenPointCase{true, 20.0f, 700.0f, 40.0f}));
+
+TEST_F(RendererHeadlessTest, MeshIsUploadedOnceAndAgainOnlyAfterItChanges) {
+    auto mesh = UnitCube();
+    Cube("A", Vector3::zero, mesh);
+    Cube("B", Vector3(1, 0, 0), mesh);  // shared: one upload
+    Frames(3);
+    EXPECT_EQ(renderer->stats().meshUploads, 1u);
+    mesh->SetVertices(std::vector<Vector3>(mesh->vertices()));
+    Frames(2);
+    EXPECT_EQ(renderer->stats().meshUploads, 2u);
+    EXPECT_EQ(renderer->stats().residentMeshes, 1);
+}
+
+TEST_F(RendererHeadlessTest, CulledMeshesAreNotUploaded) {
+    Cube("Behind", Vector3(0, 0, -30), UnitCube());
+    Frames(2);
+    EXPECT_EQ(renderer->stats().meshUploads, 0u);
+}
+
+TEST_F(RendererHeadlessTest, GpuCopiesAreFreedWhenTheirAssetsDie) {
+    MeshRenderer* r = Cube("Temp", Vector3::zero, UnitCube());
+    r->material = std::make_shared<Material>();
+    r->material->texture = std::make_shared<Texture>(4, 4, Color::red);
+    Frames(1);
+    EXPECT_EQ(renderer->stats().residentMeshes, 1);
+    EXPECT_EQ(renderer->stats().residentTextures, 1);
+    Object::Destroy(r->gameObject());  // the only owner of mesh and texture
+    Frames(2);
+    EXPECT_EQ(renderer->stats().residentMeshes, 0);
+    EXPECT_EQ(renderer->stats().residentTextures, 0);
+}
+
+TEST_F(RendererHeadlessTest, TextureChangesAreUploadedAgain) {
+    MeshRenderer* r = Cube("Tex", Vector3::zero);
+    auto tex = std::make_shared<Texture>(2, 2, Color::white);
+    r->material->texture = tex;
+    Frames(2);
+    EXPECT_EQ(renderer->stats().textureUploads, 1u);
+    tex->SetPixel(0, 0, Color::black);
+    Frames(1);
+    EXPECT_EQ(renderer->stats().textureUploads, 2u);
+}
+
+TEST_F(RendererHeadlessTest, DrawListIsClearedEveryFrame) {
+    DrawList2D::Main().AddQuad(Rect(0, 0, 10, 10), Color::white);
+    DrawList2D::Main().AddQuad(Rect(0, 0, 10, 10), Color::white, std::make_shared<Texture>(1, 1));
+    Frames(1);
+    EXPECT_EQ(renderer->stats().uiBatches, 2);
+    EXPECT_TRUE(DrawList2D::Main().batches().empty());
+    Frames(1);
+    EXPECT_EQ(renderer->stats().uiBatches, 0);
+}
+
+TEST_F(RendererHeadlessTest, ScreenshotIsRefusedWithAMessage) {
+    LogCapture log;
+    Frames(1);
+    EXPECT_FALSE(renderer->RequestScreenshot(::testing::TempDir() + "never.png"));
+    EXPECT_EQ(log.Count(LogLevel::Warning, "headless"), 1);
+}
+
+TEST(RendererCreateTest, WindowedRequestWithoutAWindowFallsBackToHeadless) {
+    Engine engine(EngineConfig{true});
+    LogCapture log;
+    auto r = Renderer::Create(false);
+    ASSERT_TRUE(r);
+    EXPECT_TRUE(r->headless());
+    EXPECT_EQ(log.Count(LogLevel::Warning, "window"), 1);
+}
+
+class RenderOrderTest : public RendererHeadlessTest {
+protected:
+    void SetUp() override {
+        RendererHeadlessTest::SetUp();
+        recorder = engine->AddModule(std::make_unique<RecordingRenderer>());
+    }
+    MeshRenderer* Glass(const std::string& name, float z) {
+        MeshRenderer* r = Cube(name, Vector3(0, 0, z));
+        r->material = std::make_shared<Material>();
+        r->material->transparent = true;
+        return r;
+    }
+    RecordingRenderer* recorder = nullptr;
+};
+
+TEST_F(RenderOrderTest, TransparentRenderersComeBackToFrontAfterOpaqueOnes) {
+    Glass("Near", 0);
+    Glass("Far", 20);
+    Glass("Middle", 8);
+    Cube("Solid", Vector3(0, 0, 4));
+    Frames(1);
+    EXPECT_EQ(recorder->opaque, std::vector<std::string>({"Solid"}));
+    EXPECT_EQ(recorder->transparent, std::vector<std::string>({"Far", "Middle", "Near"}));
+}
+
+TEST_F(RenderOrderTest, AFadedRendererIsBlended) {
+    MeshRenderer* r = Cube("Fading", Vector3::zero);
+    r->SetAlpha(0.5f);
+    Frames(1);
+    EXPECT_TRUE(recorder->opaque.empty());
+    EXPECT_EQ(recorder->transparent, std::vector<std::string>({"Fading"}));
+}
+
+TEST(FrustumTest, RotatedBoundsCoverTheTurnedBox) {
+    Bounds local{Vector3(1, 0, 0), Vector3(1, 0.5f, 0.25f)};
+    Matrix4 m = Matrix4::TRS(Vector3(0, 5, 0), Quaternion::Euler(0, 90, 0), Vector3(2, 2, 2));
+    Bounds world = TransformBounds(local, m);
+    // Every corner of the moved box lies inside the result.
+    for (int i = 0; i < 8; ++i) {
+        Vector3 corner = local.center + Vector3(i & 1 ? 1.f : -1.f, i & 2 ? 1.f : -1.f, i & 4 ? 1.f : -1.f) * 1.0f;
+        corner = Vector3(local.center.x + (corner.x - local.center.x) * local.extents.x,
+                         local.center.y + (corner.y - local.center.y) * local.extents.y,
+                         local.center.z + (corner.z - local.center.z) * local.extents.z);
+        Vector3 p = m.MultiplyPoint3x4(corner);
+        Bounds grown{world.center, world.extents + Vector3(1e-4f, 1e-4f, 1e-4f)};
+        EXPECT_TRUE(grown.Contains(p)) << p;
+    }
+    EXPECT_VEC3_NEAR(world.extents, Vector3(0.5f, 1.0f, 2.0f), 1e-4f);
+}
+
+struct QualityCase {
+    int level;
+    bool shadows;
+    bool soft;
+    bool msaa;
+};
+
+class RenderQualityTest : public ::testing::TestWithParam<QualityCase> {};
+
+TEST_P(RenderQualityTest, LevelsTurnOnShadowsThenSmoothing) {
+    const auto& c = GetParam();
+    RenderQuality q = RenderQuality::ForLevel(c.level);
+    EXPECT_EQ(q.shadows, c.shadows);
+    EXPECT_EQ(q.softShadows, c.soft);
+    EXPECT_EQ(q.msaaSamples > 0, c.msaa);
+    if (c.shadows) {
+        EXPECT_GE(q.shadowMapSize, 1024);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, RenderQualityTest,
+                         ::testing::Values(
+                             //          level shadows soft  msaa
+                             QualityCase{0, false, false, false}, QualityCase{2, false, false, false},
+                             QualityCase{3, true, false, false}, QualityCase{4, true, true, true},
+                             QualityCase{5, true, true, true}));
+
+TEST(RenderQualityTest, HighGetsTheLargerShadowMap) {
+    EXPECT_GT(RenderQuality::ForLevel(4).shadowMapSize, RenderQuality::ForLevel(3).shadowMapSize);
+}
+
+}  // namespace
