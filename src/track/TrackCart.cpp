@@ -50,9 +50,10 @@ void TrackCart::OnDisable() {
 
 void TrackCart::OnDestroy() { DestroyGuide(); }
 
-void TrackCart::OnJointBreak(float) {
-    // Only the holding brake matters here; a coupling breaking is the level's business.
-    if (!brakeJoint || !brakeJoint->enabled()) brakesCooldown = 2;
+void TrackCart::OnJointBreak(float breakForce) {
+    // Only the holding brake matters here; a coupling breaking is the level's business. The brake joint
+    // is still attached while its break is announced.
+    if (brakeJoint && breakForce == brakeJoint->breakForce()) brakesCooldown = 2;
 }
 
 // ---------------------------------------------------------------------------------------------------
