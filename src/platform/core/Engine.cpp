@@ -619,56 +619,39 @@ int SceneManager::sceneCountInBuildSettings() {
     return n;
 }
 
-void SceneManager::LoadScene(const std::string& name) {
-    Engine* e = Engine::Current();
-    if (!e) return;
-    int i = FindScene(e, &name, -1);
+namespace {
+// Resolves a scene by name (or by build index when name is null); logs and returns -1 when unknown.
+int ResolveScene(Engine* e, const std::string* name, int buildIndex) {
+    int i = (name || buildIndex >= 0) ? FindScene(e, name, buildIndex) : -1;
     if (i < 0) {
-        Log::Error("Scene '" + name + "' couldn't be loaded because it has not been registered.");
-        return;
+        std::string what = name ? "Scene '" + *name + "'" : "Scene with build index " + std::to_string(buildIndex);
+        Log::Error(what + " couldn't be loaded because it has not been registered.");
     }
-    e->Internal_RequestLoad(i, nullptr);
+    return i;
 }
 
-void SceneManager::LoadScene(int buildIndex) {
+std::shared_ptr<AsyncOperation> Request(const std::string* name, int buildIndex, bool async) {
     Engine* e = Engine::Current();
-    if (!e) return;
-    int i = buildIndex >= 0 ? FindScene(e, nullptr, buildIndex) : -1;
-    if (i < 0) {
-        Log::Error("Scene with build index " + std::to_string(buildIndex) +
-                   " couldn't be loaded because it has not been registered.");
-        return;
+    if (!e) return nullptr;
+    int i = ResolveScene(e, name, buildIndex);
+    if (i < 0) return nullptr;
+    std::shared_ptr<AsyncOperation> op;
+    if (async) {
+        op = std::make_shared<AsyncOperation>();
+        op->sceneName = e->Internal_SceneRegistry()[i].name;
     }
-    e->Internal_RequestLoad(i, nullptr);
+    e->Internal_RequestLoad(i, op);
+    return op;
 }
+}  // namespace
 
+void SceneManager::LoadScene(const std::string& name) { Request(&name, -1, false); }
+void SceneManager::LoadScene(int buildIndex) { Request(nullptr, buildIndex, false); }
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name) {
-    Engine* e = Engine::Current();
-    if (!e) return nullptr;
-    int i = FindScene(e, &name, -1);
-    if (i < 0) {
-        Log::Error("Scene '" + name + "' couldn't be loaded because it has not been registered.");
-        return nullptr;
-    }
-    auto op = std::make_shared<AsyncOperation>();
-    op->sceneName = name;
-    e->Internal_RequestLoad(i, op);
-    return op;
+    return Request(&name, -1, true);
 }
-
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
-    Engine* e = Engine::Current();
-    if (!e) return nullptr;
-    int i = buildIndex >= 0 ? FindScene(e, nullptr, buildIndex) : -1;
-    if (i < 0) {
-        Log::Error("Scene with build index " + std::to_string(buildIndex) +
-                   " couldn't be loaded because it has not been registered.");
-        return nullptr;
-    }
-    auto op = std::make_shared<AsyncOperation>();
-    op->sceneName = e->Internal_SceneRegistry()[i].name;
-    e->Internal_RequestLoad(i, op);
-    return op;
+    return Request(nullptr, buildIndex, true);
 }
 
 Scene SceneManager::GetActiveScene() {

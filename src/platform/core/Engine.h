@@ -216,41 +216,46 @@ private:
     friend class SceneManager;
 };
 
-template <class T>
-std::vector<T*> FindObjectsOfType(bool includeInactive) {
-    std::vector<T*> out;
+namespace engine_detail {
+// Calls fn(T*) for each component of type T on live objects (active and enabled ones unless told
+// otherwise) until fn returns false.
+template <class T, class F>
+void VisitObjectsOfType(bool includeInactive, F&& fn) {
     Engine* e = Engine::Current();
-    if (!e) return out;
+    if (!e) return;
     for (auto& obj : e->objects()) {
         if (obj->Internal_Destroying()) continue;
         if (!includeInactive && !obj->activeInHierarchy()) continue;
-        for (auto& c : obj->components())
-            if (auto* t = dynamic_cast<T*>(c.get())) {
-                if constexpr (std::is_base_of_v<Behaviour, T>) {
-                    if (!includeInactive && !t->enabled()) continue;
-                }
-                out.push_back(t);
+        for (auto& c : obj->components()) {
+            auto* t = dynamic_cast<T*>(c.get());
+            if (!t) continue;
+            if constexpr (std::is_base_of_v<Behaviour, T>) {
+                if (!includeInactive && !t->enabled()) continue;
             }
+            if (!fn(t)) return;
+        }
     }
+}
+}  // namespace engine_detail
+
+template <class T>
+std::vector<T*> FindObjectsOfType(bool includeInactive) {
+    std::vector<T*> out;
+    engine_detail::VisitObjectsOfType<T>(includeInactive, [&](T* t) {
+        out.push_back(t);
+        return true;
+    });
     return out;
 }
 
 template <class T>
 T* FindObjectOfType(bool includeInactive) {
-    Engine* e = Engine::Current();
-    if (!e) return nullptr;
-    for (auto& obj : e->objects()) {
-        if (obj->Internal_Destroying()) continue;
-        if (!includeInactive && !obj->activeInHierarchy()) continue;
-        for (auto& c : obj->components())
-            if (auto* t = dynamic_cast<T*>(c.get())) {
-                if constexpr (std::is_base_of_v<Behaviour, T>) {
-                    if (!includeInactive && !t->enabled()) continue;
-                }
-                return t;
-            }
-    }
-    return nullptr;
+    T* found = nullptr;
+    engine_detail::VisitObjectsOfType<T>(includeInactive, [&](T* t) {
+        found = t;
+        return false;
+    });
+    return found;
 }
 
 // Opens a build scope for its lifetime (see Engine::BeginBuild).
