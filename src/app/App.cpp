@@ -1,33 +1,122 @@
 #include "app/App.h"
 
-#include <csignal>
-#include <iostream>
-
 #include <CLI/CLI.hpp>
+#include <csignal>
+#include <filesystem>
+#include <iostream>
+#include <thread>
 
+#include "app/FramePacer.h"
+#include "platform/Platform.h"
 #include "platform/core/Core.h"
 #include "platform/prefs/DataDir.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Window.h"
 #include "scenes/SceneRegistry.h"
 
 namespace {
-void OnSignal(int) { Application::Quit(); }
+void OnSignal(int) {
+    Application::Quit();
+}
+
+constexpr int kScreenshotFrames = 3;  // frames run before a screenshot when --frames is not given
+constexpr int kAutoplayFrames = 600;  // 10 s at 60 frames per second
+
+// Runs frames until quit or the frame budget is spent; returns how many ran.
+int64_t RunLoop(Platform& platform, const AppOptions& o) {
+    Engine& engine = platform.engine();
+    FramePacer pacer(o.frameTime);
+    int64_t frame = 0;
+    while (!Application::quitRequested() && (o.frames < 0 || frame < o.frames)) {
+        if (platform.headless()) {
+            // Fixed steps keep headless runs reproducible.
+            engine.Frame(o.frameTime);
+        } else {
+            engine.Frame(pacer.BeginFrame(FramePacer::Clock::now()));
+            if (auto wake = pacer.WakeTime(FramePacer::Clock::now(), Application::targetFrameRate,
+                                           QualitySettings::vSyncCount))
+                std::this_thread::sleep_until(*wake);
+        }
+        ++frame;
+    }
+    return frame;
+}
+
+// Writes the last frame to `path`, drawing one more frame when the renderer has none to give yet.
+bool TakeScreenshot(Platform& platform, const std::string& path, float frameTime) {
+    std::error_code ec;
+    std::filesystem::remove(path, ec);  // a stale file must not pass for a new one
+    Renderer* renderer = platform.renderer();
+    if (!renderer || !renderer->RequestScreenshot(path)) return false;
+    if (!std::filesystem::exists(path, ec)) platform.engine().Frame(frameTime);
+    return std::filesystem::exists(path, ec) && std::filesystem::file_size(path, ec) > 0;
+}
+
+int RunGame(AppOptions o) {
+    if (o.autoplay) {
+        if (o.frames < 0) o.frames = kAutoplayFrames;
+        std::cerr << "coaster: no levels to autoplay yet; showing the first scene for " << o.frames
+                  << " frames\n";
+    }
+    if (!o.screenshot.empty() && o.frames < 0) o.frames = kScreenshotFrames;
+
+    Platform platform(PlatformOptions{o.headless, o.width, o.height, "Coaster Drive"});
+    if (!o.screenshot.empty() && platform.headless()) {
+        std::cerr << "coaster: no screenshot written to " << o.screenshot << ": screenshots need a window\n";
+        return 1;
+    }
+    if (o.fullscreen && platform.window()) platform.window()->SetFullscreen(true);
+
+    RegisterGameScenes();
+    if (!o.scene.empty()) {
+        if (!SceneManager::HasScene(o.scene)) {
+            std::cerr << "coaster: unknown scene '" << o.scene << "'\n";
+            return 2;
+        }
+        SceneManager::LoadScene(o.scene);
+    } else {
+        SceneManager::LoadScene(0);
+    }
+
+    int64_t frames = RunLoop(platform, o);
+    int rc = 0;
+    if (!o.screenshot.empty()) {
+        if (!TakeScreenshot(platform, o.screenshot, o.frameTime)) {
+            std::cerr << "coaster: could not write the screenshot " << o.screenshot << "\n";
+            rc = 1;
+        }
+    }
+    platform.engine().Shutdown();
+    Log::Info("Ran " + std::to_string(frames) + " frames");
+    return rc;
+}
 }  // namespace
 
 int ParseCommandLine(int argc, char** argv, AppOptions& o) {
     CLI::App app{"Coaster Drive: drive a roller-coaster train to the park before the time runs out."};
-    app.add_flag("--headless", o.headless, "Run without a window, sound or GPU (same game, fixed frame time)");
+    app.add_flag("--headless", o.headless,
+                 "Run without a window, sound or GPU (same game, fixed frame time)");
     app.add_flag("--autoplay", o.autoplay, "Let the built-in driver play and print one JSON line per level");
     app.add_option("--data-dir", o.dataDir, "Folder for saves, logs and screenshots")->type_name("DIR");
     app.add_option("--seed", o.seed, "Seed for everything random in the run")->type_name("N");
     app.add_option("--screenshot", o.screenshot, "Write the last rendered frame to this PNG and exit")
         ->type_name("FILE");
-    app.add_option("--frames", o.frames, "Run this many frames, then quit")->type_name("N")->check(CLI::NonNegativeNumber);
+    app.add_option("--frames", o.frames, "Run this many frames, then quit")
+        ->type_name("N")
+        ->check(CLI::NonNegativeNumber);
     app.add_option("--scene", o.scene, "Start in this scene instead of the first one")->type_name("NAME");
     app.add_flag("--skip-splash", o.skipSplash, "Skip the splash video");
     app.add_option("--frame-time", o.frameTime, "Seconds per frame in headless runs")
         ->type_name("S")
         ->check(CLI::Range(0.001f, 0.25f));
+    app.add_option("--width", o.width, "Window width in pixels")
+        ->type_name("PX")
+        ->check(CLI::Range(64, 16384));
+    app.add_option("--height", o.height, "Window height in pixels")
+        ->type_name("PX")
+        ->check(CLI::Range(64, 16384));
+    app.add_flag("--fullscreen", o.fullscreen, "Start in full-screen mode (F11 toggles)");
     app.set_version_flag("--version", std::string("coaster ") + COASTER_VERSION);
     try {
         app.parse(argc, argv);
@@ -45,27 +134,8 @@ int RunApp(const AppOptions& o) {
     Application::persistentDataPath = dataDir;
     Log::SetFile((dataDir / "coaster.log").string());
     PlayerPrefs::OpenDefault(dataDir);
-
-    Engine engine(EngineConfig{o.headless});
-    RegisterGameScenes();
-    if (!o.scene.empty()) {
-        if (!SceneManager::HasScene(o.scene)) {
-            std::cerr << "coaster: unknown scene '" << o.scene << "'\n";
-            return 2;
-        }
-        SceneManager::LoadScene(o.scene);
-    } else {
-        SceneManager::LoadScene(0);
-    }
-
-    int64_t frame = 0;
-    while (!Application::quitRequested()) {
-        engine.Frame(o.frameTime);
-        ++frame;
-        if (o.frames >= 0 && frame >= o.frames) break;
-    }
-    engine.Shutdown();
+    // The game is torn down before the store closes: objects may save as they go.
+    int rc = RunGame(o);
     PlayerPrefs::Close();
-    Log::Info("Ran " + std::to_string(frame) + " frames");
-    return 0;
+    return rc;
 }

@@ -12,6 +12,8 @@ struct AppOptions {
     std::string scene;
     bool skipSplash = false;
     float frameTime = 1.0f / 60.0f;  // s per frame in headless runs
+    int width = 1280, height = 720;  // window size in pixels
+    bool fullscreen = false;
 };
 
 // Parses the command line. Returns -1 to go on, else the exit code (help, bad flags).

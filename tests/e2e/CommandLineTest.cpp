@@ -6,7 +6,8 @@
 
 namespace {
 std::string TempDataDir(const char* tag) {
-    auto dir = std::filesystem::temp_directory_path() / (std::string("coaster-e2e-") + tag + "-" + std::to_string(getpid()));
+    auto dir = std::filesystem::temp_directory_path() /
+               (std::string("coaster-e2e-") + tag + "-" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     return dir.string();
 }
@@ -15,8 +16,9 @@ std::string TempDataDir(const char* tag) {
 TEST(CommandLine, HelpListsEveryFlag) {
     auto r = RunProcess({COASTER_BINARY, "--help"});
     EXPECT_EQ(r.exitCode, 0);
-    for (const char* flag : {"--headless", "--autoplay", "--data-dir", "--seed", "--screenshot", "--frames", "--scene",
-                             "--skip-splash"})
+    for (const char* flag :
+         {"--headless", "--autoplay", "--data-dir", "--seed", "--screenshot", "--frames", "--scene",
+          "--skip-splash", "--frame-time", "--width", "--height", "--fullscreen"})
         EXPECT_NE(r.output.find(flag), std::string::npos) << flag;
 }
 
@@ -33,8 +35,44 @@ TEST(CommandLine, BadFlagsAndUnknownSceneFail) {
     auto dir = TempDataDir("bad");
     EXPECT_NE(RunProcess({COASTER_BINARY, "--no-such-flag"}).exitCode, 0);
     EXPECT_NE(RunProcess({COASTER_BINARY, "--frames", "-3"}).exitCode, 0);
-    auto r = RunProcess({COASTER_BINARY, "--headless", "--frames", "1", "--scene", "Nowhere", "--data-dir", dir});
+    EXPECT_NE(RunProcess({COASTER_BINARY, "--width", "0"}).exitCode, 0);
+    EXPECT_NE(RunProcess({COASTER_BINARY, "--height", "tall"}).exitCode, 0);
+    auto r =
+        RunProcess({COASTER_BINARY, "--headless", "--frames", "1", "--scene", "Nowhere", "--data-dir", dir});
     EXPECT_NE(r.exitCode, 0);
     EXPECT_NE(r.output.find("Nowhere"), std::string::npos);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(CommandLine, HeadlessScreenshotFailsWithAClearMessage) {
+    auto dir = TempDataDir("shot");
+    const std::string shot = dir + "/never.png";
+    auto r = RunProcess({COASTER_BINARY, "--headless", "--screenshot", shot, "--data-dir", dir});
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_NE(r.output.find("screenshots need a window"), std::string::npos) << r.output;
+    EXPECT_FALSE(std::filesystem::exists(shot));
+    std::filesystem::remove_all(dir);
+}
+
+TEST(CommandLine, AutoplayWithoutLevelsRunsABoundedDemo) {
+    auto dir = TempDataDir("autoplay");
+    auto r = RunProcess({COASTER_BINARY, "--headless", "--autoplay", "--data-dir", dir});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("no levels to autoplay yet"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("Ran 600 frames"), std::string::npos) << r.output;
+    std::filesystem::remove_all(dir);
+}
+
+TEST(CommandLine, NoDisplayFallsBackToHeadlessWithOneLine) {
+    auto dir = TempDataDir("nodisplay");
+    // The child inherits this process's environment; take the display away for it alone.
+    std::vector<std::string> args = {"/usr/bin/env",    "-u", "DISPLAY",         "-u",
+                                     "WAYLAND_DISPLAY", "-u", "SDL_VIDEODRIVER", COASTER_BINARY,
+                                     "--frames",        "5",  "--data-dir",      dir};
+    auto r = RunProcess(args);
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("No display found: running headless"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("Ran 5 frames"), std::string::npos) << r.output;
     std::filesystem::remove_all(dir);
 }

@@ -5,8 +5,6 @@
 #include <filesystem>
 #include <set>
 
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
 #include <stb_image.h>
 
 #include "content/models/ProceduralModels.h"
@@ -14,7 +12,7 @@
 #include "platform/render/DrawList2D.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
-#include "platform/render/XvfbServer.h"
+#include "support/XvfbServer.h"
 #include "scenes/ShowcaseScene.h"
 
 namespace {
