@@ -1,0 +1,51 @@
+#include "scenes/FlowSceneUI.h"
+
+#include "platform/core/Core.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/UIFactory.h"
+
+namespace FlowSceneUI {
+
+GameObject* CreateMainCamera(const Color& background) {
+    GameObject* cam = GameObject::Create("Main Camera");
+    cam->tag = "MainCamera";
+    auto* camera = cam->AddComponent<Camera>();
+    camera->clearFlags = CameraClearFlags::SolidColor;
+    camera->backgroundColor = background;
+    return cam;
+}
+
+Transform* CreateScreenCanvas(const std::string& name, const Color& backdrop) {
+    Canvas* canvas = UIFactory::CreateCanvas(name);
+    RectTransform* bg = UIFactory::CreateRect("Backdrop", canvas->transform());
+    bg->Stretch();
+    Image* img = bg->gameObject()->AddComponent<Image>();
+    img->color = backdrop;
+    return canvas->transform();
+}
+
+GameObject* CreateFadeObject(Transform* canvas) {
+    RectTransform* fade = UIFactory::CreateRect("BgFadeObj", canvas);
+    fade->Stretch();
+    return fade->gameObject();
+}
+
+Text* CreateTitle(Transform* parent, const std::string& text, const Color& color) {
+    Text* t = UIFactory::CreateText("Title", parent, text, 110, {0.5f, 1.0f}, {0, -150}, {1600, 170});
+    t->bold = true;
+    t->color = color;
+    return t;
+}
+
+Button* CreateButton(Transform* parent, const std::string& name, const std::string& label, const Vector2& position,
+                     const Color& color, const Vector2& size) {
+    Button* b = UIFactory::CreateButton(name, parent, {0.5f, 0.5f}, position, size, color, label);
+    if (auto* txt = b->GetComponentInChildren<Text>()) {
+        txt->fontSize = 48;
+        txt->bold = true;
+        txt->color = Color::white;
+    }
+    return b;
+}
+
+}  // namespace FlowSceneUI

@@ -1,0 +1,38 @@
+#pragma once
+// Pieces the screen scenes between levels share: their camera, canvas, backdrop, title and buttons.
+#include <string>
+
+#include "platform/math/Math.h"
+
+class Button;
+class GameObject;
+class Text;
+class Transform;
+
+namespace FlowSceneUI {
+
+inline constexpr Color kBackdropTop = Color::FromHex(0x1D3557);
+inline constexpr Color kPanel = Color::FromHex(0x264A73);
+inline constexpr Color kGold = Color::FromHex(0xF4C542);
+inline constexpr Color kGreen = Color::FromHex(0x3BB273);
+inline constexpr Color kRed = Color::FromHex(0xE63946);
+inline constexpr Color kBlue = Color::FromHex(0x457B9D);
+inline constexpr Color kPurple = Color::FromHex(0x7B5EA7);
+
+// Store pages the rate and more-games buttons open.
+inline constexpr const char* kRateUrl = "https://play.google.com/store/apps/details?id=com.coasterdrive.game";
+inline constexpr const char* kMoreGamesUrl = "https://play.google.com/store/apps/developer?id=Coaster+Drive";
+
+// The scene's camera, tagged "MainCamera" (click sounds play at its position).
+GameObject* CreateMainCamera(const Color& background);
+// A canvas with a full-screen backdrop; returns the canvas's transform.
+Transform* CreateScreenCanvas(const std::string& name, const Color& backdrop);
+// The object named "BgFadeObj" the screens fade through when they leave.
+GameObject* CreateFadeObject(Transform* canvas);
+// Big centred text near the top.
+Text* CreateTitle(Transform* parent, const std::string& text, const Color& color = Color::white);
+// A labelled button; its object carries `name`.
+Button* CreateButton(Transform* parent, const std::string& name, const std::string& label, const Vector2& position,
+                     const Color& color, const Vector2& size = {360, 120});
+
+}  // namespace FlowSceneUI
