@@ -12,7 +12,7 @@ class Throttle : public DriveFixture {
 protected:
     void SetUp() override {
         DriveFixture::SetUp();
-        pieces = StraightRide(3);
+        pieces = StraightRide(3, 80.0f);
         Manager();
         cart = Lead(pieces[0], 0.2f);
         Control(pieces[0], cart);
@@ -106,8 +106,8 @@ TEST_F(Throttle, TargetSpeedsMoveTheCartAlongTheCourse) {
     EXPECT_GT(Speed(cart), 20.0f);
     EXPECT_LE(Speed(cart), Target(cart->CurrentTrack()) + 0.5f);  // pushed towards, never past, the target
     Hold(1.0f);
-    EXPECT_GT(cart->transform()->position().z, 20.0f);
-    EXPECT_EQ(cart->CurrentTrack(), pieces[1]);
+    EXPECT_GT(cart->transform()->position().z, 80.0f);
+    EXPECT_NE(cart->CurrentTrack(), pieces[0]);  // handed on along the chain
 }
 
 TEST_F(Throttle, AccelerateLessonEndsExactlyAtFullThrottle) {
