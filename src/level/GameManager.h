@@ -107,4 +107,6 @@ private:
     void HandTracksToSpeedControl();
     void ShowHud(bool on);
     static void SetShown(const Ref<GameObject>& obj, bool on);
+    // nextlevel = scene, then "Loading".
+    static void LoadThroughLoading(const std::string& scene);
 };

@@ -1,6 +1,8 @@
 #pragma once
 // The level's countdown: set from the level's limit, ticks once a second of game time from StartGame on,
 // and fails the level on the tick that reaches 0:00.
+#include <string>
+
 #include "platform/core/Behaviour.h"
 #include "platform/core/Object.h"
 
@@ -17,6 +19,10 @@ public:
     void SetTimer(int level);
     void StartTime();
     void CountDown();
+    // Sets the remaining time and shows it at once.
+    void SetTime(int minutes, int seconds);
+    // "m:ss" as the countdown shows it.
+    static std::string Format(float minutes, float seconds);
 
     // The limit of a level number as (minutes, seconds); 6:30 for numbers outside the table.
     struct Limit {

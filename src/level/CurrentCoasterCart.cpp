@@ -1,0 +1,48 @@
+#include "level/CurrentCoasterCart.h"
+
+#include "level/GameManager.h"
+#include "level/PresentationLinks.h"
+#include "platform/core/GameObject.h"
+
+namespace {
+// The model the coaster screen left on display. That screen is not part of this build yet, so the level
+// shows the first model.
+int ChosenModelIndex() { return 0; }
+}  // namespace
+
+CurrentCoasterCart::CurrentCoasterCart() { RegisterMethod("CheckCoaster", &CurrentCoasterCart::CheckCoaster); }
+
+CurrentCoasterCart::~CurrentCoasterCart() {
+    if (instance == this) instance = nullptr;
+}
+
+void CurrentCoasterCart::Awake() { instance = this; }
+
+void CurrentCoasterCart::Start() { Invoke("CheckCoaster", 0.01f); }
+
+void CurrentCoasterCart::CheckCoaster() {
+    GameManager* gm = GameManager::_instance;
+    if (gm && gm->isTestMode) {
+        if (!allCoasters.empty() && allCoasters[0]) allCoasters[0]->SetActive(true);
+        shownIndex = allCoasters.empty() ? -1 : 0;
+        return;
+    }
+    int index = ChosenModelIndex();
+    for (auto& m : allCoasters)
+        if (GameObject* g = m.get()) g->SetActive(false);
+    shownIndex = -1;
+    if (index >= 0 && index < static_cast<int>(allCoasters.size()) && allCoasters[index]) {
+        GameObject* shown = allCoasters[index].get();
+        shown->SetActive(true);
+        shownIndex = index;
+    }
+    if (PresentationLinks::HasTiltCamera()) {
+        // The holder on the controller's coasterHead is the one whose model the camera rides with.
+        CurrentCoasterCart* holder = this;
+        if (gm && gm->coasterHead)
+            if (auto* h = gm->coasterHead->GetComponent<CurrentCoasterCart>()) holder = h;
+        GameObject* model = nullptr;
+        if (holder->shownIndex >= 0) model = holder->allCoasters[holder->shownIndex].get();
+        if (model) PresentationLinks::AttachTiltCameraTo(model);
+    }
+}

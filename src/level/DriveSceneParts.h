@@ -1,0 +1,24 @@
+#pragma once
+// The level scene's train and HUD controls, built as one part of the level scene.
+struct LevelSceneRefs;
+
+// Names of the driving controls on the HUD (input scripts and the autoplay driver press them by name).
+namespace DriveHud {
+inline constexpr const char* accelerator = "AccelButton";  // held: raises the throttle
+inline constexpr const char* brake = "BrakeButton";
+inline constexpr const char* switchButton = "SwitchButton";
+inline constexpr const char* throttle = "Verticle Slider";  // vertical, bottom to top, 0..200
+inline constexpr const char* speedText = "SpeedText";
+inline constexpr const char* speedFill = "SpeedFill";
+inline constexpr const char* cameraButton = "CamButton";
+inline constexpr const char* pauseButton = "PauseButton";
+inline constexpr const char* control = "Control";  // carries SpeedControl
+inline constexpr int cartCount = 4;                // "Cart1" leads
+inline constexpr float cartSpacing = 3.0f;         // world units between cart centres
+}  // namespace DriveHud
+
+// Builds the carts "Cart1".."CartN" with their couplings and checks, the coaster models, the train
+// controller, "Control" with the throttle, and the HUD's driving controls; fills the refs it owns.
+void BuildTrainAndHud(LevelSceneRefs& refs);
+// Adds BuildTrainAndHud to the level scene's parts.
+void RegisterDriveSceneParts();

@@ -1,0 +1,32 @@
+#include "track/WheelSpin.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/math/Mathf.h"
+#include "platform/physics/Rigidbody.h"
+#include "track/TrackCart.h"
+
+namespace TarWhistle::Track {
+
+void WheelSpin::Start() {
+    cart = GetComponentInParent<TrackCart>();
+    if (!cart) {
+        Log::Warning("No parent TrackCart, cannot spin wheels", this);
+        return;
+    }
+    rb = cart->GetComponent<Rigidbody>();
+}
+
+void WheelSpin::Update() {
+    TrackCart* c = cart.get();
+    if (!c || !c->isActiveAndEnabled() || !c->CurrentTrack()) return;
+    const auto& tangent = c->LastTangent();
+    Transform* ct = c->transform();
+    float speed = Vector3::Dot(c->GetVelocityOnTrack(tangent ? &*tangent : nullptr), ct->forward());
+    float degrees = speed * Time::deltaTime / (2.0f * Mathf::PI * wheelRadius) * 360.0f;
+    transform()->SetRotation(Quaternion::AngleAxis(degrees, ct->right()) * transform()->rotation());
+}
+
+}  // namespace TarWhistle::Track
