@@ -28,7 +28,6 @@ ScriptedInputBackend* Scripted() {
     return m ? m->scripted() : nullptr;
 }
 
-bool Shown(const Ref<GameObject>& obj) { return obj && obj->activeInHierarchy(); }
 bool Shown(const Ref<CrashPopupHandler>& banner) {
     return banner && banner->gameObject() && banner->gameObject()->activeInHierarchy();
 }
