@@ -19,8 +19,6 @@ public:
     Ref<GameObject> BgSoundObj;
 
     void RCStartSound();
-    // Sound is on when "soundKey" is 0.
-    static bool SoundOn();
 
 protected:
     void Start() override;
