@@ -1,0 +1,210 @@
+#include "app/Autoplay.h"
+
+#include <CLI/CLI.hpp>
+#include <cmath>
+#include <iostream>
+#include <nlohmann/json.hpp>
+
+#include "app/AutoplayPolicy.h"
+#include "level/CrashPopupHandler.h"
+#include "level/GameManager.h"
+#include "level/MarlowindLevelComplete.h"
+#include "level/MarlowindLevelFailed.h"
+#include "level/MarlowindTimer.h"
+#include "level/PrefKeys.h"
+#include "level/ThemeLevel.h"
+#include "menus/MarlowindLoading.h"
+#include "platform/core/Core.h"
+#include "platform/input/InputModule.h"
+#include "platform/input/ScriptedInputBackend.h"
+#include "platform/prefs/PlayerPrefs.h"
+
+namespace {
+
+constexpr float kDefaultLimit = 6 * 60 + 30;  // s; what the timer gives a level it has no limit for
+
+ScriptedInputBackend* Scripted() {
+    InputModule* m = InputModule::Get();
+    return m ? m->scripted() : nullptr;
+}
+
+bool Shown(const Ref<CrashPopupHandler>& banner) {
+    return banner && banner->gameObject() && banner->gameObject()->activeInHierarchy();
+}
+
+}  // namespace
+
+std::string AutoplayJsonLine(const AutoplayResult& r) {
+    nlohmann::ordered_json j;
+    j["theme"] = r.theme;
+    j["level"] = r.level;
+    j["result"] = r.result;
+    j["game_seconds"] = std::round(r.gameSeconds * 100.0) / 100.0;
+    j["reward"] = r.reward;
+    j["totalMoney"] = r.totalMoney;
+    if (!r.cause.empty()) j["cause"] = r.cause;
+    return j.dump();
+}
+
+void AddAutoplayOptions(CLI::App& app, AutoplayOptions& o) {
+    app.add_option("--theme", o.theme, "Autoplay: the theme to play (1, 2 or 3)")->type_name("T");
+    app.add_option("--level", o.levels, "Autoplay: the levels to play, in order (1..10, comma-separated)")
+        ->type_name("L[,L...]")
+        ->delimiter(',');
+    const std::map<std::string, AutoplayPolicyKind> policies = {
+        {"careful", AutoplayPolicyKind::Careful},
+        {"throttle", AutoplayPolicyKind::Throttle},
+        {"idle", AutoplayPolicyKind::Idle}};
+    app.add_option("--policy", o.policy, "Autoplay: careful (tries to win), throttle (only accelerates), idle")
+        ->type_name("NAME")
+        ->transform(CLI::CheckedTransformer(policies, CLI::ignore_case));
+}
+
+std::optional<std::string> ValidateAutoplayOptions(const AutoplayOptions& o) {
+    if (o.theme < 1 || o.theme > 3) return "--theme must be 1, 2 or 3";
+    if (o.levels.empty()) return "--level needs at least one level";
+    for (int l : o.levels)
+        if (l < 1 || l > 10) return "--level " + std::to_string(l) + " is not a level of a theme (1..10)";
+    return std::nullopt;
+}
+
+int ParseAutoplayArguments(const std::vector<std::string>& args, AutoplayOptions& o, std::string* error) {
+    CLI::App app{"autoplay"};
+    AddAutoplayOptions(app, o);
+    std::vector<std::string> reversed(args.rbegin(), args.rend());  // CLI11 takes them last first
+    try {
+        app.parse(reversed);
+    } catch (const CLI::ParseError& e) {
+        if (error) *error = e.what();
+        return AutoplayDriver::kExitBadArguments;
+    }
+    if (auto problem = ValidateAutoplayOptions(o)) {
+        if (error) *error = *problem;
+        return AutoplayDriver::kExitBadArguments;
+    }
+    return -1;
+}
+
+// ---------------------------------------------------------------------------------------------------
+
+AutoplayDriver::AutoplayDriver(AutoplayOptions options)
+    : options_(std::move(options)), policy_(AutoplayPolicy::Create(options_.policy)) {
+    if (options_.levels.empty()) phase_ = Phase::Done;
+}
+
+AutoplayDriver::~AutoplayDriver() = default;
+
+int AutoplayDriver::exitCode() const {
+    for (const auto& r : results_)
+        if (r.result != "complete") return kExitNotAllComplete;
+    return results_.size() == options_.levels.size() ? kExitAllComplete : kExitNotAllComplete;
+}
+
+void AutoplayDriver::Frame() {
+    ++framesInPhase_;
+    switch (phase_) {
+        case Phase::Setup: SetUpLevel(); break;
+        case Phase::Loading: WatchLoading(); break;
+        case Phase::Playing: WatchLevel(); break;
+        case Phase::Done: break;
+    }
+}
+
+void AutoplayDriver::SetUpLevel() {
+    // As a level tile does: the theme and level keys and the theme screen's number, then the loading
+    // screen with the theme's level scene.
+    const int theme = options_.theme, level = currentLevel();
+    PlayerPrefs::SetInt(PrefKeys::SelectTheme, theme);
+    PlayerPrefs::SetInt(PrefKeys::selectedLevel, level);
+    ThemeLevel::Set(theme, level);
+    levelScene_ = ThemeLevel::Scene(theme);
+    MarlowindLoading::nextlevel = levelScene_;
+    Time::timeScale = 1.0f;  // a level left stuck in a lesson must not freeze the next one
+    SceneManager::LoadScene("Loading");
+    phase_ = Phase::Loading;
+    framesInPhase_ = 0;
+}
+
+void AutoplayDriver::WatchLoading() {
+    if (SceneManager::GetActiveScene().name == levelScene_) {
+        phase_ = Phase::Playing;
+        framesInPhase_ = 0;
+        levelStart_ = lastGameTime_ = Time::time;
+        frozenFrames_ = 0;
+        timeLimit_ = 0.0f;
+        leftLevel_ = false;
+        cause_.clear();
+        policy_->BeginLevel(options_.theme, currentLevel());
+        return;
+    }
+    if (framesInPhase_ > options_.loadFrameLimit) Report("stuck", 0, "the level scene did not load");
+}
+
+void AutoplayDriver::NoteCause() {
+    GameManager* gm = GameManager::_instance;
+    if (!gm) return;
+    if (Shown(gm->timeoutpopup)) cause_ = "timeout";
+    else if (Shown(gm->crashPopupHandler)) cause_ = "crash";
+    else if (gm->isLevelFailed && cause_.empty()) cause_ = "off track";
+}
+
+void AutoplayDriver::WatchLevel() {
+    const std::string scene = SceneManager::GetActiveScene().name;
+    if (scene == "LevelComplete") {
+        if (MarlowindLevelComplete::Instance) Report("complete", GameManager::levelScore, "");
+        return;
+    }
+    if (scene == "LevelFailed") {
+        if (MarlowindLevelFailed::instance) Report("failed", 0, cause_);
+        return;
+    }
+    if (scene != levelScene_) {
+        // The theme's last level parks into the menu through the loading screen, paying nothing.
+        if ((scene == "Loading" && MarlowindLoading::nextlevel == "Menu") || scene == "Menu")
+            Report("complete", 0, "");
+        else if (!leftLevel_)
+            leftLevel_ = true;  // passing through; the result scene decides
+        return;
+    }
+
+    NoteCause();
+    if (timeLimit_ <= 0.0f) {
+        GameManager* gm = GameManager::_instance;
+        MarlowindTimer* timer = gm && gm->timer ? gm->timer->GetComponent<MarlowindTimer>() : nullptr;
+        if (timer && (timer->Minutes > 0 || timer->Seconds > 0)) timeLimit_ = timer->Minutes * 60 + timer->Seconds;
+        else if (framesInPhase_ > 10) timeLimit_ = kDefaultLimit;
+    }
+    const double now = Time::time;
+    frozenFrames_ = now > lastGameTime_ ? 0 : frozenFrames_ + 1;
+    lastGameTime_ = now;
+    if (frozenFrames_ >= options_.frozenFrameLimit) {
+        Report("stuck", 0, "time stayed frozen");
+        return;
+    }
+    const float limit = timeLimit_ > 0.0f ? timeLimit_ : kDefaultLimit;
+    if (now - levelStart_ > limit + options_.graceSeconds) {
+        Report("stuck", 0, "no result within the time limit");
+        return;
+    }
+    if (ScriptedInputBackend* input = Scripted()) policy_->Act(*input);
+}
+
+void AutoplayDriver::Report(const std::string& result, int reward, const std::string& cause) {
+    policy_->EndLevel(Scripted());
+    AutoplayResult r;
+    r.theme = options_.theme;
+    r.level = currentLevel();
+    r.result = result;
+    r.gameSeconds = phase_ == Phase::Playing ? Time::time - levelStart_ : 0.0;
+    r.reward = reward;
+    r.totalMoney = PlayerPrefs::GetInt(PrefKeys::totalMoney);
+    r.cause = cause;
+    results_.push_back(r);
+    std::ostream& out = options_.out ? *options_.out : std::cout;
+    out << AutoplayJsonLine(r) << std::endl;
+
+    ++index_;
+    framesInPhase_ = 0;
+    phase_ = index_ < options_.levels.size() ? Phase::Setup : Phase::Done;
+    if (result == "stuck") Time::timeScale = 1.0f;
+}

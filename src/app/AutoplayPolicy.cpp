@@ -1,0 +1,188 @@
+#include "app/AutoplayPolicy.h"
+
+#include <algorithm>
+
+#include "app/AutoplayMap.h"
+#include "level/GameManager.h"
+#include "level/SpeedControl.h"
+#include "platform/core/Core.h"
+#include "platform/input/ScriptedInputBackend.h"
+#include "platform/ui/Slider.h"
+#include "track/TrackSwitcher.h"
+
+namespace {
+
+using namespace AutoplayControls;
+
+bool Shown(const Ref<GameObject>& obj) { return obj && obj->activeInHierarchy(); }
+
+class IdlePolicy : public AutoplayPolicy {
+public:
+    void BeginLevel(int, int) override {}
+    void Act(ScriptedInputBackend&) override {}
+};
+
+class ThrottlePolicy : public AutoplayPolicy {
+public:
+    void BeginLevel(int, int) override {}
+    void Act(ScriptedInputBackend& input) override { HoldAccelerator(input, true); }
+};
+
+// Tries to win: keeps to a cruising speed, lets the throttle go before speed checks and behind the AI
+// cart, tilts through tilt sections, answers lessons and popups, and keeps the switch off the wrong track.
+class CarefulPolicy : public AutoplayPolicy {
+public:
+    void BeginLevel(int theme, int level) override {
+        map_ = AutoplayMap::Load(theme, level);
+        passed_.assign(map_.marks.size(), false);
+        frame_ = 0;
+        lastTap_ = -1000;
+        tilt_ = 0.0f;
+    }
+
+    void Act(ScriptedInputBackend& input) override {
+        ++frame_;
+        GameObject* lead = GameObject::Find("Cart1");
+        if (lead) MarkPassed(*lead);
+        AnswerPrompts(input);
+        Tilt(input, lead);
+        Switch(input);
+        HoldAccelerator(input, WantThrottle(input, lead));
+    }
+
+    void EndLevel(ScriptedInputBackend* input) override {
+        AutoplayPolicy::EndLevel(input);
+        tilt_ = 0.0f;
+    }
+
+private:
+    static constexpr float kLookAhead = 32.0f;   // world units ahead where the policy prepares for a mark
+    static constexpr float kPassRadius = 40.0f;  // a mark behind the lead cart within this counts as passed
+    static constexpr float kTiltDegrees = 35.0f;
+    static constexpr int kTapInterval = 20;  // frames between repeated taps on the same prompt
+
+    bool TapOnce(ScriptedInputBackend& input, const std::string& name) {
+        if (frame_ - lastTap_ < kTapInterval) return false;
+        if (!input.Tap(name)) return false;
+        lastTap_ = frame_;
+        return true;
+    }
+
+    void MarkPassed(GameObject& lead) {
+        const Vector3 p = lead.transform()->position();
+        for (size_t i = 0; i < map_.marks.size(); ++i) {
+            if (passed_[i]) continue;
+            const auto& m = map_.marks[i];
+            const Vector3 d = p - m.position;
+            if (d.magnitude() < kPassRadius && Vector3::Dot(d, m.forward) > 0.0f) passed_[i] = true;
+        }
+    }
+
+    // The next mark of one of these names not yet passed, in ride order.
+    const AutoplayMap::Mark* Next(std::initializer_list<const char*> names, size_t* at = nullptr) const {
+        for (size_t i = 0; i < map_.marks.size(); ++i) {
+            if (passed_[i]) continue;
+            for (const char* n : names)
+                if (map_.marks[i].name == n) {
+                    if (at) *at = i;
+                    return &map_.marks[i];
+                }
+        }
+        return nullptr;
+    }
+
+    static bool Ahead(GameObject* lead, const Vector3& point, float within) {
+        if (!lead) return false;
+        const Vector3 d = point - lead->transform()->position();
+        return d.magnitude() < within && Vector3::Dot(d, lead->transform()->forward()) > -2.0f;
+    }
+
+    void AnswerPrompts(ScriptedInputBackend& input) {
+        GameManager* gm = GameManager::_instance;
+        if (!gm) return;
+        if (GameManager::gameIsPause) TapOnce(input, playBtn);
+        if (Shown(gm->aiHelpPopUp)) {
+            if (!(Shown(gm->okBtn) && TapOnce(input, gm->okBtn->name))) TapOnce(input, closeAiHelp);
+        }
+        if (gm->firstBreakHelp) TapOnce(input, brake);
+        if (gm->firstSwitchHelp) TapOnce(input, switchButton);
+    }
+
+    void Tilt(ScriptedInputBackend& input, GameObject* lead) {
+        float want = 0.0f;
+        size_t at = 0;
+        if (const auto* m = Next({"TiltRight", "TiltLeft", "TiltCheck"}, &at)) {
+            if (m->name == "TiltCheck") {
+                // Inside a section: keep the side of the last section opened before this check.
+                for (size_t i = at; i-- > 0;)
+                    if (map_.marks[i].name == "TiltRight" || map_.marks[i].name == "TiltLeft") {
+                        want = map_.marks[i].name == "TiltRight" ? kTiltDegrees : -kTiltDegrees;
+                        break;
+                    }
+            } else if (Ahead(lead, m->position, kLookAhead)) {
+                want = m->name == "TiltRight" ? kTiltDegrees : -kTiltDegrees;
+            }
+        }
+        if (want != tilt_) {
+            input.SetTilt(want);
+            tilt_ = want;
+        }
+    }
+
+    void Switch(ScriptedInputBackend& input) {
+        SpeedControl* sc = SpeedControl::_instance;
+        if (map_.goodSwitch < 0 || !sc || !sc->canSwitch || !sc->tSwitcher) return;
+        if (sc->tSwitcher->desiredPosition != map_.goodSwitch) TapOnce(input, switchButton);
+    }
+
+    bool WantThrottle(ScriptedInputBackend& input, GameObject* lead) {
+        GameManager* gm = GameManager::_instance;
+        SpeedControl* sc = SpeedControl::_instance;
+        if (gm && gm->firstAccelHelp) return true;  // the lesson ends at full throttle
+        if (const auto* m = Next({"speedCheck"}); m && Ahead(lead, m->position, kLookAhead)) return false;
+        if (gm && Shown(gm->AiCart) && Ahead(lead, gm->AiCart->transform()->position(), kLookAhead)) {
+            TapOnce(input, brake);  // stay behind it
+            return false;
+        }
+        if (!sc) return true;
+        float throttle = 0.0f;
+        if (GameObject* s = GameObject::Find(AutoplayControls::throttle))
+            if (auto* slider = s->GetComponent<Slider>()) throttle = slider->value();
+        const float commanded = std::min(sc->TargetSpeedFor(throttle), sc->cartMaxSpeed);
+        const float cruise = sc->cartMaxSpeed > 25.0f ? std::min(sc->cartMaxSpeed - 15.0f, 40.0f) : sc->cartMaxSpeed;
+        // Letting go drops the throttle to nothing; holding again next frame climbs back up.
+        return commanded < cruise;
+    }
+
+    AutoplayMap map_;
+    std::vector<bool> passed_;
+    int frame_ = 0;
+    int lastTap_ = -1000;
+    float tilt_ = 0.0f;
+};
+
+}  // namespace
+
+void AutoplayPolicy::EndLevel(ScriptedInputBackend* input) {
+    if (!input) return;
+    if (input->IsHeld(accelerator)) input->Release(accelerator);
+    input->SetTilt(0.0f);
+}
+
+void AutoplayPolicy::HoldAccelerator(ScriptedInputBackend& input, bool want) {
+    const bool visible = ScriptedInputBackend::ScreenPointOf(accelerator).has_value();
+    if (!want || !visible) {
+        if (input.IsHeld(accelerator)) input.Release(accelerator);
+        return;
+    }
+    if (!input.IsHeld(accelerator)) input.Press(accelerator);
+}
+
+std::unique_ptr<AutoplayPolicy> AutoplayPolicy::Create(AutoplayPolicyKind kind) {
+    switch (kind) {
+        case AutoplayPolicyKind::Throttle: return std::make_unique<ThrottlePolicy>();
+        case AutoplayPolicyKind::Idle: return std::make_unique<IdlePolicy>();
+        case AutoplayPolicyKind::Careful: break;
+    }
+    return std::make_unique<CarefulPolicy>();
+}

@@ -1,0 +1,254 @@
+// The autoplay driver on stand-in levels: set-up, results, stuck detection, JSON lines, exit codes and
+// the inputs each policy gives.
+#include "app/Autoplay.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "level/FlowSceneFixture.h"
+#include "level/PrefKeys.h"
+#include "platform/ui/UIFactory.h"
+
+namespace {
+
+// A level stand-in: a HUD with an accelerator, and a script that ends the level after a while.
+class StubLevel : public Behaviour {
+public:
+    std::function<void()> onStart;
+    void Start() override {
+        if (onStart) onStart();
+    }
+};
+
+struct StubState {
+    int accelDowns = 0;
+    int accelUps = 0;
+    GameObject* hud = nullptr;
+};
+
+class AutoplayDriverTest : public FlowSceneFixture {
+protected:
+    // Replaces the theme's level scene with a stand-in whose script runs when it starts.
+    void StubLevelScene(const std::string& scene, std::function<void(StubLevel&)> script) {
+        SceneManager::RegisterScene(scene, -1, [this, script](Scene&) {
+            GameObject* cam = GameObject::Create("Main Camera");
+            cam->tag = "MainCamera";
+            Canvas* canvas = UIFactory::CreateCanvas("Canvas");
+            RectTransform* hud = UIFactory::CreateRect("HUD", canvas->transform());
+            hud->Stretch();
+            state.hud = hud->gameObject();
+            Button* accel = UIFactory::CreateButton("AccelButton", hud->transform(), {1, 0}, {-200, 200}, {200, 200});
+            accel->onPointerDown.AddPersistentListener([this] { ++state.accelDowns; });
+            accel->onPointerUp.AddPersistentListener([this] { ++state.accelUps; });
+            auto* level = GameObject::Create("Level")->AddComponent<StubLevel>();
+            script(*level);
+        });
+    }
+
+    AutoplayOptions Options(int theme, std::vector<int> levels, AutoplayPolicyKind policy) {
+        AutoplayOptions o;
+        o.theme = theme;
+        o.levels = std::move(levels);
+        o.policy = policy;
+        o.out = &out;
+        return o;
+    }
+
+    // Runs engine frames and the driver until it is done; returns the frames run.
+    int Drive(AutoplayDriver& driver, int maxFrames, float dt = 1.0f / 60.0f) {
+        int n = 0;
+        while (!driver.done() && n < maxFrames) {
+            engine().Frame(dt);
+            driver.Frame();
+            ++n;
+        }
+        return n;
+    }
+
+    std::vector<nlohmann::json> Lines() const {
+        std::vector<nlohmann::json> lines;
+        std::istringstream in(out.str());
+        for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+        return lines;
+    }
+
+    static void CompleteAfter(StubLevel& level, float seconds, int reward) {
+        level.Invoke(
+            [reward] {
+                GameManager::levelScore = reward;
+                SceneManager::LoadScene("LevelComplete");
+            },
+            seconds);
+    }
+
+    std::ostringstream out;
+    StubState state;
+};
+
+TEST_F(AutoplayDriverTest, SetsTheLevelUpAsATileDoesAndReportsTheCompletion) {
+    PlayerPrefs::SetInt(PrefKeys::totalMoney, 500);
+    StubLevelScene("InGame", [](StubLevel& l) { CompleteAfter(l, 3.0f, 1400); });
+    AutoplayDriver driver(Options(3, {5}, AutoplayPolicyKind::Idle));
+    Drive(driver, 2000);
+    ASSERT_TRUE(driver.done());
+    EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::SelectTheme), 3);
+    EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::selectedLevel), 5);
+    EXPECT_EQ(LevelthemPark::selectedLevel, 5);
+    auto lines = Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]["theme"], 3);
+    EXPECT_EQ(lines[0]["level"], 5);
+    EXPECT_EQ(lines[0]["result"], "complete");
+    EXPECT_EQ(lines[0]["reward"], 1400);
+    EXPECT_EQ(lines[0]["totalMoney"], 1900);
+    EXPECT_NEAR(lines[0]["game_seconds"].get<double>(), 3.0, 0.1);
+    EXPECT_FALSE(lines[0].contains("cause"));
+    EXPECT_EQ(driver.exitCode(), AutoplayDriver::kExitAllComplete);
+}
+
+TEST_F(AutoplayDriverTest, PlaysEveryListedLevelInOrderAndFailsTheRunOnOneFailure) {
+    StubLevelScene("InGame2", [](StubLevel& l) {
+        const int level = LevelThemeMountain::selectedLevel;
+        l.Invoke([level] { SceneManager::LoadScene(level == 2 ? "LevelFailed" : "LevelComplete"); }, 1.0f);
+    });
+    AutoplayDriver driver(Options(2, {1, 2, 3}, AutoplayPolicyKind::Idle));
+    Drive(driver, 5000);
+    ASSERT_TRUE(driver.done());
+    auto lines = Lines();
+    ASSERT_EQ(lines.size(), 3u);
+    const char* expected[] = {"complete", "failed", "complete"};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(lines[i]["level"], i + 1);
+        EXPECT_EQ(lines[i]["result"], expected[i]);
+    }
+    EXPECT_EQ(lines[1]["reward"], 0);
+    EXPECT_EQ(driver.exitCode(), AutoplayDriver::kExitNotAllComplete);
+}
+
+TEST_F(AutoplayDriverTest, ALevelWithoutAResultPastItsLimitIsStuck) {
+    StubLevelScene("InGame1", [](StubLevel&) {});
+    AutoplayDriver driver(Options(1, {4}, AutoplayPolicyKind::Idle));
+    // Long frames keep the test short; a level without a timer gets 6:30, plus 60 s.
+    Drive(driver, 4000, 0.25f);
+    ASSERT_TRUE(driver.done());
+    auto lines = Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]["result"], "stuck");
+    EXPECT_GT(lines[0]["game_seconds"].get<double>(), 450.0);
+    EXPECT_LT(lines[0]["game_seconds"].get<double>(), 452.0);
+    EXPECT_EQ(driver.exitCode(), AutoplayDriver::kExitNotAllComplete);
+}
+
+TEST_F(AutoplayDriverTest, FrozenTimeForTenThousandFramesIsStuckAndTheNextLevelRunsUnfrozen) {
+    StubLevelScene("InGame1", [](StubLevel& l) {
+        if (MarlowindLevelSelection::selectedLevel == 1) Time::timeScale = 0.0f;  // a lesson nobody answers
+        else CompleteAfter(l, 1.0f, 1200);
+    });
+    AutoplayDriver driver(Options(1, {1, 2}, AutoplayPolicyKind::Idle));
+    int frames = 0;
+    while (!driver.done() && driver.results().empty() && frames < 20000) {
+        engine().Frame(1.0f / 60.0f);
+        driver.Frame();
+        ++frames;
+    }
+    ASSERT_EQ(driver.results().size(), 1u);
+    EXPECT_EQ(driver.results()[0].result, "stuck");
+    EXPECT_GE(frames, 10000);
+    EXPECT_LT(frames, 10100);
+    Drive(driver, 2000);
+    ASSERT_EQ(driver.results().size(), 2u);
+    EXPECT_EQ(driver.results()[1].result, "complete");
+}
+
+TEST_F(AutoplayDriverTest, TheThemesLastLevelParkingIntoTheMenuCountsAsComplete) {
+    StubLevelScene("InGame1", [](StubLevel& l) {
+        l.Invoke(
+            [] {
+                MarlowindLoading::nextlevel = "Menu";
+                SceneManager::LoadScene("Loading");
+            },
+            2.0f);
+    });
+    AutoplayDriver driver(Options(1, {10}, AutoplayPolicyKind::Idle));
+    Drive(driver, 2000);
+    ASSERT_EQ(driver.results().size(), 1u);
+    EXPECT_EQ(driver.results()[0].result, "complete");
+    EXPECT_EQ(driver.results()[0].reward, 0);
+    EXPECT_EQ(driver.exitCode(), AutoplayDriver::kExitAllComplete);
+}
+
+TEST_F(AutoplayDriverTest, ThrottlePolicyHoldsTheAcceleratorAndPressesAgainWhenTheHudReturns) {
+    StubLevelScene("InGame1", [this](StubLevel& l) {
+        l.Invoke([this] { state.hud->SetActive(false); }, 2.0f);  // a station stop hides the HUD
+        l.Invoke([this] { state.hud->SetActive(true); }, 4.0f);
+        CompleteAfter(l, 6.0f, 1000);
+    });
+    AutoplayDriver driver(Options(1, {2}, AutoplayPolicyKind::Throttle));
+    Drive(driver, 60);  // into the level
+    EXPECT_EQ(state.accelDowns, 1);
+    EXPECT_EQ(state.accelUps, 0) << "held, not tapped";
+    Drive(driver, 3000);
+    EXPECT_EQ(state.accelDowns, 2) << "pressed again after the HUD came back";
+    EXPECT_EQ(driver.results().at(0).result, "complete");
+}
+
+TEST_F(AutoplayDriverTest, IdlePolicyTouchesNothing) {
+    StubLevelScene("InGame1", [](StubLevel& l) { CompleteAfter(l, 3.0f, 1000); });
+    AutoplayDriver driver(Options(1, {2}, AutoplayPolicyKind::Idle));
+    Drive(driver, 2000);
+    ASSERT_TRUE(driver.done());
+    EXPECT_EQ(state.accelDowns, 0);
+}
+
+TEST(AutoplayJsonLineTest, KeysInOrderAndCauseOnlyWhenKnown) {
+    AutoplayResult r{2, 7, "failed", 81.2345, 0, 3200, "crash"};
+    EXPECT_EQ(AutoplayJsonLine(r),
+              R"({"theme":2,"level":7,"result":"failed","game_seconds":81.23,"reward":0,"totalMoney":3200,"cause":"crash"})");
+    r.cause.clear();
+    EXPECT_EQ(AutoplayJsonLine(r).find("cause"), std::string::npos);
+    EXPECT_EQ(AutoplayJsonLine(r).find('\n'), std::string::npos) << "one line";
+}
+
+struct ArgsCase {
+    std::vector<std::string> args;
+    int rc;  // -1 parsed
+    int theme;
+    std::vector<int> levels;
+    AutoplayPolicyKind policy;
+};
+
+class AutoplayArgumentsTest : public ::testing::TestWithParam<ArgsCase> {};
+
+TEST_P(AutoplayArgumentsTest, ParsesOrRejectsWithExitCodeTwo) {
+    const ArgsCase& c = GetParam();
+    AutoplayOptions o;
+    std::string error;
+    EXPECT_EQ(ParseAutoplayArguments(c.args, o, &error), c.rc) << error;
+    if (c.rc != -1) {
+        EXPECT_FALSE(error.empty());
+        return;
+    }
+    EXPECT_EQ(o.theme, c.theme);
+    EXPECT_EQ(o.levels, c.levels);
+    EXPECT_EQ(o.policy, c.policy);
+}
+
+using P = AutoplayPolicyKind;
+INSTANTIATE_TEST_SUITE_P(
+    Table, AutoplayArgumentsTest,
+    ::testing::Values(
+        //      args                                                         rc  theme levels     policy
+        ArgsCase{{"--theme", "1", "--level", "3"}, -1, 1, {3}, P::Careful},
+        ArgsCase{{"--theme", "2", "--level", "1,2,10", "--policy", "throttle"}, -1, 2, {1, 2, 10}, P::Throttle},
+        ArgsCase{{"--level", "4", "--theme", "3", "--policy", "idle"}, -1, 3, {4}, P::Idle},
+        ArgsCase{{"--theme", "4", "--level", "1"}, 2, 0, {}, P::Careful},
+        ArgsCase{{"--theme", "1", "--level", "11"}, 2, 0, {}, P::Careful},
+        ArgsCase{{"--theme", "1", "--level", "0"}, 2, 0, {}, P::Careful},
+        ArgsCase{{"--theme", "1"}, 2, 0, {}, P::Careful},
+        ArgsCase{{"--theme", "1", "--level", "x"}, 2, 0, {}, P::Careful},
+        ArgsCase{{"--theme", "1", "--level", "2", "--policy", "reckless"}, 2, 0, {}, P::Careful}));
+
+}  // namespace
