@@ -85,6 +85,7 @@ TEST_F(MarlowindTimerTest, TimeOutFiresOnceAndTicksStayHarmless) {
     WriteLevel("level3n");
     Choose(1, 3);
     Build();
+    timerObj->SetActive(true);
     timer->SetTime(0, 2);
     int fails = 0;
     GameManager::gameIsActive = true;
