@@ -167,13 +167,13 @@ TEST_F(LevelContentTest, TriggerExtensionsDecorateVolumesBeforeTheyWake) {
 
 // ---- Malformed files -----------------------------------------------------------------------------------
 
-struct BadCase {
+struct ContentBadCase {
     const char* label;
     const char* patch;  // JSON merge patch applied to the small level
     const char* says;   // part of the error line
 };
 
-class LevelContentRejects : public LevelContentTest, public ::testing::WithParamInterface<BadCase> {};
+class LevelContentRejects : public LevelContentTest, public ::testing::WithParamInterface<ContentBadCase> {};
 
 TEST_P(LevelContentRejects, LogsWhatIsWrongAndBuildsNothing) {
     const auto& c = GetParam();
@@ -193,28 +193,28 @@ TEST_P(LevelContentRejects, LogsWhatIsWrongAndBuildsNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, LevelContentRejects,
     ::testing::Values(
-        BadCase{"no pieces", R"({"pieces": null})", "pieces"},
-        BadCase{"empty pieces", R"({"pieces": []})", "non-empty"},
-        BadCase{"piece without end", R"({"pieces": [{"curve": "Hermite"}]})", "missing \"end\""},
-        BadCase{"end at start", R"({"pieces": [{"end": {"position": [0, 0, 0]}}]})", "end is at the start"},
-        BadCase{"first piece renamed", R"({"pieces": [{"name": "Start", "end": {"position": [0, 0, 5]}}]})",
+        ContentBadCase{"no pieces", R"({"pieces": null})", "pieces"},
+        ContentBadCase{"empty pieces", R"({"pieces": []})", "non-empty"},
+        ContentBadCase{"piece without end", R"({"pieces": [{"curve": "Hermite"}]})", "missing \"end\""},
+        ContentBadCase{"end at start", R"({"pieces": [{"end": {"position": [0, 0, 0]}}]})", "end is at the start"},
+        ContentBadCase{"first piece renamed", R"({"pieces": [{"name": "Start", "end": {"position": [0, 0, 5]}}]})",
                 "TrackMain"},
-        BadCase{"bad vector", R"({"start": {"position": [1, 2]}})", "start.position"},
-        BadCase{"bad curve", R"({"pieces": [{"end": {"position": [0, 0, 5]}, "curve": "Bezier"}]})", "Bezier"},
-        BadCase{"trigger off the track", R"({"triggers": [{"name": "parkTrigger", "at": {"piece": 9}}]})",
+        ContentBadCase{"bad vector", R"({"start": {"position": [1, 2]}})", "start.position"},
+        ContentBadCase{"bad curve", R"({"pieces": [{"end": {"position": [0, 0, 5]}, "curve": "Bezier"}]})", "Bezier"},
+        ContentBadCase{"trigger off the track", R"({"triggers": [{"name": "parkTrigger", "at": {"piece": 9}}]})",
                 "no piece 9"},
-        BadCase{"trigger on an unknown route", R"({"triggers": [{"name": "x", "at": {"route": "Nope", "piece": 0}}]})",
+        ContentBadCase{"trigger on an unknown route", R"({"triggers": [{"name": "x", "at": {"route": "Nope", "piece": 0}}]})",
                 "Nope"},
-        BadCase{"trigger without name", R"({"triggers": [{"at": {"piece": 0}}]})", "triggers[0].name"},
-        BadCase{"fraction outside 0..1", R"({"triggers": [{"name": "speedCheck", "at": {"piece": 0, "t": 1.5}}]})",
+        ContentBadCase{"trigger without name", R"({"triggers": [{"at": {"piece": 0}}]})", "triggers[0].name"},
+        ContentBadCase{"fraction outside 0..1", R"({"triggers": [{"name": "speedCheck", "at": {"piece": 0, "t": 1.5}}]})",
                 "0..1"},
-        BadCase{"switch to a missing branch", R"({"switch": {"piece": 1, "alternatives": ["main", "Nope"]}})",
+        ContentBadCase{"switch to a missing branch", R"({"switch": {"piece": 1, "alternatives": ["main", "Nope"]}})",
                 "no branch named"},
-        BadCase{"switch with one route", R"({"switch": {"piece": 1, "alternatives": ["main"]}})", "at least two"},
-        BadCase{"branch from nowhere", R"({"branches": [{"name": "B", "from": 7, "pieces": [{"end": {"position": [0,0,5]}}]}]})",
+        ContentBadCase{"switch with one route", R"({"switch": {"piece": 1, "alternatives": ["main"]}})", "at least two"},
+        ContentBadCase{"branch from nowhere", R"({"branches": [{"name": "B", "from": 7, "pieces": [{"end": {"position": [0,0,5]}}]}]})",
                 "no main piece 7"},
-        BadCase{"negative force", R"({"zones": {"brakes": {"maxForce": -1}}})", "negative"},
-        BadCase{"bad direction", R"({"zones": {"brakes": {"direction": "Up"}}})", "Up"}));
+        ContentBadCase{"negative force", R"({"zones": {"brakes": {"maxForce": -1}}})", "negative"},
+        ContentBadCase{"bad direction", R"({"zones": {"brakes": {"direction": "Up"}}})", "Up"}));
 
 TEST_F(LevelContentTest, NotAnObjectIsRejected) {
     LogCapture log;

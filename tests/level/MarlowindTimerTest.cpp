@@ -4,11 +4,11 @@
 
 namespace {
 
-struct LimitCase {
+struct TimerLimitCase {
     int level, minutes, seconds;
 };
 
-class MarlowindTimerLimits : public ::testing::TestWithParam<LimitCase> {};
+class MarlowindTimerLimits : public ::testing::TestWithParam<TimerLimitCase> {};
 
 TEST_P(MarlowindTimerLimits, SetTimerUsesTheLevelTable) {
     const auto& c = GetParam();
@@ -22,20 +22,20 @@ INSTANTIATE_TEST_SUITE_P(
     Table, MarlowindTimerLimits,
     ::testing::Values(
         //        level min sec
-        LimitCase{1, 2, 30}, LimitCase{2, 2, 30}, LimitCase{3, 2, 10}, LimitCase{4, 2, 20}, LimitCase{5, 3, 25},
-        LimitCase{6, 3, 40}, LimitCase{7, 2, 50}, LimitCase{8, 3, 20}, LimitCase{9, 3, 50}, LimitCase{10, 4, 20},
-        LimitCase{11, 2, 45}, LimitCase{12, 3, 20}, LimitCase{13, 3, 20}, LimitCase{14, 3, 50},
-        LimitCase{15, 3, 20}, LimitCase{16, 3, 20}, LimitCase{17, 3, 25}, LimitCase{18, 3, 45},
-        LimitCase{19, 4, 55}, LimitCase{20, 3, 55},
+        TimerLimitCase{1, 2, 30}, TimerLimitCase{2, 2, 30}, TimerLimitCase{3, 2, 10}, TimerLimitCase{4, 2, 20}, TimerLimitCase{5, 3, 25},
+        TimerLimitCase{6, 3, 40}, TimerLimitCase{7, 2, 50}, TimerLimitCase{8, 3, 20}, TimerLimitCase{9, 3, 50}, TimerLimitCase{10, 4, 20},
+        TimerLimitCase{11, 2, 45}, TimerLimitCase{12, 3, 20}, TimerLimitCase{13, 3, 20}, TimerLimitCase{14, 3, 50},
+        TimerLimitCase{15, 3, 20}, TimerLimitCase{16, 3, 20}, TimerLimitCase{17, 3, 25}, TimerLimitCase{18, 3, 45},
+        TimerLimitCase{19, 4, 55}, TimerLimitCase{20, 3, 55},
         // outside the table
-        LimitCase{0, 6, 30}, LimitCase{21, 6, 30}, LimitCase{-1, 6, 30}));
+        TimerLimitCase{0, 6, 30}, TimerLimitCase{21, 6, 30}, TimerLimitCase{-1, 6, 30}));
 
-struct FormatCase {
+struct TimerFormatCase {
     float minutes, seconds;
     const char* text;
 };
 
-class MarlowindTimerFormat : public ::testing::TestWithParam<FormatCase> {};
+class MarlowindTimerFormat : public ::testing::TestWithParam<TimerFormatCase> {};
 
 TEST_P(MarlowindTimerFormat, ShowsMinutesAndTwoDigitSeconds) {
     const auto& c = GetParam();
@@ -43,9 +43,9 @@ TEST_P(MarlowindTimerFormat, ShowsMinutesAndTwoDigitSeconds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MarlowindTimerFormat,
-                         ::testing::Values(FormatCase{2, 9, "2:09"}, FormatCase{2, 10, "2:10"},
-                                           FormatCase{0, 0, "0:00"}, FormatCase{3, 0, "3:00"},
-                                           FormatCase{1, 59, "1:59"}, FormatCase{12, 5, "12:05"}));
+                         ::testing::Values(TimerFormatCase{2, 9, "2:09"}, TimerFormatCase{2, 10, "2:10"},
+                                           TimerFormatCase{0, 0, "0:00"}, TimerFormatCase{3, 0, "3:00"},
+                                           TimerFormatCase{1, 59, "1:59"}, TimerFormatCase{12, 5, "12:05"}));
 
 class MarlowindTimerTest : public LevelFlowFixture {};
 
