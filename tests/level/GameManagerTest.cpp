@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "level/LevelManager.h"
 #include "level/LevelFlowFixture.h"
+#include "level/LevelManager.h"
 #include "track/Track.h"
 
 namespace {
@@ -33,12 +33,14 @@ TEST_P(GameManagerOpening, StartGameRunsAfterTheOpeningDelay) {
     EXPECT_TRUE(hud->activeSelf()) << "StartGame did not run";
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Levels, GameManagerOpening,
                          ::testing::Values(
                              //          theme level content    delay
                              GmOpeningCase{1, 1, "level1n", 17.0f}, GmOpeningCase{1, 2, "level2n", 6.0f},
                              GmOpeningCase{2, 1, "level1w", 6.0f}, GmOpeningCase{3, 1, "level1", 6.0f},
                              GmOpeningCase{2, 9, "level6w", 6.0f}));
+// clang-format on
 
 TEST_F(GameManagerTest, FirstLevelShowsTheOpeningCameraAndOtherLevelsTheCartCamera) {
     WriteLevel("level1n");
@@ -151,6 +153,7 @@ TEST_P(GameManagerRewards, CheckLevelSetsRewardActivityAndTimer) {
     EXPECT_EQ(gm->firstAccelHelp, c.theme != 2 && c.level == 1);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Table, GameManagerRewards,
                          ::testing::Values(
                              //         theme level reward active timer
@@ -162,6 +165,7 @@ INSTANTIATE_TEST_SUITE_P(Table, GameManagerRewards,
                              GmRewardCase{3, 1, 1000, false, false}, GmRewardCase{3, 6, 2100, true, true},
                              GmRewardCase{3, 10, 3000, true, true}, GmRewardCase{2, 1, 5000, true, true},
                              GmRewardCase{2, 7, 35000, true, true}, GmRewardCase{2, 10, 50000, true, true}));
+// clang-format on
 
 TEST_F(GameManagerTest, LevelOutsideTheTableKeepsThePreviousReward) {
     WriteLevel("level11n");
@@ -214,6 +218,7 @@ TEST_P(GameManagerUnlocks, LevelCompleteRaisesUnlocks) {
     EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::Unlock_Theme), c.wantUnlockTheme);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Rules, GameManagerUnlocks,
     ::testing::Values(

@@ -8,6 +8,8 @@ struct TimerLimitCase {
     int level, minutes, seconds;
 };
 
+using Limit = TimerLimitCase;
+
 class MarlowindTimerLimits : public ::testing::TestWithParam<TimerLimitCase> {};
 
 TEST_P(MarlowindTimerLimits, SetTimerUsesTheLevelTable) {
@@ -18,17 +20,19 @@ TEST_P(MarlowindTimerLimits, SetTimerUsesTheLevelTable) {
     EXPECT_FLOAT_EQ(t.Seconds, static_cast<float>(c.seconds)) << "level " << c.level;
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Table, MarlowindTimerLimits,
     ::testing::Values(
-        //        level min sec
-        TimerLimitCase{1, 2, 30}, TimerLimitCase{2, 2, 30}, TimerLimitCase{3, 2, 10}, TimerLimitCase{4, 2, 20}, TimerLimitCase{5, 3, 25},
-        TimerLimitCase{6, 3, 40}, TimerLimitCase{7, 2, 50}, TimerLimitCase{8, 3, 20}, TimerLimitCase{9, 3, 50}, TimerLimitCase{10, 4, 20},
-        TimerLimitCase{11, 2, 45}, TimerLimitCase{12, 3, 20}, TimerLimitCase{13, 3, 20}, TimerLimitCase{14, 3, 50},
-        TimerLimitCase{15, 3, 20}, TimerLimitCase{16, 3, 20}, TimerLimitCase{17, 3, 25}, TimerLimitCase{18, 3, 45},
-        TimerLimitCase{19, 4, 55}, TimerLimitCase{20, 3, 55},
+        //    level min sec
+        Limit{1, 2, 30}, Limit{2, 2, 30}, Limit{3, 2, 10}, Limit{4, 2, 20},
+        Limit{5, 3, 25}, Limit{6, 3, 40}, Limit{7, 2, 50}, Limit{8, 3, 20},
+        Limit{9, 3, 50}, Limit{10, 4, 20}, Limit{11, 2, 45}, Limit{12, 3, 20},
+        Limit{13, 3, 20}, Limit{14, 3, 50}, Limit{15, 3, 20}, Limit{16, 3, 20},
+        Limit{17, 3, 25}, Limit{18, 3, 45}, Limit{19, 4, 55}, Limit{20, 3, 55},
         // outside the table
-        TimerLimitCase{0, 6, 30}, TimerLimitCase{21, 6, 30}, TimerLimitCase{-1, 6, 30}));
+        Limit{0, 6, 30}, Limit{21, 6, 30}, Limit{-1, 6, 30}));
+// clang-format on
 
 struct TimerFormatCase {
     float minutes, seconds;
@@ -42,10 +46,12 @@ TEST_P(MarlowindTimerFormat, ShowsMinutesAndTwoDigitSeconds) {
     EXPECT_EQ(MarlowindTimer::Format(c.minutes, c.seconds), c.text);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Cases, MarlowindTimerFormat,
                          ::testing::Values(TimerFormatCase{2, 9, "2:09"}, TimerFormatCase{2, 10, "2:10"},
                                            TimerFormatCase{0, 0, "0:00"}, TimerFormatCase{3, 0, "3:00"},
                                            TimerFormatCase{1, 59, "1:59"}, TimerFormatCase{12, 5, "12:05"}));
+// clang-format on
 
 class MarlowindTimerTest : public LevelFlowFixture {};
 
@@ -55,7 +61,8 @@ TEST_F(MarlowindTimerTest, TicksDownThroughTheMinute) {
     Build();
     Seconds(6.05f);
     EXPECT_EQ(timerText->text, "2:09");
-    const char* expected[] = {"2:08", "2:07", "2:06", "2:05", "2:04", "2:03", "2:02", "2:01", "2:00", "1:59", "1:58"};
+    const char* expected[] = {"2:08", "2:07", "2:06", "2:05", "2:04", "2:03",
+                              "2:02", "2:01", "2:00", "1:59", "1:58"};
     for (const char* want : expected) {
         Seconds(1.0f);
         EXPECT_EQ(timerText->text, want);

@@ -31,13 +31,15 @@ protected:
         PlayerPrefs::UseMemoryOnly();
         MarlowindLoading::nextlevel.clear();
         GameManager::gameIsActive = GameManager::gameIsPause = false;
-        MarlowindLevelSelection::selectedLevel = LevelThemeMountain::selectedLevel = LevelthemPark::selectedLevel = 0;
+        MarlowindLevelSelection::selectedLevel = LevelThemeMountain::selectedLevel =
+            LevelthemPark::selectedLevel = 0;
         Time::timeScale = 1.0f;
         for (auto& name : LevelScenePartNames()) RemoveLevelScenePart(name);
         platform = std::make_unique<Platform>(PlatformOptions{true, 1280, 720});
         RegisterLevelScenes();
         for (const char* name : {"LevelComplete", "LevelFailed", "Loading", "Menu"})
-            SceneManager::RegisterScene(name, -1, [this, n = std::string(name)](Scene&) { loads.push_back(n); });
+            SceneManager::RegisterScene(name, -1,
+                                        [this, n = std::string(name)](Scene&) { loads.push_back(n); });
     }
     void TearDown() override {
         for (auto& name : LevelScenePartNames()) RemoveLevelScenePart(name);
