@@ -13,6 +13,7 @@
 #include "level/PrefKeys.h"
 #include "level/SpeedControl.h"
 #include "platform/core/Core.h"
+#include "platform/input/Input.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Texture.h"
@@ -36,6 +37,16 @@ std::vector<PartEntry>& Parts() {
 }
 
 uint64_t nextAdded = 0;
+
+// The phone's back key (Escape on a desktop) toggles the pause page.
+class LevelBackKey : public Behaviour {
+public:
+    LevelBackKey() { SetCallbacks(kUpdate); }
+    void Update() override {
+        if (Input::backKeyDown())
+            if (GameManager* gm = GameManager::_instance) gm->PauseOnQuit();
+    }
+};
 
 // HUD colours: bright and saturated so they read over any sky.
 constexpr Color kInk = Color::FromHex(0x1B263B);
@@ -321,6 +332,7 @@ void BuildLevelScene(Scene& /*scene*/, int theme) {
 
     GameObject* gmObj = GameObject::Create("GameManager");
     r.gameManager = gmObj->AddComponent<GameManager>();
+    gmObj->AddComponent<LevelBackKey>();
     r.contentRoot = GameObject::Create("LevelProps");
 
     BuildCameras(r);

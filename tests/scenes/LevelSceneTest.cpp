@@ -175,6 +175,20 @@ TEST_F(LevelSceneTest, PauseButtonOpensThePageAndPlayClosesItWhileTimeIsFrozen) 
     EXPECT_FALSE(GameManager::gameIsPause);
 }
 
+TEST_F(LevelSceneTest, BackKeyTogglesThePausePageWhileDriving) {
+    Play(1, 1, "InGame1");
+    Seconds(17.1f);
+    GameManager::gameIsActive = true;  // past the accelerate lesson
+    input().TapKey(KeyCode::Escape);
+    Frames(1);
+    EXPECT_TRUE(Active("PausePage"));
+    EXPECT_FLOAT_EQ(Time::timeScale, 0.0f);
+    input().TapKey(KeyCode::Escape);
+    Frames(1);
+    EXPECT_FALSE(Active("PausePage"));
+    EXPECT_FLOAT_EQ(Time::timeScale, 1.0f);
+}
+
 TEST_F(LevelSceneTest, SoundToggleSwapsFacesAndWritesTheKey) {
     Play(1, 1, "InGame1");
     GameManager::_instance->PauseGame();
