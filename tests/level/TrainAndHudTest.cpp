@@ -61,7 +61,8 @@ protected:
         GameObject* g = GameObject::Find(name);
         return g ? g->GetComponent<TarWhistle::Track::TrackCart>() : nullptr;
     }
-    Slider* Throttle() const { return GameObject::Find(DriveHud::throttle)->GetComponent<Slider>(); }
+    // Through the throttle: Find sees only shown objects and the HUD is hidden at times.
+    static Slider* Throttle() { return GameManager::_instance->speedControl->courses.front().speedSlider.get(); }
 
     std::unique_ptr<Platform> platform;
 };
@@ -88,6 +89,11 @@ TEST_F(TrainAndHud, TrainIsCoupledAndStandsOnTheMainTrack) {
     ASSERT_TRUE(gm->coasterHead);
     EXPECT_TRUE(gm->coasterHead->transform()->IsChildOf(CartNamed("Cart1")->transform()));
     EXPECT_EQ(GameObject::Find("Control")->GetComponent<SpeedControl>(), gm->speedControl.get());
+    Slider* throttle = Throttle();
+    ASSERT_TRUE(throttle);
+    EXPECT_EQ(throttle->gameObject()->name, "Verticle Slider");
+    EXPECT_EQ(throttle->direction, Slider::Direction::BottomToTop);
+    EXPECT_FLOAT_EQ(throttle->maxValue, 200.0f);
 }
 
 TEST_F(TrainAndHud, HoldingTheAcceleratorDrivesTheTrainAndReleasingStopsIt) {
