@@ -14,11 +14,19 @@ void CartJointCheck::Start() {
     gameIsRunning = true;
     allCarts.clear();
     for (TrackCart* c : FindObjectsOfType<TrackCart>()) allCarts.push_back(c);
+    for (ConfigurableJoint* j : gameObject()->GetComponents<ConfigurableJoint>()) {
+        Rigidbody* other = j->connectedBody();
+        if (other && other->GetComponent<TrackCart>()) {
+            coupling = j;
+            watching_ = true;
+        }
+    }
 }
 
 void CartJointCheck::Update() {
     // The engine removes a coupling once its break force or torque is exceeded.
-    if (GetComponent<ConfigurableJoint>() || !gameIsRunning) return;
+    bool broken = watching_ ? !coupling : !GetComponent<ConfigurableJoint>();
+    if (!broken || !gameIsRunning) return;
     gameIsRunning = false;
     PresentationLinks::PlaySound(3);
     if (GameManager* gm = GameManager::_instance) gm->LevelFailed();

@@ -1,5 +1,6 @@
 #include "level/CrashStaging.h"
 
+#include "platform/core/GameObject.h"
 #include "platform/physics/Rigidbody.h"
 #include "track/TrackCart.h"
 

@@ -149,7 +149,11 @@ void SpeedControl::ApplyChange(size_t courseIndex, float v) {
         }
     }
 
+    // A lesson ends once per change and gives every piece of the course its speed, not only the first
+    // one it reaches (the flag is cleared on the first piece).
     GameManager* gm = GameManager::_instance;
+    bool accelLessonDone = false;
+    bool brakeLessonDone = false;
     for (Track* piece : pieces) {
         if (v > preVal) {
             preVal = v;
@@ -165,21 +169,21 @@ void SpeedControl::ApplyChange(size_t courseIndex, float v) {
                 Time::timeScale = 1.0f;
                 gm->firstAccelHelp = false;
                 GameManager::gameIsActive = true;
-                SetTargets(*piece, 55.0f);
-            } else {
-                SetTargets(*piece, TargetSpeedFor(v));
+                accelLessonDone = true;
             }
+            SetTargets(*piece, accelLessonDone ? 55.0f : TargetSpeedFor(v));
         }
         if (decreaseSpeed) {
             SetTargets(*piece, TargetSpeedFor(v));
             if (v == 0.0f && gm && gm->firstBreakHelp) {
                 Time::timeScale = 1.0f;
                 gm->firstBreakHelp = false;
-                SetTargets(*piece, 10.0f);
                 cartMaxSpeed = 10.0f;
                 cartSpeedCalculator = 30.0f;
                 Log::Info("Stop here", this);
+                brakeLessonDone = true;
             }
+            if (brakeLessonDone) SetTargets(*piece, 10.0f);
         }
         if (piece->brakes->targetSpeed >= cartMaxSpeed) piece->brakes->targetSpeed = cartMaxSpeed;
         if (piece->acceleration->targetSpeed >= cartMaxSpeed) piece->acceleration->targetSpeed = cartMaxSpeed;

@@ -1,0 +1,355 @@
+#include "scenes/LevelScene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "content/LevelContent.h"
+#include "content/LevelContentBuilder.h"
+#include "level/CrashPopupHandler.h"
+#include "level/GameManager.h"
+#include "level/MarlowindTimer.h"
+#include "level/OnMouseDownBtn.h"
+#include "level/PrefKeys.h"
+#include "level/SpeedControl.h"
+#include "platform/core/Core.h"
+#include "platform/input/Input.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Texture.h"
+#include "platform/ui/UIFactory.h"
+#include "track/TrackCart.h"
+
+namespace tt = TarWhistle::Track;
+
+namespace {
+
+struct PartEntry {
+    std::string name;
+    int order;
+    uint64_t added;
+    LevelScenePart build;
+};
+
+std::vector<PartEntry>& Parts() {
+    static std::vector<PartEntry> parts;
+    return parts;
+}
+
+uint64_t nextAdded = 0;
+
+// The phone's back key (Escape on a desktop) toggles the pause page.
+class LevelBackKey : public Behaviour {
+public:
+    LevelBackKey() { SetCallbacks(kUpdate); }
+    void Update() override {
+        if (Input::backKeyDown())
+            if (GameManager* gm = GameManager::_instance) gm->PauseOnQuit();
+    }
+};
+
+// HUD colours: bright and saturated so they read over any sky.
+constexpr Color kInk = Color::FromHex(0x1B263B);
+constexpr Color kPanel = Color::FromHex(0x24385B);
+constexpr Color kGreen = Color::FromHex(0x3BB273);
+constexpr Color kBlue = Color::FromHex(0x3A86FF);
+constexpr Color kPurple = Color::FromHex(0x8338EC);
+constexpr Color kRed = Color::FromHex(0xE63946);
+constexpr Color kOrange = Color::FromHex(0xFB8500);
+constexpr Color kGold = Color::FromHex(0xFFC300);
+
+// A white rounded-corner sprite (a circle when drawn square), made once; its soft edge keeps the
+// corners smooth at any size.
+std::shared_ptr<Texture> RoundSprite() {
+    static std::shared_ptr<Texture> tex = [] {
+        constexpr int n = 128;
+        constexpr float radius = 48.0f;
+        auto t = std::make_shared<Texture>(n, n, Color::clear);
+        t->name = "RoundedRect";
+        t->wrap = TextureWrap::Clamp;
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                const float px = x + 0.5f, py = y + 0.5f;
+                const float cx = std::clamp(px, radius, n - radius), cy = std::clamp(py, radius, n - radius);
+                const float d = std::sqrt((px - cx) * (px - cx) + (py - cy) * (py - cy));
+                t->SetPixel(x, y, Color(1, 1, 1, std::clamp(radius - d + 0.5f, 0.0f, 1.0f)));
+            }
+        t->MarkChanged();
+        return t;
+    }();
+    return tex;
+}
+
+Image* Panel(const std::string& name, Transform* parent, const Vector2& anchor, const Vector2& pos,
+             const Vector2& size, const Color& color) {
+    Image* img = UIFactory::CreateImage(name, parent, anchor, pos, size, color);
+    img->sprite = RoundSprite();
+    return img;
+}
+
+Text* Label(const std::string& name, Transform* parent, const std::string& text, int size,
+            const Vector2& anchor, const Vector2& pos, const Vector2& box,
+            const Color& color = Color::white) {
+    Text* t = UIFactory::CreateText(name, parent, text, size, anchor, pos, box);
+    t->bold = true;
+    t->color = color;
+    return t;
+}
+
+Button* RoundButton(const std::string& name, Transform* parent, const Vector2& anchor, const Vector2& pos,
+                    const Vector2& size, const Color& color, const std::string& label, int fontSize = 48) {
+    Button* b = UIFactory::CreateButton(name, parent, anchor, pos, size, color, label);
+    if (auto* img = b->GetComponent<Image>()) img->sprite = RoundSprite();
+    if (auto* txt = b->GetComponentInChildren<Text>(true)) {
+        txt->fontSize = fontSize;
+        txt->bold = true;
+        txt->color = Color::white;
+    }
+    return b;
+}
+
+// A pause-page style button: taps go through OnMouseDownBtn, which acts by the object's name.
+OnMouseDownBtn* NamedButton(const std::string& name, Transform* parent, const Vector2& pos,
+                            const Vector2& size, const Color& color, const std::string& label,
+                            int fontSize = 52) {
+    Button* b = RoundButton(name, parent, {0.5f, 0.5f}, pos, size, color, label, fontSize);
+    auto* handler = b->gameObject()->AddComponent<OnMouseDownBtn>();
+    Ref<OnMouseDownBtn> ref(handler);
+    b->onClick.AddPersistentListener([ref] {
+        if (OnMouseDownBtn* h = ref.get()) h->OnMouseDown();
+    });
+    return handler;
+}
+
+GameObject* Prompt(const std::string& name, Transform* parent, const Vector2& anchor, const Vector2& pos,
+                   const std::string& text, const Color& color) {
+    Image* bg = Panel(name, parent, anchor, pos, {760, 150}, Color(color.r, color.g, color.b, 0.92f));
+    Label("Text", bg->transform(), text, 56, {0.5f, 0.5f}, {0, 0}, {720, 130});
+    bg->gameObject()->SetActive(false);
+    return bg->gameObject();
+}
+
+GameObject* Banner(const std::string& name, Transform* parent, const std::string& text, const Color& color) {
+    RectTransform* root = UIFactory::CreateRect(name, parent);
+    root->Stretch();
+    Image* strip = Panel("crashTitle", root->transform(), {0.5f, 0.5f}, {0, 120}, {1300, 230}, color);
+    Label("Text", strip->transform(), text, 120, {0.5f, 0.5f}, {0, 0}, {1260, 200});
+    root->gameObject()->SetActive(false);
+    return root->gameObject();
+}
+
+void BuildHud(LevelSceneRefs& r) {
+    Canvas* canvas = UIFactory::CreateCanvas("Canvas", 10);
+    r.canvas = canvas->gameObject();
+    Transform* ct = canvas->transform();
+
+    RectTransform* hud = UIFactory::CreateRect("HUD", ct);
+    hud->Stretch();
+    r.HUD = hud->gameObject();
+
+    Button* pause =
+        RoundButton("pauseBtn", hud->transform(), {0.0f, 1.0f}, {110, -110}, {150, 150}, kOrange, "II", 64);
+    pause->onClick.AddPersistentListener([] {
+        if (GameManager* gm = GameManager::_instance) gm->PauseGame();
+    });
+    Button* cam =
+        RoundButton("camBtn", hud->transform(), {0.0f, 1.0f}, {290, -110}, {150, 150}, kBlue, "CAM", 40);
+    cam->onClick.AddPersistentListener([] {
+        if (GameManager* gm = GameManager::_instance) gm->ChangeCam();
+    });
+
+    // The timer stays on screen through station stops, so it is not part of the HUD.
+    Image* timerBg =
+        Panel("Timer", ct, {0.5f, 1.0f}, {0, -95}, {340, 130}, Color(kInk.r, kInk.g, kInk.b, 0.85f));
+    r.timer = timerBg->gameObject();
+    r.timerText =
+        Label("TimerText", timerBg->transform(), "0:00", 80, {0.5f, 0.5f}, {0, 0}, {320, 120}, kGold);
+    r.marlowindTimer = r.timer->AddComponent<MarlowindTimer>();
+    r.marlowindTimer->timerTxt = r.timerText;
+    r.timer->SetActive(false);
+
+    // Lesson hands and tilt prompts.
+    r.handStopAnimation = Prompt("handStopAnimation", ct, {0.5f, 0.0f}, {0, 330}, "Tap BRAKE to stop!", kRed);
+    r.trackSwitchHandAnim =
+        Prompt("trackSwitchHandAnim", ct, {0.5f, 0.0f}, {0, 330}, "Tap SWITCH to change track!", kPurple);
+    r.ShowTiltpop = Prompt("ShowTiltpop", ct, {0.5f, 0.5f}, {0, 220}, "Tilt your phone to lean!", kBlue);
+    r.RightTilt_Help = Prompt("RightTilt_Help", ct, {1.0f, 0.5f}, {-420, 120}, "Tilt RIGHT  >>", kGreen);
+    r.LeftTilt_Help = Prompt("LeftTilt_Help", ct, {0.0f, 0.5f}, {420, 120}, "<<  Tilt LEFT", kGreen);
+
+    // The AI cart popup: its OK button closes it and gives the train back.
+    RectTransform* ai = UIFactory::CreateRect("aiHelpPopUp", ct);
+    ai->Stretch();
+    UIFactory::CreateImage("Dim", ai->transform(), {0.5f, 0.5f}, {0, 0}, {1920, 1080}, Color(0, 0, 0, 0.55f));
+    Image* aiPanel = Panel("Panel", ai->transform(), {0.5f, 0.5f}, {0, 0}, {1100, 560}, kPanel);
+    Label("Title", aiPanel->transform(), "WATCH OUT!", 90, {0.5f, 1.0f}, {0, -90}, {1000, 120}, kGold);
+    Text* body = Label("Body", aiPanel->transform(),
+                       "Another cart is on the track ahead.\nBrake and keep your distance!", 48, {0.5f, 0.5f},
+                       {0, 10}, {1000, 160});
+    body->bold = false;
+    OnMouseDownBtn* close =
+        NamedButton("closeAiHelp", aiPanel->transform(), {0, -180}, {360, 130}, kGreen, "OK");
+    r.aiHelpPopUp = ai->gameObject();
+    r.okBtn = close->gameObject();
+    r.aiHelpPopUp->SetActive(false);
+
+    // Banners for a crash and a time-out; DRIVE gives them their slide.
+    r.crashPopup = Banner("CrashPopup", ct, "CRASHED!", kRed);
+    r.timeoutPopup = Banner("TimeoutPopup", ct, "TIME UP!", kOrange);
+
+    // Pause page.
+    RectTransform* page = UIFactory::CreateRect("PausePage", ct);
+    page->Stretch();
+    UIFactory::CreateImage("Dim", page->transform(), {0.5f, 0.5f}, {0, 0}, {1920, 1080},
+                           Color(0, 0, 0, 0.6f));
+    Image* panel = Panel("Panel", page->transform(), {0.5f, 0.5f}, {0, 0}, {900, 780}, kPanel);
+    Transform* pt = panel->transform();
+    Label("Title", pt, "PAUSED", 100, {0.5f, 1.0f}, {0, -95}, {800, 130}, kGold);
+    NamedButton("playBtn", pt, {0, 110}, {540, 130}, kGreen, "RESUME");
+    NamedButton("retryBtn", pt, {0, -50}, {540, 130}, kBlue, "RETRY");
+    NamedButton("homeBtn", pt, {0, -210}, {540, 130}, kPurple, "HOME");
+    NamedButton("closePause", pt, {400, 340}, {120, 120}, kRed, "X", 60);
+    OnMouseDownBtn* on = NamedButton("SOUNDON", pt, {-330, -330}, {200, 110}, kGreen, "SOUND", 36);
+    OnMouseDownBtn* off =
+        NamedButton("SOUNDOFF", pt, {-330, -330}, {200, 110}, Color::FromHex(0x6C757D), "MUTED", 36);
+    for (OnMouseDownBtn* b : {on, off}) {
+        b->Sounon = on->gameObject();
+        b->soundoff = off->gameObject();
+    }
+    const bool soundOn = PlayerPrefs::GetInt(PrefKeys::soundKey) == 0;
+    on->gameObject()->SetActive(soundOn);
+    off->gameObject()->SetActive(!soundOn);
+    r.named["SOUNDON"] = on->gameObject();
+    r.named["SOUNDOFF"] = off->gameObject();
+    r.pausePage = page->gameObject();
+    r.pausePage->SetActive(false);
+}
+
+void BuildCameras(LevelSceneRefs& r) {
+    GameObject* cam = GameObject::Create("Main Camera");
+    cam->tag = "MainCamera";
+    auto* camera = cam->AddComponent<Camera>();
+    camera->fieldOfView = 60.0f;
+    camera->farClipPlane = 1500.0f;
+    // Behind and above the start until the camera parts take over.
+    const tt::SimpleTransform& s = r.trackStart;
+    cam->transform()->SetPosition(s.position + s.rotation * Vector3(0.0f, 4.0f, -12.0f));
+    cam->transform()->SetRotation(s.rotation * Quaternion::Euler(12.0f, 0.0f, 0.0f));
+    r.maincamera = cam;
+}
+
+// Fills what the parts left empty from the scene itself, so a part need not report everything.
+void FillFromScene(LevelSceneRefs& r) {
+    if (!r.speedControl)
+        if (GameObject* control = GameObject::Find("Control"))
+            r.speedControl = control->GetComponent<SpeedControl>();
+    if (r.carts.empty()) {
+        for (tt::TrackCart* c : FindObjectsOfType<tt::TrackCart>(true))
+            if (c->gameObject()->name.rfind("Cart", 0) == 0) r.carts.push_back(c);
+        std::sort(r.carts.begin(), r.carts.end(), [](tt::TrackCart* a, tt::TrackCart* b) {
+            const auto& na = a->gameObject()->name;
+            const auto& nb = b->gameObject()->name;
+            return na.size() != nb.size() ? na.size() < nb.size() : na < nb;
+        });
+    }
+    if (!r.driverCam) r.driverCam = GameObject::FindWithTag("driverCam");
+}
+
+void WireController(LevelSceneRefs& r) {
+    GameManager* gm = r.gameManager;
+    gm->allCarts.clear();
+    for (tt::TrackCart* c : r.carts) gm->allCarts.emplace_back(c);
+    gm->speedControl = r.speedControl;
+    gm->HUD = r.HUD;
+    gm->pausePage = r.pausePage;
+    gm->timer = r.timer;
+    gm->crashPopupHandler = r.crashPopupHandler;
+    gm->timeoutpopup = r.timeoutpopup;
+    gm->cartcamera = r.cartcamera;
+    gm->maincamera = r.maincamera;
+    gm->aiHelpPopUp = r.aiHelpPopUp;
+    gm->okBtn = r.okBtn;
+    gm->handStopAnimation = r.handStopAnimation;
+    gm->trackSwitchHandAnim = r.trackSwitchHandAnim;
+    gm->ShowTiltpop = r.ShowTiltpop;
+    gm->RightTilt_Help = r.RightTilt_Help;
+    gm->LeftTilt_Help = r.LeftTilt_Help;
+    gm->snowparticle = r.snowparticle;
+    gm->encouragementTxt.clear();
+    for (GameObject* t : r.encouragementTxt) gm->encouragementTxt.emplace_back(t);
+    gm->rainPrefab = r.rainPrefab;
+    gm->coasterHead = r.coasterHead;
+}
+
+}  // namespace
+
+void AddLevelScenePart(std::string name, int order, LevelScenePart build) {
+    auto& parts = Parts();
+    std::erase_if(parts, [&](const PartEntry& p) { return p.name == name; });
+    parts.push_back(PartEntry{std::move(name), order, nextAdded++, std::move(build)});
+    std::stable_sort(parts.begin(), parts.end(), [](const PartEntry& a, const PartEntry& b) {
+        return a.order != b.order ? a.order < b.order : a.added < b.added;
+    });
+}
+
+void RemoveLevelScenePart(const std::string& name) {
+    std::erase_if(Parts(), [&](const PartEntry& p) { return p.name == name; });
+}
+
+std::vector<std::string> LevelScenePartNames() {
+    std::vector<std::string> names;
+    for (auto& p : Parts()) names.push_back(p.name);
+    return names;
+}
+
+std::string LevelSceneName(int theme) {
+    switch (theme) {
+        case 1:
+            return "InGame1";
+        case 2:
+            return "InGame2";
+        case 3:
+            return "InGame";
+        default:
+            return {};
+    }
+}
+
+void BuildLevelScene(Scene& /*scene*/, int theme) {
+    BuildScope scope;  // the scene load opens one too; this keeps direct calls (tests) the same
+    LevelSceneRefs r;
+    r.theme = theme;
+    r.level = PlayerPrefs::GetInt(PrefKeys::selectedLevel);
+
+    // The file is read here for where the track starts and how the sky looks; the controller creates
+    // the content itself when it starts.
+    r.contentName = GameManager::ContentName(theme, GameManager::ContentLevel(theme, r.level));
+    if (!r.contentName.empty())
+        if (auto content = LevelContent::Load(r.contentName)) {
+            r.contentValid = true;
+            r.trackStart = content->start;
+            LevelContentBuilder::ApplyScenery(content->scenery);
+        }
+
+    GameObject* gmObj = GameObject::Create("GameManager");
+    r.gameManager = gmObj->AddComponent<GameManager>();
+    gmObj->AddComponent<LevelBackKey>();
+    r.contentRoot = GameObject::Create("LevelProps");
+
+    BuildCameras(r);
+    BuildHud(r);
+
+    // Copy first: a part may register another part.
+    std::vector<PartEntry> parts = Parts();
+    for (auto& p : parts)
+        if (p.build) p.build(r);
+
+    FillFromScene(r);
+    WireController(r);
+}
+
+void RegisterLevelScenes() {
+    LevelContentBuilder::RegisterLevelPrefabs();
+    SceneManager::RegisterScene("InGame1", 6, [](Scene& s) { BuildLevelScene(s, 1); });
+    SceneManager::RegisterScene("InGame2", 7, [](Scene& s) { BuildLevelScene(s, 2); });
+    SceneManager::RegisterScene("InGame", 8, [](Scene& s) { BuildLevelScene(s, 3); });
+}
