@@ -3,7 +3,12 @@
 #include "platform/core/Core.h"
 #include "platform/tween/Tween.h"
 
-BgFade::BgFade() { SetCallbacks(0); }
+BgFade::BgFade() {
+    SetCallbacks(0);
+    // Screens reach the fader on "BgFadeObj" by method name.
+    REGISTER_METHOD(BgFade, FadeIn);
+    REGISTER_METHOD(BgFade, FadeOut);
+}
 
 BgFade::~BgFade() {
     if (mee == this) mee = nullptr;

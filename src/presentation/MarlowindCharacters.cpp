@@ -63,7 +63,8 @@ void MarlowindCharacters::Update() {
     };
     if (isWalking && !target2) walkTo(target.get());
     if (isWalking && target2) walkTo(newtarget.get());
-    if (isEntered) {
+    // A rider thrown out of the train (detached) falls freely instead of settling into a seat it left.
+    if (isEntered && self->parent()) {
         Vector3 p = self->localPosition;
         self->localPosition = Vector3::Lerp(p, Vector3(p.x, currentYpos, p.z), Mathf::Clamp01(dt * speed));
         // Facing the cart's forward direction.
