@@ -140,6 +140,8 @@ void Couple(GameObject* rear, GameObject* front) {
     j->SetAngularZMotion(ConfigurableJointMotion::Free);
     j->SetBreakForce(kCouplingBreakForce);
     j->SetBreakTorque(kCouplingBreakForce);
+    // Coupled neighbours may brush each other on tight curves; only the coupling joins them.
+    j->SetEnableCollision(false);
     j->SetConnectedBody(front->GetComponent<Rigidbody>());
     rear->AddComponent<CartJointCheck>();
 }
@@ -286,10 +288,6 @@ void BuildTrainAndHud(LevelSceneRefs& refs) {
         carts.push_back(BuildCart(i + 1, pose, train->transform()));
     }
     for (size_t i = 1; i < carts.size(); ++i) Couple(carts[i], carts[i - 1]);
-    // Neighbouring cars may brush each other on tight curves; only the couplings join them.
-    for (size_t i = 0; i < carts.size(); ++i)
-        for (size_t k = i + 1; k < carts.size(); ++k)
-            Physics::IgnoreCollision(carts[i]->GetComponent<BoxCollider>(), carts[k]->GetComponent<BoxCollider>());
     carts.front()->AddComponent<CartTriggerCheck>();
     AddRideSound(carts.front());
 

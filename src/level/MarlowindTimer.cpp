@@ -45,7 +45,11 @@ std::string MarlowindTimer::Format(float minutes, float seconds) {
     return seconds < 10.0f ? m + ":0" + s : m + ":" + s;
 }
 
-void MarlowindTimer::StartTime() { InvokeRepeating("CountDown", 0.0f, 1.0f); }
+// The first tick is part of the call, so whatever the caller sets right after (a level's own limit) shows.
+void MarlowindTimer::StartTime() {
+    CountDown();
+    InvokeRepeating("CountDown", 1.0f, 1.0f);
+}
 
 void MarlowindTimer::CountDown() {
     if (Seconds <= 0.0f) {
