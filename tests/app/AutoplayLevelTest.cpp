@@ -9,7 +9,9 @@
 #include "level/DriveSceneParts.h"
 #include "level/FlowSceneFixture.h"
 #include "level/PrefKeys.h"
+#include "presentation/CameraTilt.h"
 #include "scenes/LevelScene.h"
+#include "track/TrackCart.h"
 
 namespace {
 
@@ -39,6 +41,30 @@ constexpr const char* kTestRide = R"({
   "scenery": {"terrain": true, "terrainY": -3}
 })";
 
+// Theme 1 level 4: a straight ride with a right-tilt section.
+constexpr const char* kTiltRide = R"({
+  "pieces": [
+    {"end": {"position": [0, 0, 30]}}, {"end": {"position": [0, 0, 30]}}, {"end": {"position": [0, 0, 30]}},
+    {"end": {"position": [0, 0, 30]}}, {"end": {"position": [0, 0, 40]}, "outOfTrack": "EndStop"}
+  ],
+  "triggers": [
+    {"name": "GyroEnable", "at": {"piece": 1, "t": 0.2}},
+    {"name": "TiltRight", "at": {"piece": 2, "t": 0.2}},
+    {"name": "TiltCheck", "at": {"piece": 3, "t": 0.2}},
+    {"name": "parkTrigger", "at": {"piece": 4, "t": 0.6}, "size": [6, 5, 2]}
+  ],
+  "scenery": {"terrain": true, "terrainY": -3}
+})";
+
+// The tilt camera the presentation puts behind the train, following the lead cart.
+void AddTiltCamera(LevelSceneRefs& refs) {
+    if (refs.carts.empty() || !refs.carts[0]) return;
+    GameObject* cam = GameObject::Create("TiltCamera");
+    auto* tilt = cam->AddComponent<CameraTilt>();
+    tilt->target = refs.carts[0]->transform();
+    tilt->target1 = refs.carts[0]->transform();
+}
+
 class AutoplayLevelTest : public FlowSceneFixture {
 protected:
     void SetUp() override {
@@ -49,11 +75,14 @@ protected:
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(dir_ / "levels");
         std::ofstream(dir_ / "levels" / "level3n.json") << kTestRide;
+        std::ofstream(dir_ / "levels" / "level4n.json") << kTiltRide;
         Resources::SetRoot(dir_);
         RegisterLevelScenes();
         RegisterDriveSceneParts();
+        AddLevelScenePart("TestTiltCamera", 900, AddTiltCamera);
     }
     void TearDown() override {
+        RemoveLevelScenePart("TestTiltCamera");
         FlowSceneFixture::TearDown();
         Resources::SetRoot(savedRoot_);
         std::error_code ec;
@@ -99,6 +128,22 @@ TEST_F(AutoplayLevelTest, IdleRunsOutOfTime) {
     EXPECT_EQ(r.cause, "timeout");
     // 6 s opening, then the 2:10 limit ends on the tick that shows 0:00, plus the banner's 2 s.
     EXPECT_NEAR(r.gameSeconds, 6.0 + 129.0 + 2.0, 1.0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AutoplayLevelTest, CarefulTiltsThroughATiltSection) {
+    auto r = Play(1, 4, AutoplayPolicyKind::Careful);
+    EXPECT_EQ(r.result, "complete") << out.str();
+    EXPECT_EQ(r.reward, 1500);
+}
+
+TEST_F(AutoplayLevelTest, ThrottleOnlyWrecksTheTrainInATiltSection) {
+    auto r = Play(1, 4, AutoplayPolicyKind::Throttle);
+    EXPECT_EQ(r.result, "failed") << out.str();
+    EXPECT_FALSE(r.cause.empty());
 }
 
 }  // namespace
