@@ -159,9 +159,12 @@ void AutoplayDriver::WatchLevel() {
         return;
     }
     if (scene != levelScene_) {
-        // The theme's last level parks into the menu through the loading screen, paying nothing.
-        if ((scene == "Loading" && MarlowindLoading::nextlevel == "Menu") || scene == "Menu")
-            Report("complete", 0, "");
+        // The theme's last level parks into the menu through the loading screen, paying nothing; any
+        // other level that goes back to the menu could not be played.
+        if ((scene == "Loading" && MarlowindLoading::nextlevel == "Menu") || scene == "Menu") {
+            if (currentLevel() >= 10) Report("complete", 0, "");
+            else Report("stuck", 0, "the level went back to the menu");
+        }
         else if (!leftLevel_)
             leftLevel_ = true;  // passing through; the result scene decides
         return;

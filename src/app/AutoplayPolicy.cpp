@@ -59,7 +59,8 @@ private:
     static constexpr float kLookAhead = 32.0f;   // world units ahead where the policy prepares for a mark
     static constexpr float kPassRadius = 40.0f;  // a mark behind the lead cart within this counts as passed
     static constexpr float kTiltDegrees = 35.0f;
-    static constexpr int kTapInterval = 20;  // frames between repeated taps on the same prompt
+    static constexpr int kTapInterval = 20;
+    static constexpr float kSpeedCheckMargin = 8.0f;  // world units per second under a speed check's limit  // frames between repeated taps on the same prompt
 
     bool TapOnce(ScriptedInputBackend& input, const std::string& name) {
         if (frame_ - lastTap_ < kTapInterval) return false;
@@ -139,19 +140,22 @@ private:
         GameManager* gm = GameManager::_instance;
         SpeedControl* sc = SpeedControl::_instance;
         if (gm && gm->firstAccelHelp) return true;  // the lesson ends at full throttle
-        if (const auto* m = Next({"speedCheck"}); m && Ahead(lead, m->position, kLookAhead)) return false;
         if (gm && Shown(gm->AiCart) && Ahead(lead, gm->AiCart->transform()->position(), kLookAhead)) {
             TapOnce(input, brake);  // stay behind it
             return false;
         }
         if (!sc) return true;
+        float limit = sc->cartMaxSpeed > 25.0f ? std::min(sc->cartMaxSpeed - 15.0f, 40.0f) : sc->cartMaxSpeed;
+        // A speed check wrecks the train from cartMaxSpeed - 10 on; keep well under it when one is near.
+        if (const auto* m = Next({"speedCheck"}); m && Ahead(lead, m->position, kLookAhead))
+            limit = std::min(limit, sc->cartMaxSpeed - 10.0f - kSpeedCheckMargin);
+        if (limit <= 0.0f) return false;
         float throttle = 0.0f;
         if (GameObject* s = GameObject::Find(AutoplayControls::throttle))
             if (auto* slider = s->GetComponent<Slider>()) throttle = slider->value();
         const float commanded = std::min(sc->TargetSpeedFor(throttle), sc->cartMaxSpeed);
-        const float cruise = sc->cartMaxSpeed > 25.0f ? std::min(sc->cartMaxSpeed - 15.0f, 40.0f) : sc->cartMaxSpeed;
         // Letting go drops the throttle to nothing; holding again next frame climbs back up.
-        return commanded < cruise;
+        return commanded < limit;
     }
 
     AutoplayMap map_;

@@ -3,6 +3,7 @@
 #include "platform/core/Core.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/UIFactory.h"
+#include "presentation/BgFade.h"
 
 namespace FlowSceneUI {
 
@@ -27,6 +28,16 @@ Transform* CreateScreenCanvas(const std::string& name, const Color& backdrop) {
 GameObject* CreateFadeObject(Transform* canvas) {
     RectTransform* fade = UIFactory::CreateRect("BgFadeObj", canvas);
     fade->Stretch();
+    // Starts black and clears as the scene opens; it never takes a tap.
+    RectTransform* cover = UIFactory::CreateRect("FadeBg", fade->transform());
+    cover->Stretch();
+    Image* img = cover->gameObject()->AddComponent<Image>();
+    img->color = Color(0, 0, 0, 1);
+    img->raycastTarget = false;
+    auto* bgFade = fade->gameObject()->AddComponent<BgFade>();
+    bgFade->fadeBg = cover->gameObject();
+    bgFade->fadeInTime = 0.4f;
+    bgFade->fadeOutTime = 0.25f;
     return fade->gameObject();
 }
 

@@ -21,10 +21,10 @@ Transform* CreatePanel(Transform* canvas, const Color& header, const std::string
 }
 
 Text* CreateRow(Transform* panel, const std::string& name, const std::string& label, float y) {
-    Text* l = UIFactory::CreateText(name + "Label", panel, label, 52, {0.5f, 0.5f}, {-180, y}, {420, 80},
+    Text* l = UIFactory::CreateText(name + "Label", panel, label, 52, {0.5f, 0.5f}, {-230, y}, {420, 80},
                                     TextAnchor::MiddleRight);
     l->color = Color(1, 1, 1, 0.85f);
-    Text* v = UIFactory::CreateText(name, panel, ":  0", 60, {0.5f, 0.5f}, {200, y}, {460, 80},
+    Text* v = UIFactory::CreateText(name, panel, ":  0", 60, {0.5f, 0.5f}, {230, y}, {460, 80},
                                     TextAnchor::MiddleLeft);
     v->bold = true;
     v->color = kGold;

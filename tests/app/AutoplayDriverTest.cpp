@@ -252,3 +252,24 @@ INSTANTIATE_TEST_SUITE_P(
         ArgsCase{{"--theme", "1", "--level", "2", "--policy", "reckless"}, 2, 0, {}, P::Careful}));
 
 }  // namespace
+
+namespace {
+
+TEST_F(AutoplayDriverTest, AnEarlierLevelGoingBackToTheMenuIsStuckNotComplete) {
+    // What the controller does when a level has no content to play.
+    StubLevelScene("InGame1", [](StubLevel& l) {
+        l.Invoke(
+            [] {
+                MarlowindLoading::nextlevel = "Menu";
+                SceneManager::LoadScene("Loading");
+            },
+            0.5f);
+    });
+    AutoplayDriver driver(Options(1, {4}, AutoplayPolicyKind::Idle));
+    Drive(driver, 2000);
+    ASSERT_EQ(driver.results().size(), 1u);
+    EXPECT_EQ(driver.results()[0].result, "stuck");
+    EXPECT_FALSE(driver.results()[0].cause.empty());
+}
+
+}  // namespace
