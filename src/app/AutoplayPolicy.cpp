@@ -14,7 +14,9 @@ namespace {
 
 using namespace AutoplayControls;
 
-bool Shown(const Ref<GameObject>& obj) { return obj && obj->activeInHierarchy(); }
+bool Shown(const Ref<GameObject>& obj) {
+    return obj && obj->activeInHierarchy();
+}
 
 class IdlePolicy : public AutoplayPolicy {
 public:
@@ -60,7 +62,8 @@ private:
     static constexpr float kPassRadius = 40.0f;  // a mark behind the lead cart within this counts as passed
     static constexpr float kTiltDegrees = 35.0f;
     static constexpr int kTapInterval = 20;
-    static constexpr float kSpeedCheckMargin = 8.0f;  // world units per second under a speed check's limit  // frames between repeated taps on the same prompt
+    static constexpr float kSpeedCheckMargin = 8.0f;  // world units per second under a speed check's limit //
+                                                      // frames between repeated taps on the same prompt
 
     bool TapOnce(ScriptedInputBackend& input, const std::string& name) {
         if (frame_ - lastTap_ < kTapInterval) return false;
@@ -184,9 +187,12 @@ void AutoplayPolicy::HoldAccelerator(ScriptedInputBackend& input, bool want) {
 
 std::unique_ptr<AutoplayPolicy> AutoplayPolicy::Create(AutoplayPolicyKind kind) {
     switch (kind) {
-        case AutoplayPolicyKind::Throttle: return std::make_unique<ThrottlePolicy>();
-        case AutoplayPolicyKind::Idle: return std::make_unique<IdlePolicy>();
-        case AutoplayPolicyKind::Careful: break;
+        case AutoplayPolicyKind::Throttle:
+            return std::make_unique<ThrottlePolicy>();
+        case AutoplayPolicyKind::Idle:
+            return std::make_unique<IdlePolicy>();
+        case AutoplayPolicyKind::Careful:
+            break;
     }
     return std::make_unique<CarefulPolicy>();
 }

@@ -71,8 +71,8 @@ protected:
         FlowSceneFixture::SetUp();
         savedRoot_ = Resources::Root();
         dir_ = std::filesystem::temp_directory_path() /
-               ("coaster-autoplay-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+               ("coaster-autoplay-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(dir_ / "levels");
         std::ofstream(dir_ / "levels" / "level3n.json") << kTestRide;
         std::ofstream(dir_ / "levels" / "level4n.json") << kTiltRide;
