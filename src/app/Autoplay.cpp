@@ -23,11 +23,6 @@ namespace {
 
 constexpr float kDefaultLimit = 6 * 60 + 30;  // s; what the timer gives a level it has no limit for
 
-ScriptedInputBackend* Scripted() {
-    InputModule* m = InputModule::Get();
-    return m ? m->scripted() : nullptr;
-}
-
 bool Shown(const Ref<CrashPopupHandler>& banner) {
     return banner && banner->gameObject() && banner->gameObject()->activeInHierarchy();
 }
@@ -51,11 +46,11 @@ void AddAutoplayOptions(CLI::App& app, AutoplayOptions& o) {
     app.add_option("--level", o.levels, "Autoplay: the levels to play, in order (1..10, comma-separated)")
         ->type_name("L[,L...]")
         ->delimiter(',');
-    const std::map<std::string, AutoplayPolicyKind> policies = {
-        {"careful", AutoplayPolicyKind::Careful},
-        {"throttle", AutoplayPolicyKind::Throttle},
-        {"idle", AutoplayPolicyKind::Idle}};
-    app.add_option("--policy", o.policy, "Autoplay: careful (tries to win), throttle (only accelerates), idle")
+    const std::map<std::string, AutoplayPolicyKind> policies = {{"careful", AutoplayPolicyKind::Careful},
+                                                                {"throttle", AutoplayPolicyKind::Throttle},
+                                                                {"idle", AutoplayPolicyKind::Idle}};
+    app.add_option("--policy", o.policy,
+                   "Autoplay: careful (tries to win), throttle (only accelerates), idle")
         ->type_name("NAME")
         ->transform(CLI::CheckedTransformer(policies, CLI::ignore_case));
 }
@@ -100,14 +95,32 @@ int AutoplayDriver::exitCode() const {
     return results_.size() == options_.levels.size() ? kExitAllComplete : kExitNotAllComplete;
 }
 
+ScriptedInputBackend* AutoplayDriver::Scripted() {
+    InputModule* m = InputModule::Get();
+    if (!m) return nullptr;
+    if (ScriptedInputBackend* s = m->scripted()) return s;
+    // A windowed run reads the player's devices; the driver's own inputs join them between frames.
+    if (!ownInput_) ownInput_ = std::make_unique<ScriptedInputBackend>();
+    return ownInput_.get();
+}
+
 void AutoplayDriver::Frame() {
     ++framesInPhase_;
     switch (phase_) {
-        case Phase::Setup: SetUpLevel(); break;
-        case Phase::Loading: WatchLoading(); break;
-        case Phase::Playing: WatchLevel(); break;
-        case Phase::Done: break;
+        case Phase::Setup:
+            SetUpLevel();
+            break;
+        case Phase::Loading:
+            WatchLoading();
+            break;
+        case Phase::Playing:
+            WatchLevel();
+            break;
+        case Phase::Done:
+            break;
     }
+    if (ownInput_)
+        if (InputModule* m = InputModule::Get()) ownInput_->Poll(*m);
 }
 
 void AutoplayDriver::SetUpLevel() {
@@ -143,9 +156,12 @@ void AutoplayDriver::WatchLoading() {
 void AutoplayDriver::NoteCause() {
     GameManager* gm = GameManager::_instance;
     if (!gm) return;
-    if (Shown(gm->timeoutpopup)) cause_ = "timeout";
-    else if (Shown(gm->crashPopupHandler)) cause_ = "crash";
-    else if (gm->isLevelFailed && cause_.empty()) cause_ = "off track";
+    if (Shown(gm->timeoutpopup))
+        cause_ = "timeout";
+    else if (Shown(gm->crashPopupHandler))
+        cause_ = "crash";
+    else if (gm->isLevelFailed && cause_.empty())
+        cause_ = "off track";
 }
 
 void AutoplayDriver::WatchLevel() {
@@ -162,10 +178,11 @@ void AutoplayDriver::WatchLevel() {
         // The theme's last level parks into the menu through the loading screen, paying nothing; any
         // other level that goes back to the menu could not be played.
         if ((scene == "Loading" && MarlowindLoading::nextlevel == "Menu") || scene == "Menu") {
-            if (currentLevel() >= 10) Report("complete", 0, "");
-            else Report("stuck", 0, "the level went back to the menu");
-        }
-        else if (!leftLevel_)
+            if (currentLevel() >= 10)
+                Report("complete", 0, "");
+            else
+                Report("stuck", 0, "the level went back to the menu");
+        } else if (!leftLevel_)
             leftLevel_ = true;  // passing through; the result scene decides
         return;
     }
@@ -174,8 +191,10 @@ void AutoplayDriver::WatchLevel() {
     if (timeLimit_ <= 0.0f) {
         GameManager* gm = GameManager::_instance;
         MarlowindTimer* timer = gm && gm->timer ? gm->timer->GetComponent<MarlowindTimer>() : nullptr;
-        if (timer && (timer->Minutes > 0 || timer->Seconds > 0)) timeLimit_ = timer->Minutes * 60 + timer->Seconds;
-        else if (framesInPhase_ > 10) timeLimit_ = kDefaultLimit;
+        if (timer && (timer->Minutes > 0 || timer->Seconds > 0))
+            timeLimit_ = timer->Minutes * 60 + timer->Seconds;
+        else if (framesInPhase_ > 10)
+            timeLimit_ = kDefaultLimit;
     }
     const double now = Time::time;
     frozenFrames_ = now > lastGameTime_ ? 0 : frozenFrames_ + 1;

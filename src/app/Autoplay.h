@@ -4,7 +4,8 @@
 // It sets the level up as a level tile does ("SelectTheme", "selectedLevel", the theme screen's level
 // number), goes through "Loading" into the level and from then on acts only through the player's inputs
 // (the accelerator, brake and switch buttons, the lesson and popup buttons, tilt). The app calls Frame()
-// once after every Engine::Frame until done().
+// once after every Engine::Frame until done(). In a windowed run (to watch) the driver's inputs are fed
+// between frames next to the mouse and keyboard.
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -35,7 +36,7 @@ struct AutoplayOptions {
 struct AutoplayResult {
     int theme = 0;
     int level = 0;
-    std::string result;  // "complete", "failed" or "stuck"
+    std::string result;        // "complete", "failed" or "stuck"
     double gameSeconds = 0.0;  // game time from the level scene's load to its result
     int reward = 0;            // coins the level paid (0 unless complete)
     int totalMoney = 0;        // the balance when the result was known
@@ -51,9 +52,11 @@ void AddAutoplayOptions(CLI::App& app, AutoplayOptions& options);
 std::optional<std::string> ValidateAutoplayOptions(const AutoplayOptions& options);
 // Parses just the autoplay flags (args without the program name). Returns -1 on success, else 2 with
 // `error` set.
-int ParseAutoplayArguments(const std::vector<std::string>& args, AutoplayOptions& options, std::string* error);
+int ParseAutoplayArguments(const std::vector<std::string>& args, AutoplayOptions& options,
+                           std::string* error);
 
 class AutoplayPolicy;
+class ScriptedInputBackend;
 
 class AutoplayDriver {
 public:
@@ -82,18 +85,21 @@ private:
     void Report(const std::string& result, int reward, const std::string& cause);
     void NoteCause();
     int currentLevel() const { return options_.levels[index_]; }
+    // The inputs the policies queue: the headless run's scripted backend, or the driver's own.
+    ScriptedInputBackend* Scripted();
 
     AutoplayOptions options_;
     Phase phase_ = Phase::Setup;
     size_t index_ = 0;
     std::string levelScene_;
     int framesInPhase_ = 0;
-    double levelStart_ = 0.0;     // game time when the level scene appeared
+    double levelStart_ = 0.0;  // game time when the level scene appeared
     double lastGameTime_ = 0.0;
     int frozenFrames_ = 0;
-    float timeLimit_ = 0.0f;      // s, read from the level's timer once it is set
-    bool leftLevel_ = false;      // the level scene has been replaced
+    float timeLimit_ = 0.0f;  // s, read from the level's timer once it is set
+    bool leftLevel_ = false;  // the level scene has been replaced
     std::string cause_;
     std::unique_ptr<AutoplayPolicy> policy_;
+    std::unique_ptr<ScriptedInputBackend> ownInput_;
     std::vector<AutoplayResult> results_;
 };

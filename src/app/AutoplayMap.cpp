@@ -9,7 +9,9 @@
 namespace {
 
 // Volumes that end the level when the train reaches them: the routes holding them are wrong turns.
-bool IsWrongTurn(const std::string& name) { return name == "trackCrossedTrigger" || name == "levelFailedTrigger"; }
+bool IsWrongTurn(const std::string& name) {
+    return name == "trackCrossedTrigger" || name == "levelFailedTrigger";
+}
 
 }  // namespace
 
@@ -24,8 +26,9 @@ AutoplayMap AutoplayMap::Load(int theme, int level) {
     }
 
     auto routeHasWrongTurn = [&](const std::string& route) {
-        return std::any_of(content->triggers.begin(), content->triggers.end(),
-                           [&](const LevelTriggerData& t) { return t.at.route == route && IsWrongTurn(t.name); });
+        return std::any_of(
+            content->triggers.begin(), content->triggers.end(),
+            [&](const LevelTriggerData& t) { return t.at.route == route && IsWrongTurn(t.name); });
     };
     std::string takenBranch;  // the branch the switch should send the train down, if any
     if (content->trackSwitch) {
@@ -54,6 +57,7 @@ AutoplayMap AutoplayMap::Load(int theme, int level) {
         if (!pose) continue;
         map.marks.push_back(Mark{t.name, pose->position, pose->rotation * Vector3::forward, order});
     }
-    std::stable_sort(map.marks.begin(), map.marks.end(), [](const Mark& a, const Mark& b) { return a.order < b.order; });
+    std::stable_sort(map.marks.begin(), map.marks.end(),
+                     [](const Mark& a, const Mark& b) { return a.order < b.order; });
     return map;
 }

@@ -14,7 +14,9 @@ namespace {
 
 using namespace AutoplayControls;
 
-bool Shown(const Ref<GameObject>& obj) { return obj && obj->activeInHierarchy(); }
+bool Shown(const Ref<GameObject>& obj) {
+    return obj && obj->activeInHierarchy();
+}
 
 class IdlePolicy : public AutoplayPolicy {
 public:
@@ -60,7 +62,11 @@ private:
     static constexpr float kPassRadius = 40.0f;  // a mark behind the lead cart within this counts as passed
     static constexpr float kTiltDegrees = 35.0f;
     static constexpr int kTapInterval = 20;
-    static constexpr float kSpeedCheckMargin = 8.0f;  // world units per second under a speed check's limit  // frames between repeated taps on the same prompt
+    static constexpr float kSpeedCheckMargin = 8.0f;
+    static constexpr float kAiCartDistance = 20.0f;  // world units kept behind a shown AI cart
+    static constexpr float kParkSpeed =
+        12.0f;  // world units per second into the park  // world units per second under a speed check's limit
+                // // frames between repeated taps on the same prompt
 
     bool TapOnce(ScriptedInputBackend& input, const std::string& name) {
         if (frame_ - lastTap_ < kTapInterval) return false;
@@ -140,15 +146,25 @@ private:
         GameManager* gm = GameManager::_instance;
         SpeedControl* sc = SpeedControl::_instance;
         if (gm && gm->firstAccelHelp) return true;  // the lesson ends at full throttle
-        if (gm && Shown(gm->AiCart) && Ahead(lead, gm->AiCart->transform()->position(), kLookAhead)) {
-            TapOnce(input, brake);  // stay behind it
-            return false;
+        const AutoplayMap::Mark* park = Next({"parkTrigger"});
+        if (gm && Shown(gm->AiCart)) {
+            // Stay behind the AI cart, unless the park comes first: the park stops the train itself.
+            const Vector3 ai = gm->AiCart->transform()->position();
+            const bool parkFirst = park && lead &&
+                                   (park->position - lead->transform()->position()).magnitude() <
+                                       (ai - lead->transform()->position()).magnitude();
+            if (!parkFirst && Ahead(lead, ai, kAiCartDistance)) {
+                TapOnce(input, brake);
+                return false;
+            }
         }
         if (!sc) return true;
         float limit = sc->cartMaxSpeed > 25.0f ? std::min(sc->cartMaxSpeed - 15.0f, 40.0f) : sc->cartMaxSpeed;
         // A speed check wrecks the train from cartMaxSpeed - 10 on; keep well under it when one is near.
         if (const auto* m = Next({"speedCheck"}); m && Ahead(lead, m->position, kLookAhead))
             limit = std::min(limit, sc->cartMaxSpeed - 10.0f - kSpeedCheckMargin);
+        // Roll into the park slowly so its brake holds the train short of whatever stands beyond it.
+        if (park && Ahead(lead, park->position, kLookAhead)) limit = std::min(limit, kParkSpeed);
         if (limit <= 0.0f) return false;
         float throttle = 0.0f;
         if (GameObject* s = GameObject::Find(AutoplayControls::throttle))
@@ -184,9 +200,12 @@ void AutoplayPolicy::HoldAccelerator(ScriptedInputBackend& input, bool want) {
 
 std::unique_ptr<AutoplayPolicy> AutoplayPolicy::Create(AutoplayPolicyKind kind) {
     switch (kind) {
-        case AutoplayPolicyKind::Throttle: return std::make_unique<ThrottlePolicy>();
-        case AutoplayPolicyKind::Idle: return std::make_unique<IdlePolicy>();
-        case AutoplayPolicyKind::Careful: break;
+        case AutoplayPolicyKind::Throttle:
+            return std::make_unique<ThrottlePolicy>();
+        case AutoplayPolicyKind::Idle:
+            return std::make_unique<IdlePolicy>();
+        case AutoplayPolicyKind::Careful:
+            break;
     }
     return std::make_unique<CarefulPolicy>();
 }

@@ -43,8 +43,10 @@ void MarlowindLevelComplete::Start() {
     btnSound = Resources::Load<AudioClip>("buttonSound");
 
     // Buttons flip up into place one after another.
-    const std::pair<GameObject*, float> entrance[] = {
-        {homeBtn.get(), 0.1f}, {continueBtn.get(), 0.6f}, {ReteyBtn.get(), 0.4f}, {watchVideoBtn.get(), 0.4f}};
+    const std::pair<GameObject*, float> entrance[] = {{homeBtn.get(), 0.1f},
+                                                      {continueBtn.get(), 0.6f},
+                                                      {ReteyBtn.get(), 0.4f},
+                                                      {watchVideoBtn.get(), 0.4f}};
     for (auto [btn, delay] : entrance)
         if (btn)
             Tween::RotateFrom(btn, {-90.0f, 0.0f, 0.0f}, 1.5f)
@@ -56,13 +58,16 @@ void MarlowindLevelComplete::Start() {
     const int reward = GameManager::levelScore;
     if (Text* t = levelScoreTxt.get()) t->text = kPrefix + std::to_string(reward);
     PlayerPrefs::SetInt(PrefKeys::totalMoney, PlayerPrefs::GetInt(PrefKeys::totalMoney) + reward);
-    if (Text* t = totalScoreTxt.get()) t->text = kPrefix + std::to_string(PlayerPrefs::GetInt(PrefKeys::totalMoney));
+    if (Text* t = totalScoreTxt.get())
+        t->text = kPrefix + std::to_string(PlayerPrefs::GetInt(PrefKeys::totalMoney));
     // The menu's currentSceneLoaded = "LevelComplete" goes here once the main menu exists.
     Invoke("ShowAd", 1.5f);
     // Analytics: level_up with each theme's unlock count.
 }
 
-void MarlowindLevelComplete::EnableClick() { canClick = true; }
+void MarlowindLevelComplete::EnableClick() {
+    canClick = true;
+}
 
 void MarlowindLevelComplete::ShowAd() {
     Log::Info("Level complete: interstitial due");
@@ -75,10 +80,13 @@ void MarlowindLevelComplete::WatchVideoForDoubleReward() {
 
 void MarlowindLevelComplete::OnSuccessFullReward() {
     countReward += 1;
-    PlayerPrefs::SetInt(PrefKeys::totalMoney, PlayerPrefs::GetInt(PrefKeys::totalMoney) + GameManager::levelScore);
-    if (Text* t = levelScoreTxt.get()) t->text = kPrefix + std::to_string(GameManager::levelScore * countReward);
+    PlayerPrefs::SetInt(PrefKeys::totalMoney,
+                        PlayerPrefs::GetInt(PrefKeys::totalMoney) + GameManager::levelScore);
+    if (Text* t = levelScoreTxt.get())
+        t->text = kPrefix + std::to_string(GameManager::levelScore * countReward);
     // The balance text follows the payment too, so the screen never shows a stale balance.
-    if (Text* t = totalScoreTxt.get()) t->text = kPrefix + std::to_string(PlayerPrefs::GetInt(PrefKeys::totalMoney));
+    if (Text* t = totalScoreTxt.get())
+        t->text = kPrefix + std::to_string(PlayerPrefs::GetInt(PrefKeys::totalMoney));
 }
 
 void MarlowindLevelComplete::ContinueGame() {
@@ -132,14 +140,18 @@ void MarlowindLevelComplete::OnHome() {
     if (auto* ads = AdController::instance) ads->HideAdaptiveBannerAd();
 }
 
-void MarlowindLevelComplete::RateClick() { Application::OpenURL(rateUrl); }
+void MarlowindLevelComplete::RateClick() {
+    Application::OpenURL(rateUrl);
+}
 
 void MarlowindLevelComplete::MoreGames() {
     ClickSound();
     Application::OpenURL(moreGamesUrl);
 }
 
-void MarlowindLevelComplete::ShareNow() { ClickSound(); }
+void MarlowindLevelComplete::ShareNow() {
+    ClickSound();
+}
 
 void MarlowindLevelComplete::ClickSound() {
     if (PlayerPrefs::GetInt(PrefKeys::soundKey) != 0 || !btnSound) return;

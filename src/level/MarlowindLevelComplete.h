@@ -22,8 +22,8 @@ public:
     Ref<GameObject> ReteyBtn;
     Ref<GameObject> watchVideoBtn;
     std::shared_ptr<AudioClip> btnSound;  // "buttonSound"
-    bool canClick = false;  // continue and home work; true 2.5 s after the start
-    int countReward = 1;    // times the reward was paid on this screen
+    bool canClick = false;                // continue and home work; true 2.5 s after the start
+    int countReward = 1;                  // times the reward was paid on this screen
 
     std::string rateUrl;       // store page the rate button opens
     std::string moreGamesUrl;  // publisher page the more-games button opens

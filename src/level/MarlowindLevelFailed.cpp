@@ -54,7 +54,9 @@ void MarlowindLevelFailed::Start() {
     if (auto* ads = AdController::instance) ads->HideAdaptiveBannerAd();
 }
 
-void MarlowindLevelFailed::EnableClick() { canClick = true; }
+void MarlowindLevelFailed::EnableClick() {
+    canClick = true;
+}
 
 void MarlowindLevelFailed::ShowAd() {
     if (auto* ads = AdController::instance) ads->ShowInterstitialAd();
@@ -100,7 +102,9 @@ void MarlowindLevelFailed::OnHome() {
     SceneManager::LoadScene("Menu");
 }
 
-void MarlowindLevelFailed::RateClick() { Application::OpenURL(rateUrl); }
+void MarlowindLevelFailed::RateClick() {
+    Application::OpenURL(rateUrl);
+}
 
 void MarlowindLevelFailed::MoreGames() {
     ClickSound();

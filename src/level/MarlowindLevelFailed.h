@@ -20,7 +20,7 @@ public:
     Ref<GameObject> retryBtn;
     Ref<GameObject> watchVideoBtn;
     std::shared_ptr<AudioClip> btnSound;  // "buttonSound"
-    bool canClick = false;  // retry and home work; true 2.5 s after the start
+    bool canClick = false;                // retry and home work; true 2.5 s after the start
 
     std::string rateUrl;
     std::string moreGamesUrl;

@@ -12,19 +12,30 @@ struct ThemeLevel {
     // The static selectedLevel of theme 1, 2 or 3's level screen; 0 for any other theme.
     static int Get(int theme) {
         switch (theme) {
-            case 1: return MarlowindLevelSelection::selectedLevel;
-            case 2: return LevelThemeMountain::selectedLevel;
-            case 3: return LevelthemPark::selectedLevel;
-            default: return 0;
+            case 1:
+                return MarlowindLevelSelection::selectedLevel;
+            case 2:
+                return LevelThemeMountain::selectedLevel;
+            case 3:
+                return LevelthemPark::selectedLevel;
+            default:
+                return 0;
         }
     }
     // Sets it; other themes have none and nothing changes.
     static void Set(int theme, int level) {
         switch (theme) {
-            case 1: MarlowindLevelSelection::selectedLevel = level; break;
-            case 2: LevelThemeMountain::selectedLevel = level; break;
-            case 3: LevelthemPark::selectedLevel = level; break;
-            default: break;
+            case 1:
+                MarlowindLevelSelection::selectedLevel = level;
+                break;
+            case 2:
+                LevelThemeMountain::selectedLevel = level;
+                break;
+            case 3:
+                LevelthemPark::selectedLevel = level;
+                break;
+            default:
+                break;
         }
     }
     // The theme's level scene, empty for any other theme.

@@ -20,10 +20,10 @@ public:
     // The loading screen of the scene, found and cached on first use; none when the scene has none.
     static MarlowindLoading* Instance();
 
-    Ref<Image> fillBar;      // fill amount shows the progress
-    Ref<Text> progressTxt;   // the percentage
+    Ref<Image> fillBar;                                 // fill amount shows the progress
+    Ref<Text> progressTxt;                              // the percentage
     std::shared_ptr<AsyncOperation> AsyncOperationObj;  // the running background load
-    float progressScaleValue = 0.0f;  // last fill value, 0..1
+    float progressScaleValue = 0.0f;                    // last fill value, 0..1
 
     MarlowindLoading();
     ~MarlowindLoading() override;

@@ -48,8 +48,8 @@ Text* CreateTitle(Transform* parent, const std::string& text, const Color& color
     return t;
 }
 
-Button* CreateButton(Transform* parent, const std::string& name, const std::string& label, const Vector2& position,
-                     const Color& color, const Vector2& size) {
+Button* CreateButton(Transform* parent, const std::string& name, const std::string& label,
+                     const Vector2& position, const Color& color, const Vector2& size) {
     Button* b = UIFactory::CreateButton(name, parent, {0.5f, 0.5f}, position, size, color, label);
     if (auto* txt = b->GetComponentInChildren<Text>()) {
         txt->fontSize = 48;

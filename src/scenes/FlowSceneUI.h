@@ -32,7 +32,7 @@ GameObject* CreateFadeObject(Transform* canvas);
 // Big centred text near the top.
 Text* CreateTitle(Transform* parent, const std::string& text, const Color& color = Color::white);
 // A labelled button; its object carries `name`.
-Button* CreateButton(Transform* parent, const std::string& name, const std::string& label, const Vector2& position,
-                     const Color& color, const Vector2& size = {360, 120});
+Button* CreateButton(Transform* parent, const std::string& name, const std::string& label,
+                     const Vector2& position, const Color& color, const Vector2& size = {360, 120});
 
 }  // namespace FlowSceneUI

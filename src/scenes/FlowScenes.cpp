@@ -67,7 +67,9 @@ void BuildPlaceholder(const std::string& title, const std::string& subtitle,
     CreateFadeObject(canvas);
 }
 
-void GoToMenu() { SceneManager::LoadScene("Menu"); }
+void GoToMenu() {
+    SceneManager::LoadScene("Menu");
+}
 
 }  // namespace
 
@@ -92,32 +94,37 @@ void BuildLoadingScene(Scene&) {
 }
 
 void BuildMenuPlaceholder(Scene&) {
-    BuildPlaceholder("Menu", "Pick up where you left off", {
-        {"Play", "Play", kGreen, [] {
-             // Theme 1 at its highest unlocked level, as its level screen's last tile would start it.
-             const int level = std::max(1, PlayerPrefs::GetInt(PrefKeys::unlockLevels));
-             PlayerPrefs::SetInt(PrefKeys::SelectTheme, 1);
-             PlayerPrefs::SetInt(PrefKeys::selectedLevel, level);
-             ThemeLevel::Set(1, level);
-             MarlowindLoading::nextlevel = ThemeLevel::Scene(1);
-             SceneManager::LoadScene("Loading");
-         }},
-        {"Build", "Park", kPurple, [] { SceneManager::LoadScene("Build"); }},
-    });
+    BuildPlaceholder("Menu", "Pick up where you left off",
+                     {
+                         {"Play", "Play", kGreen,
+                          [] {
+                              // Theme 1 at its highest unlocked level, as its level screen's last tile would
+                              // start it.
+                              const int level = std::max(1, PlayerPrefs::GetInt(PrefKeys::unlockLevels));
+                              PlayerPrefs::SetInt(PrefKeys::SelectTheme, 1);
+                              PlayerPrefs::SetInt(PrefKeys::selectedLevel, level);
+                              ThemeLevel::Set(1, level);
+                              MarlowindLoading::nextlevel = ThemeLevel::Scene(1);
+                              SceneManager::LoadScene("Loading");
+                          }},
+                         {"Build", "Park", kPurple, [] { SceneManager::LoadScene("Build"); }},
+                     });
 }
 
 void BuildCoasterSelectionPlaceholder(Scene&) {
-    BuildPlaceholder("CoasterSelection", "Your coaster is ready", {
-        {"Continue", "Ride", kGreen, PlayCurrentLevel},
-        {"homeBtn", "Menu", kBlue, GoToMenu},
-    });
+    BuildPlaceholder("CoasterSelection", "Your coaster is ready",
+                     {
+                         {"Continue", "Ride", kGreen, PlayCurrentLevel},
+                         {"homeBtn", "Menu", kBlue, GoToMenu},
+                     });
 }
 
 void BuildBuildPlaceholder(Scene&) {
-    BuildPlaceholder("Build", "The park is under construction", {
-        {"Continue", "Next level", kGreen, PlayCurrentLevel},
-        {"homeBtn", "Menu", kBlue, GoToMenu},
-    });
+    BuildPlaceholder("Build", "The park is under construction",
+                     {
+                         {"Continue", "Next level", kGreen, PlayCurrentLevel},
+                         {"homeBtn", "Menu", kBlue, GoToMenu},
+                     });
 }
 
 void RegisterFlowScenes() {

@@ -54,12 +54,15 @@ void BuildLevelCompleteScene(Scene&) {
     screen->totalScoreTxt = total;
     screen->rateUrl = kRateUrl;
     screen->moreGamesUrl = kMoreGamesUrl;
-    screen->homeBtn = Bind(CreateButton(panel, "homeBtn", "Home", {-360, -300}, kBlue, {300, 120}), screen, "GoToHome");
-    screen->ReteyBtn = Bind(CreateButton(panel, "ReteyBtn", "Retry", {0, -300}, kPurple, {300, 120}), screen, "OnRetry");
-    screen->continueBtn =
-        Bind(CreateButton(panel, "continueBtn", "Next", {360, -300}, kGreen, {300, 120}), screen, "ContinueGame");
-    screen->watchVideoBtn = Bind(CreateButton(canvas, "watchVideoBtn", "x2 Reward", {0, -470}, kGold, {460, 110}),
-                                 screen, "WatchVideoForDoubleReward");
+    screen->homeBtn =
+        Bind(CreateButton(panel, "homeBtn", "Home", {-360, -300}, kBlue, {300, 120}), screen, "GoToHome");
+    screen->ReteyBtn =
+        Bind(CreateButton(panel, "ReteyBtn", "Retry", {0, -300}, kPurple, {300, 120}), screen, "OnRetry");
+    screen->continueBtn = Bind(CreateButton(panel, "continueBtn", "Next", {360, -300}, kGreen, {300, 120}),
+                               screen, "ContinueGame");
+    screen->watchVideoBtn =
+        Bind(CreateButton(canvas, "watchVideoBtn", "x2 Reward", {0, -470}, kGold, {460, 110}), screen,
+             "WatchVideoForDoubleReward");
     CreateFadeObject(canvas);
 }
 
@@ -79,10 +82,12 @@ void BuildLevelFailedScene(Scene&) {
     screen->totalScoreTxt = score;
     screen->rateUrl = kRateUrl;
     screen->moreGamesUrl = kMoreGamesUrl;
-    screen->homeBtn = Bind(CreateButton(panel, "homeBtn", "Home", {-220, -300}, kBlue, {340, 120}), screen, "GoToHome");
+    screen->homeBtn =
+        Bind(CreateButton(panel, "homeBtn", "Home", {-220, -300}, kBlue, {340, 120}), screen, "GoToHome");
     screen->retryBtn =
         Bind(CreateButton(panel, "retryBtn", "Retry", {220, -300}, kGreen, {340, 120}), screen, "RetryGame");
-    screen->watchVideoBtn = Bind(CreateButton(canvas, "watchVideoBtn", "+1000 Coins", {0, -470}, kGold, {460, 110}),
-                                 screen, "WatchVideoForCoins");
+    screen->watchVideoBtn =
+        Bind(CreateButton(canvas, "watchVideoBtn", "+1000 Coins", {0, -470}, kGold, {460, 110}), screen,
+             "WatchVideoForCoins");
     CreateFadeObject(canvas);
 }

@@ -1,13 +1,12 @@
 // The autoplay driver on stand-in levels: set-up, results, stuck detection, JSON lines, exit codes and
 // the inputs each policy gives.
-#include "app/Autoplay.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "app/Autoplay.h"
 #include "level/FlowSceneFixture.h"
 #include "level/PrefKeys.h"
 #include "platform/ui/UIFactory.h"
@@ -40,7 +39,8 @@ protected:
             RectTransform* hud = UIFactory::CreateRect("HUD", canvas->transform());
             hud->Stretch();
             state.hud = hud->gameObject();
-            Button* accel = UIFactory::CreateButton("AccelButton", hud->transform(), {1, 0}, {-200, 200}, {200, 200});
+            Button* accel =
+                UIFactory::CreateButton("AccelButton", hud->transform(), {1, 0}, {-200, 200}, {200, 200});
             accel->onPointerDown.AddPersistentListener([this] { ++state.accelDowns; });
             accel->onPointerUp.AddPersistentListener([this] { ++state.accelUps; });
             auto* level = GameObject::Create("Level")->AddComponent<StubLevel>();
@@ -144,8 +144,10 @@ TEST_F(AutoplayDriverTest, ALevelWithoutAResultPastItsLimitIsStuck) {
 
 TEST_F(AutoplayDriverTest, FrozenTimeForTenThousandFramesIsStuckAndTheNextLevelRunsUnfrozen) {
     StubLevelScene("InGame1", [](StubLevel& l) {
-        if (MarlowindLevelSelection::selectedLevel == 1) Time::timeScale = 0.0f;  // a lesson nobody answers
-        else CompleteAfter(l, 1.0f, 1200);
+        if (MarlowindLevelSelection::selectedLevel == 1)
+            Time::timeScale = 0.0f;  // a lesson nobody answers
+        else
+            CompleteAfter(l, 1.0f, 1200);
     });
     AutoplayDriver driver(Options(1, {1, 2}, AutoplayPolicyKind::Idle));
     int frames = 0;
@@ -205,8 +207,9 @@ TEST_F(AutoplayDriverTest, IdlePolicyTouchesNothing) {
 
 TEST(AutoplayJsonLineTest, KeysInOrderAndCauseOnlyWhenKnown) {
     AutoplayResult r{2, 7, "failed", 81.2345, 0, 3200, "crash"};
-    EXPECT_EQ(AutoplayJsonLine(r),
-              R"({"theme":2,"level":7,"result":"failed","game_seconds":81.23,"reward":0,"totalMoney":3200,"cause":"crash"})");
+    EXPECT_EQ(
+        AutoplayJsonLine(r),
+        R"({"theme":2,"level":7,"result":"failed","game_seconds":81.23,"reward":0,"totalMoney":3200,"cause":"crash"})");
     r.cause.clear();
     EXPECT_EQ(AutoplayJsonLine(r).find("cause"), std::string::npos);
     EXPECT_EQ(AutoplayJsonLine(r).find('\n'), std::string::npos) << "one line";
@@ -237,19 +240,19 @@ TEST_P(AutoplayArgumentsTest, ParsesOrRejectsWithExitCodeTwo) {
 }
 
 using P = AutoplayPolicyKind;
-INSTANTIATE_TEST_SUITE_P(
-    Table, AutoplayArgumentsTest,
-    ::testing::Values(
-        //      args                                                         rc  theme levels     policy
-        ArgsCase{{"--theme", "1", "--level", "3"}, -1, 1, {3}, P::Careful},
-        ArgsCase{{"--theme", "2", "--level", "1,2,10", "--policy", "throttle"}, -1, 2, {1, 2, 10}, P::Throttle},
-        ArgsCase{{"--level", "4", "--theme", "3", "--policy", "idle"}, -1, 3, {4}, P::Idle},
-        ArgsCase{{"--theme", "4", "--level", "1"}, 2, 0, {}, P::Careful},
-        ArgsCase{{"--theme", "1", "--level", "11"}, 2, 0, {}, P::Careful},
-        ArgsCase{{"--theme", "1", "--level", "0"}, 2, 0, {}, P::Careful},
-        ArgsCase{{"--theme", "1"}, 2, 0, {}, P::Careful},
-        ArgsCase{{"--theme", "1", "--level", "x"}, 2, 0, {}, P::Careful},
-        ArgsCase{{"--theme", "1", "--level", "2", "--policy", "reckless"}, 2, 0, {}, P::Careful}));
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Table, AutoplayArgumentsTest, ::testing::Values(
+    //       args                                                           rc  theme levels      policy
+    ArgsCase{{"--theme", "1", "--level", "3"},                              -1, 1,    {3},        P::Careful},
+    ArgsCase{{"--theme", "2", "--level", "1,2,10", "--policy", "throttle"}, -1, 2,    {1, 2, 10}, P::Throttle},
+    ArgsCase{{"--level", "4", "--theme", "3", "--policy", "idle"},          -1, 3,    {4},        P::Idle},
+    ArgsCase{{"--theme", "4", "--level", "1"},                              2,  0,    {},         P::Careful},
+    ArgsCase{{"--theme", "1", "--level", "11"},                             2,  0,    {},         P::Careful},
+    ArgsCase{{"--theme", "1", "--level", "0"},                              2,  0,    {},         P::Careful},
+    ArgsCase{{"--theme", "1"},                                              2,  0,    {},         P::Careful},
+    ArgsCase{{"--theme", "1", "--level", "x"},                              2,  0,    {},         P::Careful},
+    ArgsCase{{"--theme", "1", "--level", "2", "--policy", "reckless"},      2,  0,    {},         P::Careful}));
+// clang-format on
 
 }  // namespace
 
@@ -270,6 +273,49 @@ TEST_F(AutoplayDriverTest, AnEarlierLevelGoingBackToTheMenuIsStuckNotComplete) {
     ASSERT_EQ(driver.results().size(), 1u);
     EXPECT_EQ(driver.results()[0].result, "stuck");
     EXPECT_FALSE(driver.results()[0].cause.empty());
+}
+
+}  // namespace
+
+#include "platform/input/InputModule.h"
+#include "platform/ui/UIModule.h"
+
+namespace {
+
+// A device that never reports anything, standing in for the window's mouse and keyboard.
+struct QuietDevice : InputBackend {
+    void Poll(InputModule&) override {}
+};
+
+TEST(AutoplayWindowedTest, WithoutAScriptedBackendTheDriversOwnInputsReachTheButtons) {
+    PlayerPrefs::UseMemoryOnly();
+    Engine engine(EngineConfig{true});
+    engine.AddModule(std::make_unique<InputModule>(std::make_unique<QuietDevice>()));
+    engine.AddModule(std::make_unique<UIModule>());
+    int downs = 0;
+    SceneManager::RegisterScene("Loading", 1, [](Scene&) {
+        MarlowindLoading::nextlevel.clear();  // the driver only needs the level scene to appear
+        SceneManager::LoadScene("InGame1");
+    });
+    SceneManager::RegisterScene("InGame1", 6, [&downs](Scene&) {
+        Canvas* canvas = UIFactory::CreateCanvas("Canvas");
+        Button* accel =
+            UIFactory::CreateButton("AccelButton", canvas->transform(), {1, 0}, {-200, 200}, {200, 200});
+        accel->onPointerDown.AddPersistentListener([&downs] { ++downs; });
+    });
+    AutoplayOptions o;
+    o.theme = 1;
+    o.levels = {2};
+    o.policy = AutoplayPolicyKind::Throttle;
+    std::ostringstream out;
+    o.out = &out;
+    AutoplayDriver driver(o);
+    for (int i = 0; i < 30; ++i) {
+        engine.Frame(1.0f / 60.0f);
+        driver.Frame();
+    }
+    EXPECT_EQ(downs, 1);
+    EXPECT_EQ(SceneManager::GetActiveScene().name, "InGame1");
 }
 
 }  // namespace

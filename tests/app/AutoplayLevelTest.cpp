@@ -16,7 +16,8 @@
 namespace {
 
 // Theme 1 level 3: a station stop, a speed check, a switch whose first position is the wrong track,
-// then the park. Flat and above the ground, so only the driving decides.
+// the AI-cart popup, then the park with the AI cart standing beyond it. Flat and above the ground, so only
+// the driving decides.
 constexpr const char* kTestRide = R"({
   "start": {"position": [0, 0, 0]},
   "zones": {"acceleration": {"targetSpeed": 0, "maxForce": 40, "direction": "Forward"},
@@ -35,9 +36,11 @@ constexpr const char* kTestRide = R"({
     {"name": "canSwitch", "at": {"piece": 4, "t": 0.2}},
     {"name": "cannotSwitch", "at": {"piece": 6, "t": 0.5}},
     {"name": "trackCrossedTrigger", "at": {"route": "WrongTrack", "piece": 0, "t": 0.7}},
+    {"name": "AiBrakeTrigger", "at": {"piece": 6, "t": 0.8}},
     {"name": "parkTrigger", "at": {"piece": 7, "t": 0.6}, "size": [6, 5, 2]}
   ],
   "stations": [{"at": {"piece": 1, "t": 0.6}}],
+  "aiCart": {"at": {"piece": 7, "t": 0.95}, "prefab": "Coaster2", "active": false},
   "scenery": {"terrain": true, "terrainY": -3}
 })";
 
@@ -71,8 +74,8 @@ protected:
         FlowSceneFixture::SetUp();
         savedRoot_ = Resources::Root();
         dir_ = std::filesystem::temp_directory_path() /
-               ("coaster-autoplay-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+               ("coaster-autoplay-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(dir_ / "levels");
         std::ofstream(dir_ / "levels" / "level3n.json") << kTestRide;
         std::ofstream(dir_ / "levels" / "level4n.json") << kTiltRide;
@@ -144,6 +147,35 @@ TEST_F(AutoplayLevelTest, ThrottleOnlyWrecksTheTrainInATiltSection) {
     auto r = Play(1, 4, AutoplayPolicyKind::Throttle);
     EXPECT_EQ(r.result, "failed") << out.str();
     EXPECT_FALSE(r.cause.empty());
+}
+
+}  // namespace
+
+#include "level/GameManager.h"
+
+namespace {
+
+TEST_F(AutoplayLevelTest, CarefulAnswersTheAiPopupAtOnce) {
+    AutoplayOptions o;
+    o.theme = 1;
+    o.levels = {3};
+    o.out = &out;
+    AutoplayDriver driver(o);
+    bool popupSeen = false;
+    int frozen = 0, longestFreeze = 0;
+    for (int i = 0; i < 60 * 240 && !driver.done(); ++i) {
+        engine().Frame(1.0f / 60.0f);
+        driver.Frame();
+        GameManager* gm = GameManager::_instance;
+        popupSeen = popupSeen || (gm && gm->aiHelpPopUp && gm->aiHelpPopUp->activeInHierarchy());
+        frozen = Time::timeScale == 0.0f ? frozen + 1 : 0;
+        longestFreeze = std::max(longestFreeze, frozen);
+    }
+    ASSERT_EQ(driver.results().size(), 1u);
+    EXPECT_EQ(driver.results()[0].result, "complete") << out.str();
+    EXPECT_TRUE(popupSeen);
+    EXPECT_GT(longestFreeze, 0) << "the popup froze the ride";
+    EXPECT_LT(longestFreeze, 60) << "and the policy closed it within a second";
 }
 
 }  // namespace

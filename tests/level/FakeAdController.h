@@ -16,8 +16,10 @@ public:
         if (instance == this) instance = nullptr;
     }
 
-#define FAKE_AD(name) \
-    void name() override { calls.push_back(#name); }
+#define FAKE_AD(name)           \
+    void name() override {      \
+        calls.push_back(#name); \
+    }
     FAKE_AD(LoadInterstitialAd)
     FAKE_AD(ShowInterstitialAd)
     FAKE_AD(LoadRewardlAd)

@@ -1,9 +1,8 @@
-#include "level/MarlowindLevelComplete.h"
-
 #include <gtest/gtest.h>
 
 #include "level/FakeAdController.h"
 #include "level/FlowSceneFixture.h"
+#include "level/MarlowindLevelComplete.h"
 #include "level/PrefKeys.h"
 #include "platform/ui/Text.h"
 
@@ -63,7 +62,8 @@ TEST_F(LevelCompleteTest, VideoButtonAsksTheFacadeForADoubleRewardVideo) {
     DontDestroyOnLoad(adsObj);
     auto* ads = adsObj->AddComponent<FakeAdController>();
     ads->onReward = [](int type) {
-        if (type == 2 && MarlowindLevelComplete::Instance) MarlowindLevelComplete::Instance->OnSuccessFullReward();
+        if (type == 2 && MarlowindLevelComplete::Instance)
+            MarlowindLevelComplete::Instance->OnSuccessFullReward();
     };
     auto* screen = OpenWith(1200, 100, 1, 2);
     ASSERT_NE(screen, nullptr);
@@ -117,7 +117,8 @@ struct ContinueCase {
     const char* scene;
 };
 
-class LevelCompleteContinueTest : public LevelCompleteTest, public ::testing::WithParamInterface<ContinueCase> {};
+class LevelCompleteContinueTest : public LevelCompleteTest,
+                                  public ::testing::WithParamInterface<ContinueCase> {};
 
 TEST_P(LevelCompleteContinueTest, AdvancesBothLevelNumbersAndPicksTheNextScene) {
     const ContinueCase c = GetParam();
@@ -136,13 +137,14 @@ TEST_P(LevelCompleteContinueTest, AdvancesBothLevelNumbersAndPicksTheNextScene) 
     EXPECT_TRUE(RunUntilScene(c.scene, 60));
 }
 
-INSTANTIATE_TEST_SUITE_P(Routes, LevelCompleteContinueTest,
-                         ::testing::Values(
-                             //           theme level park  scene
-                             ContinueCase{1, 3, 7, "Build"},   // park unfinished: through the park
-                             ContinueCase{1, 3, 8, "InGame1"},  // park complete: straight on
-                             ContinueCase{2, 1, 0, "InGame2"},
-                             ContinueCase{3, 5, 0, "InGame"}));
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Routes, LevelCompleteContinueTest, ::testing::Values(
+    //           theme level park  scene
+    ContinueCase{1,    3,    7,    "Build"},    // park unfinished: through the park
+    ContinueCase{1,    3,    8,    "InGame1"},  // park complete: straight on
+    ContinueCase{2,    1,    0,    "InGame2"},
+    ContinueCase{3,    5,    0,    "InGame"}));
+// clang-format on
 
 TEST_F(LevelCompleteTest, ContinueWithAnUnknownThemeKeepsThePreviousTarget) {
     MarlowindLoading::nextlevel = "InGame2";

@@ -1,9 +1,8 @@
-#include "level/MarlowindLevelFailed.h"
-
 #include <gtest/gtest.h>
 
 #include "level/FakeAdController.h"
 #include "level/FlowSceneFixture.h"
+#include "level/MarlowindLevelFailed.h"
 #include "level/PrefKeys.h"
 #include "platform/ui/Text.h"
 

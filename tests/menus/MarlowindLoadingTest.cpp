@@ -1,8 +1,7 @@
-#include "menus/MarlowindLoading.h"
-
 #include <gtest/gtest.h>
 
 #include "level/FlowSceneFixture.h"
+#include "menus/MarlowindLoading.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 

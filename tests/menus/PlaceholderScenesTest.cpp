@@ -30,7 +30,8 @@ struct OnwardCase {
     int theme;
     const char* next;
 };
-class PlaceholderOnwardTest : public PlaceholderScenesTest, public ::testing::WithParamInterface<OnwardCase> {};
+class PlaceholderOnwardTest : public PlaceholderScenesTest,
+                              public ::testing::WithParamInterface<OnwardCase> {};
 
 TEST_P(PlaceholderOnwardTest, ContinueGoesToTheThemesLevelThroughLoading) {
     PlayerPrefs::SetInt(PrefKeys::SelectTheme, GetParam().theme);
@@ -47,8 +48,9 @@ INSTANTIATE_TEST_SUITE_P(Screens, PlaceholderOnwardTest,
                                            OnwardCase{"CoasterSelection", 3, "InGame"}));
 
 TEST_F(PlaceholderScenesTest, BuildIndicesMatchTheSceneList) {
-    const std::pair<int, const char*> indices[] = {{1, "Loading"},      {2, "Menu"},         {4, "CoasterSelection"},
-                                                   {5, "Build"},        {9, "LevelComplete"}, {10, "LevelFailed"}};
+    const std::pair<int, const char*> indices[] = {{1, "Loading"},          {2, "Menu"},
+                                                   {4, "CoasterSelection"}, {5, "Build"},
+                                                   {9, "LevelComplete"},    {10, "LevelFailed"}};
     for (auto [index, name] : indices) {
         SceneManager::LoadScene(index);
         Frames(1);
