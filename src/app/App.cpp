@@ -4,6 +4,7 @@
 #include <csignal>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <thread>
 
 #include "app/FramePacer.h"
@@ -21,14 +22,13 @@ void OnSignal(int) {
 }
 
 constexpr int kScreenshotFrames = 3;  // frames run before a screenshot when --frames is not given
-constexpr int kAutoplayFrames = 600;  // 10 s at 60 frames per second
 
-// Runs frames until quit or the frame budget is spent; returns how many ran.
-int64_t RunLoop(Platform& platform, const AppOptions& o) {
+// Runs frames until quit, the frame budget is spent or the autoplay driver is done; returns how many ran.
+int64_t RunLoop(Platform& platform, const AppOptions& o, AutoplayDriver* driver) {
     Engine& engine = platform.engine();
     FramePacer pacer(o.frameTime);
     int64_t frame = 0;
-    while (!Application::quitRequested() && (o.frames < 0 || frame < o.frames)) {
+    while (!Application::quitRequested() && (o.frames < 0 || frame < o.frames) && !(driver && driver->done())) {
         if (platform.headless()) {
             // Fixed steps keep headless runs reproducible.
             engine.Frame(o.frameTime);
@@ -38,6 +38,7 @@ int64_t RunLoop(Platform& platform, const AppOptions& o) {
                                            QualitySettings::vSyncCount))
                 std::this_thread::sleep_until(*wake);
         }
+        if (driver) driver->Frame();
         ++frame;
     }
     return frame;
@@ -54,11 +55,6 @@ bool TakeScreenshot(Platform& platform, const std::string& path, float frameTime
 }
 
 int RunGame(AppOptions o) {
-    if (o.autoplay) {
-        if (o.frames < 0) o.frames = kAutoplayFrames;
-        std::cerr << "coaster: no levels to autoplay yet; showing the first scene for " << o.frames
-                  << " frames\n";
-    }
     if (!o.screenshot.empty() && o.frames < 0) o.frames = kScreenshotFrames;
 
     Platform platform(PlatformOptions{o.headless, o.width, o.height, "Coaster Drive"});
@@ -69,7 +65,11 @@ int RunGame(AppOptions o) {
     if (o.fullscreen && platform.window()) platform.window()->SetFullscreen(true);
 
     RegisterGameScenes();
-    if (!o.scene.empty()) {
+    std::unique_ptr<AutoplayDriver> driver;
+    if (o.autoplay) {
+        // The driver sets the level up itself and goes through the loading screen.
+        driver = std::make_unique<AutoplayDriver>(o.autoplayOptions);
+    } else if (!o.scene.empty()) {
         if (!SceneManager::HasScene(o.scene)) {
             std::cerr << "coaster: unknown scene '" << o.scene << "'\n";
             return 2;
@@ -79,8 +79,8 @@ int RunGame(AppOptions o) {
         SceneManager::LoadScene(0);
     }
 
-    int64_t frames = RunLoop(platform, o);
-    int rc = 0;
+    int64_t frames = RunLoop(platform, o, driver.get());
+    int rc = driver ? driver->exitCode() : 0;
     if (!o.screenshot.empty()) {
         if (!TakeScreenshot(platform, o.screenshot, o.frameTime)) {
             std::cerr << "coaster: could not write the screenshot " << o.screenshot << "\n";
@@ -117,11 +117,21 @@ int ParseCommandLine(int argc, char** argv, AppOptions& o) {
         ->type_name("PX")
         ->check(CLI::Range(64, 16384));
     app.add_flag("--fullscreen", o.fullscreen, "Start in full-screen mode (F11 toggles)");
+    AddAutoplayOptions(app, o.autoplayOptions);
     app.set_version_flag("--version", std::string("coaster ") + COASTER_VERSION);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        return app.exit(e);
+        // Help and version exit 0; any bad flag is a usage error.
+        return app.exit(e) == 0 ? 0 : 2;
+    }
+    if (o.autoplay) {
+        // With no levels named, the demo plays the start of the first theme.
+        if (o.autoplayOptions.levels.empty()) o.autoplayOptions.levels = {1, 2, 3};
+        if (auto problem = ValidateAutoplayOptions(o.autoplayOptions)) {
+            std::cerr << "coaster: " << *problem << "\n";
+            return AutoplayDriver::kExitBadArguments;
+        }
     }
     return -1;
 }

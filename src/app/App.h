@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <string>
 
+#include "app/Autoplay.h"
+
 struct AppOptions {
     bool headless = false;
     bool autoplay = false;
@@ -14,6 +16,7 @@ struct AppOptions {
     float frameTime = 1.0f / 60.0f;  // s per frame in headless runs
     int width = 1280, height = 720;  // window size in pixels
     bool fullscreen = false;
+    AutoplayOptions autoplayOptions;  // with --autoplay: --theme, --level, --policy
 };
 
 // Parses the command line. Returns -1 to go on, else the exit code (help, bad flags).
