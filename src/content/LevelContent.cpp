@@ -104,7 +104,8 @@ struct Checker {
     }
 };
 
-tt::ActDirection ParseDirection(Checker& c, const json& j, const std::string& where, tt::ActDirection fallback) {
+tt::ActDirection ParseDirection(Checker& c, const json& j, const std::string& where,
+                                tt::ActDirection fallback) {
     if (!j.is_string()) {
         c.Fail(where, "expected \"Both\", \"Forward\" or \"Backward\"");
         return fallback;
@@ -122,7 +123,8 @@ void ParseZone(Checker& c, const json& j, const std::string& where, tt::SpeedAnd
     c.OptNumber(j, "targetSpeed", where, zone.targetSpeed);
     c.OptNumber(j, "maxForce", where, zone.maxForce);
     if (zone.maxForce < 0) c.Fail(where + ".maxForce", "must not be negative");
-    if (j.contains("direction")) zone.direction = ParseDirection(c, j["direction"], where + ".direction", zone.direction);
+    if (j.contains("direction"))
+        zone.direction = ParseDirection(c, j["direction"], where + ".direction", zone.direction);
 }
 
 struct Defaults {
@@ -167,7 +169,8 @@ void ParsePiece(Checker& c, const json& j, const std::string& where, const Defau
         else if (s == "EndStop")
             p.outOfTrack = tt::EndOfLineBehavior::EndStop;
         else
-            c.Fail(where + ".outOfTrack", "unknown behaviour \"" + s + "\" (FallOffTrack, ContinueStraight, EndStop)");
+            c.Fail(where + ".outOfTrack",
+                   "unknown behaviour \"" + s + "\" (FallOffTrack, ContinueStraight, EndStop)");
     }
     if (j.contains("kind")) {
         std::string s;
@@ -184,7 +187,8 @@ void ParsePiece(Checker& c, const json& j, const std::string& where, const Defau
     c.OptNumber(j, "waitTime", where, p.waitTime);
 }
 
-void ParsePieces(Checker& c, const json& j, const std::string& where, const Defaults& d, LevelRouteData& route) {
+void ParsePieces(Checker& c, const json& j, const std::string& where, const Defaults& d,
+                 LevelRouteData& route) {
     if (!j.is_array() || j.empty()) {
         c.Fail(where, "expected a non-empty list of pieces");
         return;
@@ -220,20 +224,42 @@ void CheckPlace(Checker& c, const LevelContent& content, const LevelPlaceData& a
         return;
     }
     if (at.piece < 0 || at.piece >= static_cast<int>(r->pieces.size()))
-        c.Fail(where + ".piece", "route \"" + at.route + "\" has no piece " + std::to_string(at.piece) + " (it has " +
-                                     std::to_string(r->pieces.size()) + ")");
+        c.Fail(where + ".piece", "route \"" + at.route + "\" has no piece " + std::to_string(at.piece) +
+                                     " (it has " + std::to_string(r->pieces.size()) + ")");
 }
 
 }  // namespace
 
 const std::vector<std::string>& KnownLevelTriggerNames() {
-    static const std::vector<std::string> names = {
-        "Circle_start",     "Circle_end",          "Rollup_start",       "Rolldown_start",     "Roll_end",
-        "brakeTrigger",     "parkTrigger",         "FinalLevel",         "TiltRight_hint",     "TiltLeft_hint",
-        "TiltLeft",         "TiltRight",           "TiltCheck",          "GyroEnable",         "station1",
-        "breakTrigger",     "trackCrossedTrigger", "levelFailedTrigger", "AiBrakeTrigger",     "AiBrakeTrigger1",
-        "canSwitch",        "cannotSwitch",        "speedCheck",         "Startsnoweffect",    "Stopsnoweffect",
-        "cartPhysicChanger", "exitedAnimOnUpwards", "exitedAnimDownUpwards", "idleNonLoopTrigger"};
+    static const std::vector<std::string> names = {"Circle_start",
+                                                   "Circle_end",
+                                                   "Rollup_start",
+                                                   "Rolldown_start",
+                                                   "Roll_end",
+                                                   "brakeTrigger",
+                                                   "parkTrigger",
+                                                   "FinalLevel",
+                                                   "TiltRight_hint",
+                                                   "TiltLeft_hint",
+                                                   "TiltLeft",
+                                                   "TiltRight",
+                                                   "TiltCheck",
+                                                   "GyroEnable",
+                                                   "station1",
+                                                   "breakTrigger",
+                                                   "trackCrossedTrigger",
+                                                   "levelFailedTrigger",
+                                                   "AiBrakeTrigger",
+                                                   "AiBrakeTrigger1",
+                                                   "canSwitch",
+                                                   "cannotSwitch",
+                                                   "speedCheck",
+                                                   "Startsnoweffect",
+                                                   "Stopsnoweffect",
+                                                   "cartPhysicChanger",
+                                                   "exitedAnimOnUpwards",
+                                                   "exitedAnimDownUpwards",
+                                                   "idleNonLoopTrigger"};
     return names;
 }
 
@@ -307,9 +333,11 @@ std::optional<LevelContent> LevelContent::Parse(const json& doc, const std::stri
                 if (!c.Object(bs[i], where)) continue;
                 LevelRouteData b;
                 c.OptString(bs[i], "name", where, b.name);
-                if (b.name.empty() || b.name == "main") c.Fail(where + ".name", "a branch needs its own name");
+                if (b.name.empty() || b.name == "main")
+                    c.Fail(where + ".name", "a branch needs its own name");
                 for (auto& other : content.branches)
-                    if (other.name == b.name) c.Fail(where + ".name", "two branches are named \"" + b.name + "\"");
+                    if (other.name == b.name)
+                        c.Fail(where + ".name", "two branches are named \"" + b.name + "\"");
                 if (!bs[i].contains("from"))
                     c.Fail(where, "missing \"from\" (the main piece the branch leaves)");
                 else
@@ -383,7 +411,8 @@ std::optional<LevelContent> LevelContent::Parse(const json& doc, const std::stri
             else
                 ParsePlace(c, ts[i]["at"], where + ".at", t.at);
             c.OptVec3(ts[i], "size", where, t.size);
-            if (t.size.x <= 0 || t.size.y <= 0 || t.size.z <= 0) c.Fail(where + ".size", "every side must be positive");
+            if (t.size.x <= 0 || t.size.y <= 0 || t.size.z <= 0)
+                c.Fail(where + ".size", "every side must be positive");
             c.OptString(ts[i], "tag", where, t.tag);
             c.OptBool(ts[i], "active", where, t.active);
             if (ts[i].contains("params")) {
@@ -395,8 +424,8 @@ std::optional<LevelContent> LevelContent::Parse(const json& doc, const std::stri
             CheckPlace(c, content, t.at, where + ".at");
             const auto& known = KnownLevelTriggerNames();
             if (!t.name.empty() && std::find(known.begin(), known.end(), t.name) == known.end())
-                Log::Warning("Level content " + source + ": " + where + ": no level script reacts to a trigger named \"" +
-                             t.name + "\".");
+                Log::Warning("Level content " + source + ": " + where +
+                             ": no level script reacts to a trigger named \"" + t.name + "\".");
             content.triggers.push_back(std::move(t));
         }
     }

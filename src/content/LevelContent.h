@@ -2,11 +2,10 @@
 // A level's content as plain data: the file format of resources/levels/*.json parsed and checked, before
 // anything is built (LevelContentBuilder turns it into objects). resources/levels/FORMAT.md describes
 // the file.
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/math/Math.h"
 #include "track/CurveType.h"
@@ -18,16 +17,16 @@
 struct LevelPieceData {
     enum class Kind { Normal, Station, Lift };
 
-    std::string name;                             // object name; piece 0 of the main route is "TrackMain"
-    TarWhistle::Track::SimpleTransform end;       // end pose relative to the piece's start
+    std::string name;                        // object name; piece 0 of the main route is "TrackMain"
+    TarWhistle::Track::SimpleTransform end;  // end pose relative to the piece's start
     TarWhistle::Track::CurveType curveType = TarWhistle::Track::CurveType::HermiteV2;
-    float startStrength = 1.4142135f;             // tangent scale, in chord lengths
+    float startStrength = 1.4142135f;  // tangent scale, in chord lengths
     float endStrength = 1.4142135f;
     TarWhistle::Track::SpeedAndForce acceleration;
     TarWhistle::Track::SpeedAndForce brakes;
     TarWhistle::Track::EndOfLineBehavior outOfTrack = TarWhistle::Track::EndOfLineBehavior::FallOffTrack;
     Kind kind = Kind::Normal;
-    float waitTime = 6.0f;  // station pieces: s the track station holds a cart
+    float waitTime = 6.0f;     // station pieces: s the track station holds a cart
     float tieInterval = 2.0f;  // world units
 };
 
@@ -42,7 +41,7 @@ struct LevelRouteData {
 struct LevelPlaceData {
     std::string route = "main";
     int piece = 0;
-    float t = 0.0f;  // 0..1 of the curve
+    float t = 0.0f;                  // 0..1 of the curve
     Vector3 offset = Vector3::zero;  // in the rail's frame at that point (x right, y up, z forward)
 };
 
@@ -56,14 +55,14 @@ struct LevelTriggerData {
     std::string name;  // dispatch name: "parkTrigger", "station1", "speedCheck", ...
     LevelPlaceData at;
     Vector3 size = Vector3(6.0f, 5.0f, 1.0f);  // world units, box across the track
-    std::string tag;                            // empty: "Untagged"
+    std::string tag;                           // empty: "Untagged"
     bool active = true;
     nlohmann::json params = nlohmann::json::object();  // extra settings read by trigger extensions
 };
 
 struct LevelStationData {
     LevelPlaceData at;
-    float side = 3.5f;   // world units to the right of the rail where the platform stands
+    float side = 3.5f;    // world units to the right of the rail where the platform stands
     bool trigger = true;  // add the "station1" stop trigger and a "stop1" marker
 };
 
@@ -81,7 +80,7 @@ struct LevelAiCartData {
     LevelPlaceData at;
     std::string prefab = "Coaster2";
     Vector3 size = Vector3(1.2f, 1.2f, 2.6f);  // collider, world units
-    bool active = false;                        // shown by the AI triggers
+    bool active = false;                       // shown by the AI triggers
 };
 
 struct LevelSceneryData {
@@ -93,13 +92,13 @@ struct LevelSceneryData {
     Color fogColor = Color(0.72f, 0.82f, 0.92f, 1.0f);
     float fogStart = 120.0f;  // world units
     float fogEnd = 600.0f;
-    bool terrain = true;       // a ground object named "Terrain"
-    float terrainY = -2.0f;    // world height of the ground's top
+    bool terrain = true;         // a ground object named "Terrain"
+    float terrainY = -2.0f;      // world height of the ground's top
     float terrainSize = 600.0f;  // world units, square, centred under the track's start
 };
 
 struct LevelContent {
-    std::string name;                       // resource name, "level1n"
+    std::string name;                          // resource name, "level1n"
     TarWhistle::Track::SimpleTransform start;  // world pose of the main route's start
     LevelRouteData main;
     std::vector<LevelRouteData> branches;

@@ -43,7 +43,9 @@ GameObject* Group(const std::string& name, Transform* parent) {
     return GameObject::Create(name, parent);
 }
 
-void PlaceAt(GameObject& go, const tt::SimpleTransform& pose) { pose.ApplyTo(go); }
+void PlaceAt(GameObject& go, const tt::SimpleTransform& pose) {
+    pose.ApplyTo(go);
+}
 
 tt::Track* BuildPiece(const LevelPieceData& p, const tt::SimpleTransform& start, Transform* parent,
                       const std::shared_ptr<Mesh>& rail, const std::shared_ptr<Mesh>& tie) {
@@ -113,12 +115,13 @@ GameObject* LevelContentBuilder::Build(const LevelContent& c) {
     // Things only the build can check: every prop's prefab must exist.
     for (size_t i = 0; i < c.props.size(); ++i)
         if (!Resources::HasPrefab(c.props[i].prefab)) {
-            Log::Error("Level content " + c.name + ": props[" + std::to_string(i) + "].prefab: no prefab named \"" +
-                       c.props[i].prefab + "\".");
+            Log::Error("Level content " + c.name + ": props[" + std::to_string(i) +
+                       "].prefab: no prefab named \"" + c.props[i].prefab + "\".");
             return nullptr;
         }
     if (c.aiCart && !Resources::HasPrefab(c.aiCart->prefab)) {
-        Log::Error("Level content " + c.name + ": aiCart.prefab: no prefab named \"" + c.aiCart->prefab + "\".");
+        Log::Error("Level content " + c.name + ": aiCart.prefab: no prefab named \"" + c.aiCart->prefab +
+                   "\".");
         return nullptr;
     }
     if (!Resources::Has<Mesh>(tt::TrackSourceMeshes::railProfileName)) tt::RegisterTrackMeshes();
@@ -182,15 +185,18 @@ GameObject* LevelContentBuilder::Build(const LevelContent& c) {
     for (size_t i = 0; i < c.stations.size(); ++i) {
         const LevelStationData& s = c.stations[i];
         tt::SimpleTransform pose = *c.PoseAt(s.at);
-        tt::SimpleTransform upright(pose.position, Quaternion::Euler(0.0f, pose.rotation.eulerAngles().y, 0.0f));
-        GameObject* platform = Resources::HasPrefab("Station") ? Resources::Instantiate("Station") : GameObject::Create();
+        tt::SimpleTransform upright(pose.position,
+                                    Quaternion::Euler(0.0f, pose.rotation.eulerAngles().y, 0.0f));
+        GameObject* platform =
+            Resources::HasPrefab("Station") ? Resources::Instantiate("Station") : GameObject::Create();
         platform->name = "Station" + std::to_string(i + 1);
         platform->transform()->SetParent(stationGroup->transform(), false);
         PlaceAt(*platform, tt::SimpleTransform(upright * Vector3(s.side, 0.0f, 0.0f), upright.rotation));
         if (s.trigger) {
             MakeTrigger("station1", "station1", pose, Vector3(6.0f, 5.0f, 1.0f), triggerGroup->transform());
             // The stop marker stands just past the stopping point and goes away when the train leaves.
-            GameObject* stop = GameObject::Create("StopMarker" + std::to_string(i + 1), stationGroup->transform());
+            GameObject* stop =
+                GameObject::Create("StopMarker" + std::to_string(i + 1), stationGroup->transform());
             stop->tag = "stop1";
             PlaceAt(*stop, tt::SimpleTransform(upright * Vector3(1.6f, 0.0f, 3.0f), upright.rotation));
             if (Resources::Has<Mesh>("TrackTie")) {
@@ -226,7 +232,8 @@ GameObject* LevelContentBuilder::Build(const LevelContent& c) {
         auto* box = ai->AddComponent<BoxCollider>();
         box->SetSize(a.size);
         box->SetCenter(Vector3(0.0f, a.size.y * 0.5f, 0.0f));
-        if (GameObject* model = Resources::Instantiate(a.prefab)) model->transform()->SetParent(ai->transform(), false);
+        if (GameObject* model = Resources::Instantiate(a.prefab))
+            model->transform()->SetParent(ai->transform(), false);
         if (!a.active) ai->SetActive(false);
         manager->aiCart = ai;
     }
@@ -258,8 +265,8 @@ void LevelContentBuilder::RegisterLevelPrefabs() {
     tt::RegisterTrackMeshes();
     std::error_code ec;
     const auto dir = Resources::Root() / "levels";
-    for (auto it = std::filesystem::directory_iterator(dir, ec); !ec && it != std::filesystem::directory_iterator();
-         it.increment(ec)) {
+    for (auto it = std::filesystem::directory_iterator(dir, ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
         if (!it->is_regular_file(ec) || it->path().extension() != ".json") continue;
         const std::string name = it->path().stem().string();
         Resources::RegisterPrefab(name, [name] { return LevelContentBuilder::Instantiate(name); });

@@ -3,9 +3,8 @@
 // their links, the switch, trigger volumes, stations, props, the AI cart and the ground; and registers
 // every level file as a prefab so Resources::Instantiate("level1n") builds it.
 #include <functional>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "content/LevelContent.h"
 

@@ -1,7 +1,8 @@
 // The controller's calls into other level parts (throttle, cameras, banners, loading screen), kept apart
 // so the core flow reads without them.
-#include "level/CrashPopupHandler.h"
 #include "level/GameManager.h"
+
+#include "level/CrashPopupHandler.h"
 #include "level/LevelManager.h"
 #include "level/SpeedControl.h"
 #include "menus/MarlowindLoading.h"

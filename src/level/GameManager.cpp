@@ -25,7 +25,8 @@ void SetCameraEnabled(GameObject* obj, bool on) {
 }
 
 bool IsFirstLevelOfFirstTheme() {
-    return PlayerPrefs::GetInt(PrefKeys::selectedLevel) == 1 && PlayerPrefs::GetInt(PrefKeys::SelectTheme) == 1;
+    return PlayerPrefs::GetInt(PrefKeys::selectedLevel) == 1 &&
+           PlayerPrefs::GetInt(PrefKeys::SelectTheme) == 1;
 }
 
 }  // namespace
@@ -55,14 +56,20 @@ GameManager::~GameManager() {
 
 std::string GameManager::ContentName(int theme, int level) {
     switch (theme) {
-        case 1: return "level" + std::to_string(level) + "n";
-        case 2: return "level" + std::to_string(level) + "w";
-        case 3: return "level" + std::to_string(level);
-        default: return {};
+        case 1:
+            return "level" + std::to_string(level) + "n";
+        case 2:
+            return "level" + std::to_string(level) + "w";
+        case 3:
+            return "level" + std::to_string(level);
+        default:
+            return {};
     }
 }
 
-int GameManager::ContentLevel(int theme, int level) { return theme == 2 && level > 7 ? level - 3 : level; }
+int GameManager::ContentLevel(int theme, int level) {
+    return theme == 2 && level > 7 ? level - 3 : level;
+}
 
 int GameManager::RewardFor(int theme, int level) {
     static constexpr int kTable[10] = {1000, 1200, 1400, 1500, 1800, 2100, 2500, 2600, 2800, 3000};
@@ -74,10 +81,14 @@ int GameManager::RewardFor(int theme, int level) {
 
 int GameManager::CurrentThemeLevel(int theme) {
     switch (theme) {
-        case 1: return MarlowindLevelSelection::selectedLevel;
-        case 2: return LevelThemeMountain::selectedLevel;
-        case 3: return LevelthemPark::selectedLevel;
-        default: return 0;
+        case 1:
+            return MarlowindLevelSelection::selectedLevel;
+        case 2:
+            return LevelThemeMountain::selectedLevel;
+        case 3:
+            return LevelthemPark::selectedLevel;
+        default:
+            return 0;
     }
 }
 
@@ -85,15 +96,21 @@ void GameManager::SetShown(const Ref<GameObject>& obj, bool on) {
     if (GameObject* go = obj.get()) go->SetActive(on);
 }
 
-void GameManager::ShowHud(bool on) { SetShown(HUD, on); }
+void GameManager::ShowHud(bool on) {
+    SetShown(HUD, on);
+}
 
-void GameManager::Awake() { _instance = this; }
+void GameManager::Awake() {
+    _instance = this;
+}
 
 void GameManager::OnDestroy() {
     if (_instance == this) _instance = nullptr;
 }
 
-void GameManager::OnEnable() { ChooseOpeningCamera(); }
+void GameManager::OnEnable() {
+    ChooseOpeningCamera();
+}
 
 void GameManager::ChooseOpeningCamera() {
     if (IsFirstLevelOfFirstTheme()) {
@@ -118,7 +135,8 @@ void GameManager::Start() {
         // Without a track there is nothing to drive: leave for the menu rather than strand the player.
         Log::Error("GameManager: no playable level content for theme " + std::to_string(theme) + " level " +
                        std::to_string(PlayerPrefs::GetInt(PrefKeys::selectedLevel)) +
-                       (theme >= 1 && theme <= 3 ? " (\"" + ContentName(theme, levelToLoad) + "\")" : std::string()) +
+                       (theme >= 1 && theme <= 3 ? " (\"" + ContentName(theme, levelToLoad) + "\")"
+                                                 : std::string()) +
                        "; returning to the menu.",
                    gameObject());
         gameIsActive = false;
@@ -223,7 +241,8 @@ void GameManager::LevelComplete() {
         if (level >= unlocked) PlayerPrefs::SetInt(key, unlocked + 1);
     }
     // Theme unlocks only ever go up: a theme the main menu already opened stays open.
-    if (PlayerPrefs::GetInt(PrefKeys::unlockLevels) >= 4 && theme >= PlayerPrefs::GetInt(PrefKeys::Unlock_Theme))
+    if (PlayerPrefs::GetInt(PrefKeys::unlockLevels) >= 4 &&
+        theme >= PlayerPrefs::GetInt(PrefKeys::Unlock_Theme))
         PlayerPrefs::SetInt(PrefKeys::Unlock_Theme, std::max(2, PlayerPrefs::GetInt(PrefKeys::Unlock_Theme)));
     if (PlayerPrefs::GetInt(PrefKeys::unlockLevelsMountain) >= 4 &&
         theme >= PlayerPrefs::GetInt(PrefKeys::Unlock_Theme))
@@ -231,9 +250,13 @@ void GameManager::LevelComplete() {
     SceneManager::LoadScene("LevelComplete");
 }
 
-void GameManager::LevelFailed() { Fail(crashPopupHandler.get()); }
+void GameManager::LevelFailed() {
+    Fail(crashPopupHandler.get());
+}
 
-void GameManager::LevelFailed_time() { Fail(timeoutpopup.get()); }
+void GameManager::LevelFailed_time() {
+    Fail(timeoutpopup.get());
+}
 
 void GameManager::Fail(CrashPopupHandler* banner) {
     HideBannerAd();
@@ -244,7 +267,9 @@ void GameManager::Fail(CrashPopupHandler* banner) {
     if (banner) ShowBanner(banner);
 }
 
-void GameManager::OnLevelFailed() { SceneManager::LoadScene("LevelFailed"); }
+void GameManager::OnLevelFailed() {
+    SceneManager::LoadScene("LevelFailed");
+}
 
 void GameManager::PauseGame() {
     if (auto* ads = AdController::instance) {

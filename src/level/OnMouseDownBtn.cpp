@@ -29,7 +29,9 @@ void ShowHud() {
         if (GameObject* hud = gm->HUD.get()) hud->SetActive(true);
 }
 
-AudioSource* SourceOn(GameObject* go) { return go ? go->GetComponent<AudioSource>() : nullptr; }
+AudioSource* SourceOn(GameObject* go) {
+    return go ? go->GetComponent<AudioSource>() : nullptr;
+}
 
 void Stop(AudioSource* s) {
     if (s) s->Stop();

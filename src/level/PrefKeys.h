@@ -7,14 +7,14 @@
 namespace PrefKeys {
 
 // Progress.
-inline constexpr const char* totalMoney = "totalMoney";            // int: coin balance
-inline constexpr const char* SelectTheme = "SelectTheme";          // int: current theme 1..3
-inline constexpr const char* selectedLevel = "selectedLevel";      // int: level to play, 1-based
-inline constexpr const char* Unlock_Theme = "Unlock_Theme";        // int: highest playable theme
-inline constexpr const char* unlockLevels = "unlockLevels";        // int: playable levels of theme 1
+inline constexpr const char* totalMoney = "totalMoney";        // int: coin balance
+inline constexpr const char* SelectTheme = "SelectTheme";      // int: current theme 1..3
+inline constexpr const char* selectedLevel = "selectedLevel";  // int: level to play, 1-based
+inline constexpr const char* Unlock_Theme = "Unlock_Theme";    // int: highest playable theme
+inline constexpr const char* unlockLevels = "unlockLevels";    // int: playable levels of theme 1
 inline constexpr const char* unlockLevelsMountain = "unlockLevelsMountain";  // int: theme 2
 inline constexpr const char* unlockLevelspark = "unlockLevelspark";          // int: theme 3
-inline constexpr const char* Intro = "Intro";                      // int: theme intros seen, 0..3
+inline constexpr const char* Intro = "Intro";                                // int: theme intros seen, 0..3
 
 // Coaster ownership, text "unlock" when owned.
 inline constexpr std::array<const char*, 8> coasters = {"coaster1", "coaster2", "coaster3", "coaster4",
@@ -31,16 +31,17 @@ inline constexpr const char* RolateSwing = "RolateSwing";
 inline constexpr const char* PetsRing = "PetsRing";
 inline constexpr const char* Foun = "Foun";
 inline constexpr const char* WaterHouse = "WaterHouse";
-inline constexpr std::array<const char*, 8> attractions = {Jintwheel, Ferriswheel, Train, Roll,
-                                                           RolateSwing, PetsRing, Foun, WaterHouse};
+inline constexpr std::array<const char*, 8> attractions = {Jintwheel,   Ferriswheel, Train, Roll,
+                                                           RolateSwing, PetsRing,    Foun,  WaterHouse};
 
 // Park income.
-inline constexpr const char* MoneyIncrement = "MoneyIncrement";  // int: coins per income period
-inline constexpr const char* StartGenerating = "StartGenerating";  // int: 1 = income on
+inline constexpr const char* MoneyIncrement = "MoneyIncrement";        // int: coins per income period
+inline constexpr const char* StartGenerating = "StartGenerating";      // int: 1 = income on
 inline constexpr const char* GameObjectEnabled = "GameObjectEnabled";  // int: 1 = park visited
 
 // Daily bonus: "Day_1".."Day_7" (0 not claimed, 2 claimed), day of month of the last claim, coin count.
-inline constexpr std::array<const char*, 7> days = {"Day_1", "Day_2", "Day_3", "Day_4", "Day_5", "Day_6", "Day_7"};
+inline constexpr std::array<const char*, 7> days = {"Day_1", "Day_2", "Day_3", "Day_4",
+                                                    "Day_5", "Day_6", "Day_7"};
 inline constexpr const char* LastDate = "LastDate";
 inline constexpr const char* Coins = "Coins";
 
@@ -64,10 +65,14 @@ inline constexpr const char* kTrue = "true";
 // The unlock-count key of theme 1..3; null for any other theme.
 inline constexpr const char* UnlockKeyForTheme(int theme) {
     switch (theme) {
-        case 1: return unlockLevels;
-        case 2: return unlockLevelsMountain;
-        case 3: return unlockLevelspark;
-        default: return nullptr;
+        case 1:
+            return unlockLevels;
+        case 2:
+            return unlockLevelsMountain;
+        case 3:
+            return unlockLevelspark;
+        default:
+            return nullptr;
     }
 }
 

@@ -13,6 +13,7 @@
 #include "level/PrefKeys.h"
 #include "level/SpeedControl.h"
 #include "platform/core/Core.h"
+#include "platform/input/Input.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Texture.h"
@@ -36,6 +37,16 @@ std::vector<PartEntry>& Parts() {
 }
 
 uint64_t nextAdded = 0;
+
+// The phone's back key (Escape on a desktop) toggles the pause page.
+class LevelBackKey : public Behaviour {
+public:
+    LevelBackKey() { SetCallbacks(kUpdate); }
+    void Update() override {
+        if (Input::backKeyDown())
+            if (GameManager* gm = GameManager::_instance) gm->PauseOnQuit();
+    }
+};
 
 // HUD colours: bright and saturated so they read over any sky.
 constexpr Color kInk = Color::FromHex(0x1B263B);
@@ -76,8 +87,9 @@ Image* Panel(const std::string& name, Transform* parent, const Vector2& anchor, 
     return img;
 }
 
-Text* Label(const std::string& name, Transform* parent, const std::string& text, int size, const Vector2& anchor,
-            const Vector2& pos, const Vector2& box, const Color& color = Color::white) {
+Text* Label(const std::string& name, Transform* parent, const std::string& text, int size,
+            const Vector2& anchor, const Vector2& pos, const Vector2& box,
+            const Color& color = Color::white) {
     Text* t = UIFactory::CreateText(name, parent, text, size, anchor, pos, box);
     t->bold = true;
     t->color = color;
@@ -97,8 +109,9 @@ Button* RoundButton(const std::string& name, Transform* parent, const Vector2& a
 }
 
 // A pause-page style button: taps go through OnMouseDownBtn, which acts by the object's name.
-OnMouseDownBtn* NamedButton(const std::string& name, Transform* parent, const Vector2& pos, const Vector2& size,
-                            const Color& color, const std::string& label, int fontSize = 52) {
+OnMouseDownBtn* NamedButton(const std::string& name, Transform* parent, const Vector2& pos,
+                            const Vector2& size, const Color& color, const std::string& label,
+                            int fontSize = 52) {
     Button* b = RoundButton(name, parent, {0.5f, 0.5f}, pos, size, color, label, fontSize);
     auto* handler = b->gameObject()->AddComponent<OnMouseDownBtn>();
     Ref<OnMouseDownBtn> ref(handler);
@@ -134,26 +147,31 @@ void BuildHud(LevelSceneRefs& r) {
     hud->Stretch();
     r.HUD = hud->gameObject();
 
-    Button* pause = RoundButton("pauseBtn", hud->transform(), {0.0f, 1.0f}, {110, -110}, {150, 150}, kOrange, "II", 64);
+    Button* pause =
+        RoundButton("pauseBtn", hud->transform(), {0.0f, 1.0f}, {110, -110}, {150, 150}, kOrange, "II", 64);
     pause->onClick.AddPersistentListener([] {
         if (GameManager* gm = GameManager::_instance) gm->PauseGame();
     });
-    Button* cam = RoundButton("camBtn", hud->transform(), {0.0f, 1.0f}, {290, -110}, {150, 150}, kBlue, "CAM", 40);
+    Button* cam =
+        RoundButton("camBtn", hud->transform(), {0.0f, 1.0f}, {290, -110}, {150, 150}, kBlue, "CAM", 40);
     cam->onClick.AddPersistentListener([] {
         if (GameManager* gm = GameManager::_instance) gm->ChangeCam();
     });
 
     // The timer stays on screen through station stops, so it is not part of the HUD.
-    Image* timerBg = Panel("Timer", ct, {0.5f, 1.0f}, {0, -95}, {340, 130}, Color(kInk.r, kInk.g, kInk.b, 0.85f));
+    Image* timerBg =
+        Panel("Timer", ct, {0.5f, 1.0f}, {0, -95}, {340, 130}, Color(kInk.r, kInk.g, kInk.b, 0.85f));
     r.timer = timerBg->gameObject();
-    r.timerText = Label("TimerText", timerBg->transform(), "0:00", 80, {0.5f, 0.5f}, {0, 0}, {320, 120}, kGold);
+    r.timerText =
+        Label("TimerText", timerBg->transform(), "0:00", 80, {0.5f, 0.5f}, {0, 0}, {320, 120}, kGold);
     r.marlowindTimer = r.timer->AddComponent<MarlowindTimer>();
     r.marlowindTimer->timerTxt = r.timerText;
     r.timer->SetActive(false);
 
     // Lesson hands and tilt prompts.
     r.handStopAnimation = Prompt("handStopAnimation", ct, {0.5f, 0.0f}, {0, 330}, "Tap BRAKE to stop!", kRed);
-    r.trackSwitchHandAnim = Prompt("trackSwitchHandAnim", ct, {0.5f, 0.0f}, {0, 330}, "Tap SWITCH to change track!", kPurple);
+    r.trackSwitchHandAnim =
+        Prompt("trackSwitchHandAnim", ct, {0.5f, 0.0f}, {0, 330}, "Tap SWITCH to change track!", kPurple);
     r.ShowTiltpop = Prompt("ShowTiltpop", ct, {0.5f, 0.5f}, {0, 220}, "Tilt your phone to lean!", kBlue);
     r.RightTilt_Help = Prompt("RightTilt_Help", ct, {1.0f, 0.5f}, {-420, 120}, "Tilt RIGHT  >>", kGreen);
     r.LeftTilt_Help = Prompt("LeftTilt_Help", ct, {0.0f, 0.5f}, {420, 120}, "<<  Tilt LEFT", kGreen);
@@ -164,10 +182,12 @@ void BuildHud(LevelSceneRefs& r) {
     UIFactory::CreateImage("Dim", ai->transform(), {0.5f, 0.5f}, {0, 0}, {1920, 1080}, Color(0, 0, 0, 0.55f));
     Image* aiPanel = Panel("Panel", ai->transform(), {0.5f, 0.5f}, {0, 0}, {1100, 560}, kPanel);
     Label("Title", aiPanel->transform(), "WATCH OUT!", 90, {0.5f, 1.0f}, {0, -90}, {1000, 120}, kGold);
-    Text* body = Label("Body", aiPanel->transform(), "Another cart is on the track ahead.\nBrake and keep your distance!",
-                       48, {0.5f, 0.5f}, {0, 10}, {1000, 160});
+    Text* body = Label("Body", aiPanel->transform(),
+                       "Another cart is on the track ahead.\nBrake and keep your distance!", 48, {0.5f, 0.5f},
+                       {0, 10}, {1000, 160});
     body->bold = false;
-    OnMouseDownBtn* close = NamedButton("closeAiHelp", aiPanel->transform(), {0, -180}, {360, 130}, kGreen, "OK");
+    OnMouseDownBtn* close =
+        NamedButton("closeAiHelp", aiPanel->transform(), {0, -180}, {360, 130}, kGreen, "OK");
     r.aiHelpPopUp = ai->gameObject();
     r.okBtn = close->gameObject();
     r.aiHelpPopUp->SetActive(false);
@@ -179,7 +199,8 @@ void BuildHud(LevelSceneRefs& r) {
     // Pause page.
     RectTransform* page = UIFactory::CreateRect("PausePage", ct);
     page->Stretch();
-    UIFactory::CreateImage("Dim", page->transform(), {0.5f, 0.5f}, {0, 0}, {1920, 1080}, Color(0, 0, 0, 0.6f));
+    UIFactory::CreateImage("Dim", page->transform(), {0.5f, 0.5f}, {0, 0}, {1920, 1080},
+                           Color(0, 0, 0, 0.6f));
     Image* panel = Panel("Panel", page->transform(), {0.5f, 0.5f}, {0, 0}, {900, 780}, kPanel);
     Transform* pt = panel->transform();
     Label("Title", pt, "PAUSED", 100, {0.5f, 1.0f}, {0, -95}, {800, 130}, kGold);
@@ -188,7 +209,8 @@ void BuildHud(LevelSceneRefs& r) {
     NamedButton("homeBtn", pt, {0, -210}, {540, 130}, kPurple, "HOME");
     NamedButton("closePause", pt, {400, 340}, {120, 120}, kRed, "X", 60);
     OnMouseDownBtn* on = NamedButton("SOUNDON", pt, {-330, -330}, {200, 110}, kGreen, "SOUND", 36);
-    OnMouseDownBtn* off = NamedButton("SOUNDOFF", pt, {-330, -330}, {200, 110}, Color::FromHex(0x6C757D), "MUTED", 36);
+    OnMouseDownBtn* off =
+        NamedButton("SOUNDOFF", pt, {-330, -330}, {200, 110}, Color::FromHex(0x6C757D), "MUTED", 36);
     for (OnMouseDownBtn* b : {on, off}) {
         b->Sounon = on->gameObject();
         b->soundoff = off->gameObject();
@@ -218,7 +240,8 @@ void BuildCameras(LevelSceneRefs& r) {
 // Fills what the parts left empty from the scene itself, so a part need not report everything.
 void FillFromScene(LevelSceneRefs& r) {
     if (!r.speedControl)
-        if (GameObject* control = GameObject::Find("Control")) r.speedControl = control->GetComponent<SpeedControl>();
+        if (GameObject* control = GameObject::Find("Control"))
+            r.speedControl = control->GetComponent<SpeedControl>();
     if (r.carts.empty()) {
         for (tt::TrackCart* c : FindObjectsOfType<tt::TrackCart>(true))
             if (c->gameObject()->name.rfind("Cart", 0) == 0) r.carts.push_back(c);
@@ -280,10 +303,14 @@ std::vector<std::string> LevelScenePartNames() {
 
 std::string LevelSceneName(int theme) {
     switch (theme) {
-        case 1: return "InGame1";
-        case 2: return "InGame2";
-        case 3: return "InGame";
-        default: return {};
+        case 1:
+            return "InGame1";
+        case 2:
+            return "InGame2";
+        case 3:
+            return "InGame";
+        default:
+            return {};
     }
 }
 
@@ -305,6 +332,7 @@ void BuildLevelScene(Scene& /*scene*/, int theme) {
 
     GameObject* gmObj = GameObject::Create("GameManager");
     r.gameManager = gmObj->AddComponent<GameManager>();
+    gmObj->AddComponent<LevelBackKey>();
     r.contentRoot = GameObject::Create("LevelProps");
 
     BuildCameras(r);

@@ -62,7 +62,7 @@ struct LevelSceneRefs {
     // The train: DRIVE builds it.
     GameObject* trainRoot = nullptr;
     std::vector<TarWhistle::Track::TrackCart*> carts;  // lead cart first
-    SpeedControl* speedControl = nullptr;               // on the object "Control"
+    SpeedControl* speedControl = nullptr;              // on the object "Control"
     GameObject* coasterHead = nullptr;
 
     // Effects: PRESENTATION's.

@@ -167,13 +167,15 @@ TEST_F(LevelContentTest, TriggerExtensionsDecorateVolumesBeforeTheyWake) {
 
 // ---- Malformed files -----------------------------------------------------------------------------------
 
-struct BadCase {
+struct ContentBadCase {
     const char* label;
     const char* patch;  // JSON merge patch applied to the small level
     const char* says;   // part of the error line
 };
 
-class LevelContentRejects : public LevelContentTest, public ::testing::WithParamInterface<BadCase> {};
+using Bad = ContentBadCase;
+
+class LevelContentRejects : public LevelContentTest, public ::testing::WithParamInterface<ContentBadCase> {};
 
 TEST_P(LevelContentRejects, LogsWhatIsWrongAndBuildsNothing) {
     const auto& c = GetParam();
@@ -190,31 +192,34 @@ TEST_P(LevelContentRejects, LogsWhatIsWrongAndBuildsNothing) {
     EXPECT_TRUE(named) << c.label << ": no error naming the file and \"" << c.says << "\"";
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, LevelContentRejects,
     ::testing::Values(
-        BadCase{"no pieces", R"({"pieces": null})", "pieces"},
-        BadCase{"empty pieces", R"({"pieces": []})", "non-empty"},
-        BadCase{"piece without end", R"({"pieces": [{"curve": "Hermite"}]})", "missing \"end\""},
-        BadCase{"end at start", R"({"pieces": [{"end": {"position": [0, 0, 0]}}]})", "end is at the start"},
-        BadCase{"first piece renamed", R"({"pieces": [{"name": "Start", "end": {"position": [0, 0, 5]}}]})",
+        Bad{"no pieces", R"({"pieces": null})", "pieces"},
+        Bad{"empty pieces", R"({"pieces": []})", "non-empty"},
+        Bad{"piece without end", R"({"pieces": [{"curve": "Hermite"}]})", "missing \"end\""},
+        Bad{"end at start", R"({"pieces": [{"end": {"position": [0, 0, 0]}}]})", "end is at the start"},
+        Bad{"first piece renamed", R"({"pieces": [{"name": "Start", "end": {"position": [0, 0, 5]}}]})",
                 "TrackMain"},
-        BadCase{"bad vector", R"({"start": {"position": [1, 2]}})", "start.position"},
-        BadCase{"bad curve", R"({"pieces": [{"end": {"position": [0, 0, 5]}, "curve": "Bezier"}]})", "Bezier"},
-        BadCase{"trigger off the track", R"({"triggers": [{"name": "parkTrigger", "at": {"piece": 9}}]})",
+        Bad{"bad vector", R"({"start": {"position": [1, 2]}})", "start.position"},
+        Bad{"bad curve", R"({"pieces": [{"end": {"position": [0, 0, 5]}, "curve": "Bezier"}]})", "Bezier"},
+        Bad{"trigger off the track", R"({"triggers": [{"name": "parkTrigger", "at": {"piece": 9}}]})",
                 "no piece 9"},
-        BadCase{"trigger on an unknown route", R"({"triggers": [{"name": "x", "at": {"route": "Nope", "piece": 0}}]})",
+        Bad{"unknown route", R"({"triggers": [{"name": "x", "at": {"route": "Nope", "piece": 0}}]})",
                 "Nope"},
-        BadCase{"trigger without name", R"({"triggers": [{"at": {"piece": 0}}]})", "triggers[0].name"},
-        BadCase{"fraction outside 0..1", R"({"triggers": [{"name": "speedCheck", "at": {"piece": 0, "t": 1.5}}]})",
+        Bad{"trigger without name", R"({"triggers": [{"at": {"piece": 0}}]})", "triggers[0].name"},
+        Bad{"fraction past 1", R"({"triggers": [{"name": "speedCheck", "at": {"piece": 0, "t": 1.5}}]})",
                 "0..1"},
-        BadCase{"switch to a missing branch", R"({"switch": {"piece": 1, "alternatives": ["main", "Nope"]}})",
+        Bad{"switch to a missing branch", R"({"switch": {"piece": 1, "alternatives": ["main", "Nope"]}})",
                 "no branch named"},
-        BadCase{"switch with one route", R"({"switch": {"piece": 1, "alternatives": ["main"]}})", "at least two"},
-        BadCase{"branch from nowhere", R"({"branches": [{"name": "B", "from": 7, "pieces": [{"end": {"position": [0,0,5]}}]}]})",
+        Bad{"switch with one route", R"({"switch": {"piece": 1, "alternatives": ["main"]}})", "at least two"},
+        Bad{"branch from nowhere",
+            R"({"branches": [{"name": "B", "from": 7, "pieces": [{"end": {"position": [0, 0, 5]}}]}]})",
                 "no main piece 7"},
-        BadCase{"negative force", R"({"zones": {"brakes": {"maxForce": -1}}})", "negative"},
-        BadCase{"bad direction", R"({"zones": {"brakes": {"direction": "Up"}}})", "Up"}));
+        Bad{"negative force", R"({"zones": {"brakes": {"maxForce": -1}}})", "negative"},
+        Bad{"bad direction", R"({"zones": {"brakes": {"direction": "Up"}}})", "Up"}));
+// clang-format on
 
 TEST_F(LevelContentTest, NotAnObjectIsRejected) {
     LogCapture log;
@@ -240,7 +245,8 @@ TEST_F(LevelContentTest, UnknownTriggerNameIsOnlyAWarning) {
     LogCapture log;
     EXPECT_TRUE(LevelContent::Parse(doc, "levelW"));
     bool warned = false;
-    for (auto& line : log.lines()) warned |= line.level == LogLevel::Warning && line.message.find("parkTriger") != std::string::npos;
+    for (auto& line : log.lines())
+        warned |= line.level == LogLevel::Warning && line.message.find("parkTriger") != std::string::npos;
     EXPECT_TRUE(warned);
 }
 

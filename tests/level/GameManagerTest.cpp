@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "level/LevelManager.h"
 #include "level/LevelFlowFixture.h"
+#include "level/LevelManager.h"
 #include "track/Track.h"
 
 namespace {
@@ -10,13 +10,13 @@ class GameManagerTest : public LevelFlowFixture {};
 
 // ---- Opening delay -------------------------------------------------------------------------------------
 
-struct OpeningCase {
+struct GmOpeningCase {
     int theme, level;
     const char* content;
     float delay;  // s until StartGame
 };
 
-class GameManagerOpening : public LevelFlowFixture, public ::testing::WithParamInterface<OpeningCase> {};
+class GameManagerOpening : public LevelFlowFixture, public ::testing::WithParamInterface<GmOpeningCase> {};
 
 TEST_P(GameManagerOpening, StartGameRunsAfterTheOpeningDelay) {
     const auto& c = GetParam();
@@ -33,12 +33,14 @@ TEST_P(GameManagerOpening, StartGameRunsAfterTheOpeningDelay) {
     EXPECT_TRUE(hud->activeSelf()) << "StartGame did not run";
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Levels, GameManagerOpening,
                          ::testing::Values(
                              //          theme level content    delay
-                             OpeningCase{1, 1, "level1n", 17.0f}, OpeningCase{1, 2, "level2n", 6.0f},
-                             OpeningCase{2, 1, "level1w", 6.0f}, OpeningCase{3, 1, "level1", 6.0f},
-                             OpeningCase{2, 9, "level6w", 6.0f}));
+                             GmOpeningCase{1, 1, "level1n", 17.0f}, GmOpeningCase{1, 2, "level2n", 6.0f},
+                             GmOpeningCase{2, 1, "level1w", 6.0f}, GmOpeningCase{3, 1, "level1", 6.0f},
+                             GmOpeningCase{2, 9, "level6w", 6.0f}));
+// clang-format on
 
 TEST_F(GameManagerTest, FirstLevelShowsTheOpeningCameraAndOtherLevelsTheCartCamera) {
     WriteLevel("level1n");
@@ -130,12 +132,12 @@ TEST_F(GameManagerTest, CartMainSpeedKeepsItsSceneValueInThemeOne) {
 
 // ---- Rewards -------------------------------------------------------------------------------------------
 
-struct RewardCase {
+struct GmRewardCase {
     int theme, level, reward;
     bool active, timerShown;
 };
 
-class GameManagerRewards : public LevelFlowFixture, public ::testing::WithParamInterface<RewardCase> {};
+class GameManagerRewards : public LevelFlowFixture, public ::testing::WithParamInterface<GmRewardCase> {};
 
 TEST_P(GameManagerRewards, CheckLevelSetsRewardActivityAndTimer) {
     const auto& c = GetParam();
@@ -151,17 +153,19 @@ TEST_P(GameManagerRewards, CheckLevelSetsRewardActivityAndTimer) {
     EXPECT_EQ(gm->firstAccelHelp, c.theme != 2 && c.level == 1);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Table, GameManagerRewards,
                          ::testing::Values(
                              //         theme level reward active timer
-                             RewardCase{1, 1, 1000, false, false}, RewardCase{1, 2, 1200, true, true},
-                             RewardCase{1, 3, 1400, true, true}, RewardCase{1, 4, 1500, true, true},
-                             RewardCase{1, 5, 1800, true, true}, RewardCase{1, 6, 2100, true, true},
-                             RewardCase{1, 7, 2500, true, true}, RewardCase{1, 8, 2600, true, true},
-                             RewardCase{1, 9, 2800, true, true}, RewardCase{1, 10, 3000, true, true},
-                             RewardCase{3, 1, 1000, false, false}, RewardCase{3, 6, 2100, true, true},
-                             RewardCase{3, 10, 3000, true, true}, RewardCase{2, 1, 5000, true, true},
-                             RewardCase{2, 7, 35000, true, true}, RewardCase{2, 10, 50000, true, true}));
+                             GmRewardCase{1, 1, 1000, false, false}, GmRewardCase{1, 2, 1200, true, true},
+                             GmRewardCase{1, 3, 1400, true, true}, GmRewardCase{1, 4, 1500, true, true},
+                             GmRewardCase{1, 5, 1800, true, true}, GmRewardCase{1, 6, 2100, true, true},
+                             GmRewardCase{1, 7, 2500, true, true}, GmRewardCase{1, 8, 2600, true, true},
+                             GmRewardCase{1, 9, 2800, true, true}, GmRewardCase{1, 10, 3000, true, true},
+                             GmRewardCase{3, 1, 1000, false, false}, GmRewardCase{3, 6, 2100, true, true},
+                             GmRewardCase{3, 10, 3000, true, true}, GmRewardCase{2, 1, 5000, true, true},
+                             GmRewardCase{2, 7, 35000, true, true}, GmRewardCase{2, 10, 50000, true, true}));
+// clang-format on
 
 TEST_F(GameManagerTest, LevelOutsideTheTableKeepsThePreviousReward) {
     WriteLevel("level11n");
@@ -186,13 +190,13 @@ TEST_F(GameManagerTest, ThemeThreeLevelSixShowsThreeMinutesWhateverTheTableSaid)
 
 // ---- Completion and unlocks ----------------------------------------------------------------------------
 
-struct UnlockCase {
+struct GmUnlockCase {
     int theme, level;
     int levels, mountain, park, unlockTheme;                  // before
     int wantLevels, wantMountain, wantPark, wantUnlockTheme;  // after
 };
 
-class GameManagerUnlocks : public LevelFlowFixture, public ::testing::WithParamInterface<UnlockCase> {};
+class GameManagerUnlocks : public LevelFlowFixture, public ::testing::WithParamInterface<GmUnlockCase> {};
 
 TEST_P(GameManagerUnlocks, LevelCompleteRaisesUnlocks) {
     const auto& c = GetParam();
@@ -214,19 +218,20 @@ TEST_P(GameManagerUnlocks, LevelCompleteRaisesUnlocks) {
     EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::Unlock_Theme), c.wantUnlockTheme);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Rules, GameManagerUnlocks,
     ::testing::Values(
         //         t  L  lv mt pk UT    lv mt pk UT
-        UnlockCase{1, 3, 3, 0, 0, 1, 4, 0, 0, 2},  // newest level unlocks the next; 4 opens theme 2
-        UnlockCase{1, 2, 4, 0, 0, 2, 4, 0, 0, 2},  // replaying an older level unlocks nothing
-        UnlockCase{1, 1, 5, 0, 0, 1, 5, 0, 0, 2},  // theme 2 opens on any theme-1 completion once due
-        UnlockCase{1, 2, 2, 0, 0, 1, 3, 0, 0, 1},  // too few levels for theme 2
-        UnlockCase{2, 3, 4, 3, 0, 2, 4, 4, 0, 3},  // theme 2's fourth level opens theme 3
-        UnlockCase{2, 9, 4, 9, 0, 2, 4, 10, 0, 3},  // theme 2 level 9 counts as 9, not its content's 6
-        UnlockCase{3, 5, 4, 4, 5, 3, 4, 4, 6, 3},  // theme 3 with everything open stays at 3
-        UnlockCase{3, 5, 4, 3, 5, 3, 4, 3, 6, 3},  // never lowered, even short of the theme-3 rule
-        UnlockCase{1, 4, 4, 4, 0, 3, 5, 4, 0, 3}));  // theme 1 below the unlocked theme changes none
+        GmUnlockCase{1, 3, 3, 0, 0, 1, 4, 0, 0, 2},  // newest level unlocks the next; 4 opens theme 2
+        GmUnlockCase{1, 2, 4, 0, 0, 2, 4, 0, 0, 2},  // replaying an older level unlocks nothing
+        GmUnlockCase{1, 1, 5, 0, 0, 1, 5, 0, 0, 2},  // theme 2 opens on any theme-1 completion once due
+        GmUnlockCase{1, 2, 2, 0, 0, 1, 3, 0, 0, 1},  // too few levels for theme 2
+        GmUnlockCase{2, 3, 4, 3, 0, 2, 4, 4, 0, 3},  // theme 2's fourth level opens theme 3
+        GmUnlockCase{2, 9, 4, 9, 0, 2, 4, 10, 0, 3},  // theme 2 level 9 counts as 9, not its content's 6
+        GmUnlockCase{3, 5, 4, 4, 5, 3, 4, 4, 6, 3},  // theme 3 with everything open stays at 3
+        GmUnlockCase{3, 5, 4, 3, 5, 3, 4, 3, 6, 3},  // never lowered, even short of the theme-3 rule
+        GmUnlockCase{1, 4, 4, 4, 0, 3, 5, 4, 0, 3}));  // theme 1 below the unlocked theme changes none
 
 TEST_F(GameManagerTest, LastLevelOfAThemeReturnsToTheMenuAndPaysNothing) {
     WriteLevel("level10n");

@@ -3,7 +3,6 @@
 // a scratch resources folder, stand-in result scenes that record their loads, and a controller built
 // with the scene objects it drives.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -34,7 +33,8 @@ protected:
         MarlowindLoading::nextlevel.clear();
         GameManager::levelScore = GameManager::levelMoney = 0;
         GameManager::gameIsActive = GameManager::gameIsPause = false;
-        MarlowindLevelSelection::selectedLevel = LevelThemeMountain::selectedLevel = LevelthemPark::selectedLevel = 0;
+        MarlowindLevelSelection::selectedLevel = LevelThemeMountain::selectedLevel =
+            LevelthemPark::selectedLevel = 0;
         Time::timeScale = 1.0f;
         savedRoot_ = Resources::Root();
         root_ = std::filesystem::temp_directory_path() /
@@ -45,7 +45,8 @@ protected:
         Resources::SetRoot(root_);
         platform = std::make_unique<Platform>(PlatformOptions{true, 1280, 720});
         for (const char* name : {"LevelComplete", "LevelFailed", "Loading", "Menu", "Stage"})
-            SceneManager::RegisterScene(name, -1, [this, n = std::string(name)](Scene&) { loads.push_back(n); });
+            SceneManager::RegisterScene(name, -1,
+                                        [this, n = std::string(name)](Scene&) { loads.push_back(n); });
     }
     void TearDown() override {
         platform.reset();
@@ -68,10 +69,17 @@ protected:
         PlayerPrefs::SetInt(PrefKeys::SelectTheme, theme);
         PlayerPrefs::SetInt(PrefKeys::selectedLevel, level);
         switch (theme) {
-            case 1: MarlowindLevelSelection::selectedLevel = level; break;
-            case 2: LevelThemeMountain::selectedLevel = level; break;
-            case 3: LevelthemPark::selectedLevel = level; break;
-            default: break;
+            case 1:
+                MarlowindLevelSelection::selectedLevel = level;
+                break;
+            case 2:
+                LevelThemeMountain::selectedLevel = level;
+                break;
+            case 3:
+                LevelthemPark::selectedLevel = level;
+                break;
+            default:
+                break;
         }
     }
 

@@ -4,11 +4,13 @@
 
 namespace {
 
-struct LimitCase {
+struct TimerLimitCase {
     int level, minutes, seconds;
 };
 
-class MarlowindTimerLimits : public ::testing::TestWithParam<LimitCase> {};
+using Limit = TimerLimitCase;
+
+class MarlowindTimerLimits : public ::testing::TestWithParam<TimerLimitCase> {};
 
 TEST_P(MarlowindTimerLimits, SetTimerUsesTheLevelTable) {
     const auto& c = GetParam();
@@ -18,34 +20,38 @@ TEST_P(MarlowindTimerLimits, SetTimerUsesTheLevelTable) {
     EXPECT_FLOAT_EQ(t.Seconds, static_cast<float>(c.seconds)) << "level " << c.level;
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Table, MarlowindTimerLimits,
     ::testing::Values(
-        //        level min sec
-        LimitCase{1, 2, 30}, LimitCase{2, 2, 30}, LimitCase{3, 2, 10}, LimitCase{4, 2, 20}, LimitCase{5, 3, 25},
-        LimitCase{6, 3, 40}, LimitCase{7, 2, 50}, LimitCase{8, 3, 20}, LimitCase{9, 3, 50}, LimitCase{10, 4, 20},
-        LimitCase{11, 2, 45}, LimitCase{12, 3, 20}, LimitCase{13, 3, 20}, LimitCase{14, 3, 50},
-        LimitCase{15, 3, 20}, LimitCase{16, 3, 20}, LimitCase{17, 3, 25}, LimitCase{18, 3, 45},
-        LimitCase{19, 4, 55}, LimitCase{20, 3, 55},
+        //    level min sec
+        Limit{1, 2, 30}, Limit{2, 2, 30}, Limit{3, 2, 10}, Limit{4, 2, 20},
+        Limit{5, 3, 25}, Limit{6, 3, 40}, Limit{7, 2, 50}, Limit{8, 3, 20},
+        Limit{9, 3, 50}, Limit{10, 4, 20}, Limit{11, 2, 45}, Limit{12, 3, 20},
+        Limit{13, 3, 20}, Limit{14, 3, 50}, Limit{15, 3, 20}, Limit{16, 3, 20},
+        Limit{17, 3, 25}, Limit{18, 3, 45}, Limit{19, 4, 55}, Limit{20, 3, 55},
         // outside the table
-        LimitCase{0, 6, 30}, LimitCase{21, 6, 30}, LimitCase{-1, 6, 30}));
+        Limit{0, 6, 30}, Limit{21, 6, 30}, Limit{-1, 6, 30}));
+// clang-format on
 
-struct FormatCase {
+struct TimerFormatCase {
     float minutes, seconds;
     const char* text;
 };
 
-class MarlowindTimerFormat : public ::testing::TestWithParam<FormatCase> {};
+class MarlowindTimerFormat : public ::testing::TestWithParam<TimerFormatCase> {};
 
 TEST_P(MarlowindTimerFormat, ShowsMinutesAndTwoDigitSeconds) {
     const auto& c = GetParam();
     EXPECT_EQ(MarlowindTimer::Format(c.minutes, c.seconds), c.text);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Cases, MarlowindTimerFormat,
-                         ::testing::Values(FormatCase{2, 9, "2:09"}, FormatCase{2, 10, "2:10"},
-                                           FormatCase{0, 0, "0:00"}, FormatCase{3, 0, "3:00"},
-                                           FormatCase{1, 59, "1:59"}, FormatCase{12, 5, "12:05"}));
+                         ::testing::Values(TimerFormatCase{2, 9, "2:09"}, TimerFormatCase{2, 10, "2:10"},
+                                           TimerFormatCase{0, 0, "0:00"}, TimerFormatCase{3, 0, "3:00"},
+                                           TimerFormatCase{1, 59, "1:59"}, TimerFormatCase{12, 5, "12:05"}));
+// clang-format on
 
 class MarlowindTimerTest : public LevelFlowFixture {};
 
@@ -55,7 +61,8 @@ TEST_F(MarlowindTimerTest, TicksDownThroughTheMinute) {
     Build();
     Seconds(6.05f);
     EXPECT_EQ(timerText->text, "2:09");
-    const char* expected[] = {"2:08", "2:07", "2:06", "2:05", "2:04", "2:03", "2:02", "2:01", "2:00", "1:59", "1:58"};
+    const char* expected[] = {"2:08", "2:07", "2:06", "2:05", "2:04", "2:03",
+                              "2:02", "2:01", "2:00", "1:59", "1:58"};
     for (const char* want : expected) {
         Seconds(1.0f);
         EXPECT_EQ(timerText->text, want);

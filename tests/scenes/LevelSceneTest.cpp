@@ -31,13 +31,15 @@ protected:
         PlayerPrefs::UseMemoryOnly();
         MarlowindLoading::nextlevel.clear();
         GameManager::gameIsActive = GameManager::gameIsPause = false;
-        MarlowindLevelSelection::selectedLevel = LevelThemeMountain::selectedLevel = LevelthemPark::selectedLevel = 0;
+        MarlowindLevelSelection::selectedLevel = LevelThemeMountain::selectedLevel =
+            LevelthemPark::selectedLevel = 0;
         Time::timeScale = 1.0f;
         for (auto& name : LevelScenePartNames()) RemoveLevelScenePart(name);
         platform = std::make_unique<Platform>(PlatformOptions{true, 1280, 720});
         RegisterLevelScenes();
         for (const char* name : {"LevelComplete", "LevelFailed", "Loading", "Menu"})
-            SceneManager::RegisterScene(name, -1, [this, n = std::string(name)](Scene&) { loads.push_back(n); });
+            SceneManager::RegisterScene(name, -1,
+                                        [this, n = std::string(name)](Scene&) { loads.push_back(n); });
     }
     void TearDown() override {
         for (auto& name : LevelScenePartNames()) RemoveLevelScenePart(name);
@@ -171,6 +173,20 @@ TEST_F(LevelSceneTest, PauseButtonOpensThePageAndPlayClosesItWhileTimeIsFrozen) 
     EXPECT_FLOAT_EQ(Time::timeScale, 1.0f);
     EXPECT_TRUE(Active("HUD"));
     EXPECT_FALSE(GameManager::gameIsPause);
+}
+
+TEST_F(LevelSceneTest, BackKeyTogglesThePausePageWhileDriving) {
+    Play(1, 1, "InGame1");
+    Seconds(17.1f);
+    GameManager::gameIsActive = true;  // past the accelerate lesson
+    input().TapKey(KeyCode::Escape);
+    Frames(1);
+    EXPECT_TRUE(Active("PausePage"));
+    EXPECT_FLOAT_EQ(Time::timeScale, 0.0f);
+    input().TapKey(KeyCode::Escape);
+    Frames(1);
+    EXPECT_FALSE(Active("PausePage"));
+    EXPECT_FLOAT_EQ(Time::timeScale, 1.0f);
 }
 
 TEST_F(LevelSceneTest, SoundToggleSwapsFacesAndWritesTheKey) {
