@@ -8,6 +8,7 @@
 #include "platform/core/Core.h"
 #include "platform/physics/Collider.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/render/Camera.h"
 #include "platform/tween/Tween.h"
 #include "presentation/SoundSetting.h"
 
@@ -55,8 +56,18 @@ Coroutine EncourageText::SoundOut() {
     co_await WaitForSeconds{0.6f};
     GameObject* t = textwow.get();
     clipsound = t ? t->GetComponent<AudioSource>() : nullptr;
+    AudioSource* s = clipsound.get();
     // A praise sound is an effect sound: silent with sound off.
-    if (AudioSource* s = clipsound.get(); s && SoundSetting::IsOn()) s->Play();
+    if (!s || !SoundSetting::IsOn()) co_return;
+    if (s->isActiveAndEnabled()) {
+        s->Play();
+    } else if (s->clip) {
+        // From the text's own volume the text is already hidden when its sound is due; a hidden source
+        // cannot play, so the clip is heard from where the player listens instead of being lost.
+        Camera* cam = Camera::main();
+        AudioSource::PlayClipAtPoint(s->clip, cam ? cam->transform()->position() : s->transform()->position(),
+                                     s->volume);
+    }
 }
 
 void EncourageText::OnTriggerEnter(Collider& other) {

@@ -1,0 +1,189 @@
+// The theme's look around the ride: light, sky and fog defaults, trees and rocks along the track, the
+// start station, bystanders' park at the end of the ride.
+#include <cmath>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "content/LevelContent.h"
+#include "content/models/ProceduralModels.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/StandardAnimators.h"
+#include "platform/core/Core.h"
+#include "platform/render/Light.h"
+#include "presentation/PresentationSceneParts.h"
+#include "scenes/LevelScene.h"
+
+namespace tt = TarWhistle::Track;
+
+namespace {
+
+struct ThemeLook {
+    Color skyTop, skyHorizon, skyBottom, ambient, fog;
+    float fogStart, fogEnd;
+    Color sun;
+    float sunIntensity;
+    Vector3 sunEuler;
+    float pineShare;  // of the trees, how many are pines
+    int rocksPerTen;  // rocks among every ten props
+    std::vector<std::string> park;
+};
+
+ThemeLook LookFor(int theme) {
+    switch (theme) {
+        case 2:  // mountains: cold light, pale haze, pines and boulders
+            return {Color(0.36f, 0.52f, 0.78f, 1), Color(0.86f, 0.90f, 0.95f, 1), Color(0.70f, 0.72f, 0.74f, 1),
+                    Color(0.50f, 0.54f, 0.62f, 1), Color(0.84f, 0.88f, 0.93f, 1), 90.0f, 520.0f,
+                    Color(1.0f, 0.97f, 0.92f, 1), 1.05f, Vector3(38, 140, 0), 0.85f, 4,
+                    {"Ferriswheel", "RolateSwing", "Train", "Foun"}};
+        case 3:  // the park: warm evening light, round trees, many attractions
+            return {Color(0.32f, 0.42f, 0.80f, 1), Color(0.98f, 0.80f, 0.62f, 1), Color(0.62f, 0.58f, 0.52f, 1),
+                    Color(0.52f, 0.46f, 0.50f, 1), Color(0.96f, 0.80f, 0.68f, 1), 110.0f, 560.0f,
+                    Color(1.0f, 0.86f, 0.68f, 1), 1.1f, Vector3(24, 230, 0), 0.3f, 1,
+                    {"Jintwheel", "Ferriswheel", "Roll", "RolateSwing", "PetsRing", "Foun", "WaterHouse", "Train"}};
+        default:  // meadows under a clear sky
+            return {Color(0.25f, 0.50f, 0.88f, 1), Color(0.74f, 0.85f, 0.97f, 1), Color(0.62f, 0.70f, 0.62f, 1),
+                    Color(0.42f, 0.46f, 0.54f, 1), Color(0.76f, 0.85f, 0.95f, 1), 120.0f, 600.0f,
+                    Color(1.0f, 0.95f, 0.85f, 1), 1.1f, Vector3(48, 20, 0), 0.6f, 2,
+                    {"Ferriswheel", "Jintwheel", "RolateSwing", "PetsRing", "Foun"}};
+    }
+}
+
+// Where the content's ground is at (x, z): the hills of the terrain patch, scaled as the content scales it.
+struct Ground {
+    bool present = false;
+    float y = 0.0f, k = 1.0f;
+    Vector3 centre;
+    float halfSize = 0.0f;
+    float HeightAt(float x, float z) const {
+        if (!present) return y;
+        return y + DefaultTerrainHeight((x - centre.x) / k, (z - centre.z) / k);
+    }
+    bool Inside(float x, float z, float margin) const {
+        return !present || (std::fabs(x - centre.x) < halfSize - margin && std::fabs(z - centre.z) < halfSize - margin);
+    }
+};
+
+GameObject* Place(const std::string& prefab, const Vector3& at, float yaw, float scale, Transform* parent) {
+    GameObject* go = Resources::Instantiate(prefab, at, Quaternion::Euler(0, yaw, 0), parent);
+    if (go) go->transform()->localScale = Vector3(scale, scale, scale);
+    return go;
+}
+
+void Spin(GameObject* attraction, float speed) {
+    if (!attraction || !attraction->transform()->Find("Rotor")) return;
+    auto* anim = attraction->AddComponent<Animator>();
+    anim->controller = StandardAnimators::Spinner();
+    anim->speed = speed;
+}
+
+// Points along every route, for keeping props off the track.
+std::vector<Vector3> TrackSamples(const LevelContent& c) {
+    std::vector<Vector3> out;
+    std::vector<const LevelRouteData*> routes{&c.main};
+    for (auto& b : c.branches) routes.push_back(&b);
+    for (const LevelRouteData* r : routes)
+        for (int k = 0; k < static_cast<int>(r->pieces.size()); ++k)
+            for (float t : {0.0f, 0.2f, 0.4f, 0.6f, 0.8f, 1.0f})
+                if (auto p = c.PoseAt(LevelPlaceData{r->name, k, t, Vector3::zero})) out.push_back(p->position);
+    return out;
+}
+
+bool ClearOf(const std::vector<Vector3>& samples, const Vector3& p, float radius) {
+    for (const Vector3& s : samples) {
+        const float dx = s.x - p.x, dz = s.z - p.z;
+        if (dx * dx + dz * dz < radius * radius) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void BuildPresentationScenery(LevelSceneRefs& refs) {
+    if (!Resources::HasPrefab("TreePine")) RegisterProceduralModels();
+    const ThemeLook look = LookFor(refs.theme);
+    // Defaults for the scene; level content with its own sky overrides them when it loads.
+    RenderSettings::skyTop = look.skyTop;
+    RenderSettings::skyHorizon = look.skyHorizon;
+    RenderSettings::skyBottom = look.skyBottom;
+    RenderSettings::ambientLight = look.ambient;
+    RenderSettings::fog = true;
+    RenderSettings::fogColor = look.fog;
+    RenderSettings::fogStartDistance = look.fogStart;
+    RenderSettings::fogEndDistance = look.fogEnd;
+
+    GameObject* sun = GameObject::Create("Sun");
+    sun->transform()->SetRotation(Quaternion::Euler(look.sunEuler));
+    auto* light = sun->AddComponent<Light>();
+    light->color = look.sun;
+    light->intensity = look.sunIntensity;
+
+    GameObject* group = GameObject::Create("Scenery", refs.contentRoot ? refs.contentRoot->transform() : nullptr);
+    Transform* root = group->transform();
+    const tt::SimpleTransform& start = refs.trackStart;
+
+    // The boarding platform beside the train's start.
+    const tt::SimpleTransform upright(start.position, Quaternion::Euler(0, start.rotation.eulerAngles().y, 0));
+    if (GameObject* st = Resources::Instantiate("Station")) {
+        st->name = "StartStation";
+        st->transform()->SetParent(root, false);
+        upright.ApplyTo(*st->transform());
+    }
+
+    std::optional<LevelContent> content;
+    if (refs.contentValid && !refs.contentName.empty()) content = LevelContent::Load(refs.contentName);
+
+    Ground ground;
+    std::vector<Vector3> samples{start.position};
+    if (content) {
+        const LevelSceneryData& s = content->scenery;
+        ground.present = s.terrain;
+        ground.y = s.terrainY;
+        ground.k = s.terrainSize / TerrainSettings{}.size;
+        ground.centre = content->start.position;
+        ground.halfSize = s.terrainSize * 0.5f;
+        samples = TrackSamples(*content);
+    } else {
+        for (float z = -30.0f; z <= 120.0f; z += 5.0f) samples.push_back(start * Vector3(0, 0, z));
+    }
+
+    // Trees and rocks either side of the track, thinning out with distance.
+    std::mt19937 rng(static_cast<uint32_t>(1000 * refs.theme + refs.level));
+    std::uniform_real_distribution<float> u(0.0f, 1.0f);
+    const size_t stride = samples.size() > 80 ? samples.size() / 80 : 1;
+    int placed = 0;
+    for (size_t i = 0; i < samples.size() && placed < 320; i += stride) {
+        const Vector3& s = samples[i];
+        for (int n = 0; n < 4; ++n) {
+            const float angle = u(rng) * 2.0f * Mathf::PI;
+            const float dist = 9.0f + 40.0f * u(rng) * u(rng);
+            Vector3 p(s.x + std::cos(angle) * dist, 0.0f, s.z + std::sin(angle) * dist);
+            if (!ClearOf(samples, p, 7.0f) || !ground.Inside(p.x, p.z, 4.0f)) continue;
+            if (ClearOf({start.position}, p, 14.0f) == false) continue;  // keep the station open
+            p.y = ground.HeightAt(p.x, p.z) - 0.1f;
+            const bool rock = static_cast<int>(u(rng) * 10.0f) < look.rocksPerTen;
+            const char* prefab = rock ? "Rock" : (u(rng) < look.pineShare ? "TreePine" : "TreeRound");
+            if (Place(prefab, p, u(rng) * 360.0f, (rock ? 0.6f : 0.8f) + u(rng) * 0.7f, root)) ++placed;
+        }
+    }
+
+    // The park waiting at the end of the ride.
+    tt::SimpleTransform end = start;
+    if (content && !content->main.pieces.empty())
+        if (auto e = content->PoseAt(LevelPlaceData{"main", static_cast<int>(content->main.pieces.size()) - 1, 1.0f,
+                                                    Vector3::zero}))
+            end = *e;
+    const tt::SimpleTransform endUpright(end.position, Quaternion::Euler(0, end.rotation.eulerAngles().y, 0));
+    GameObject* park = GameObject::Create("Park", root);
+    for (size_t i = 0; i < look.park.size(); ++i) {
+        const float side = i % 2 == 0 ? 1.0f : -1.0f;
+        const float along = 10.0f + 14.0f * static_cast<float>(i / 2);
+        Vector3 p = endUpright * Vector3(side * (18.0f + 4.0f * static_cast<float>(i % 3)), 0.0f, along);
+        if (!ClearOf(samples, p, 10.0f)) p = endUpright * Vector3(side * 30.0f, 0.0f, along);
+        p.y = ground.HeightAt(p.x, p.z) - 0.05f;
+        GameObject* a = Place(look.park[i], p, endUpright.rotation.eulerAngles().y + (side > 0 ? -90.0f : 90.0f), 1.0f,
+                              park->transform());
+        Spin(a, 0.6f + 0.15f * static_cast<float>(i % 4));
+    }
+}
