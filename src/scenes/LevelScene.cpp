@@ -161,11 +161,21 @@ void BuildHud(LevelSceneRefs& r) {
     hud->Stretch();
     r.HUD = hud->gameObject();
 
-    // The driving controls, the pause and camera buttons among them, are the train part's.
+    // The driving controls are the train part's; pause and camera sit in the top-left corner.
+    Button* pause = RoundButton(LevelHud::pauseButton, hud->transform(), {0.0f, 1.0f}, {110, -110},
+                                {150, 150}, kOrange, "II", 64);
+    pause->onClick.AddPersistentListener([] {
+        if (GameManager* gm = GameManager::_instance) gm->PauseGame();
+    });
+    Button* cam = RoundButton(LevelHud::cameraButton, hud->transform(), {0.0f, 1.0f}, {290, -110}, {150, 150},
+                              kBlue, "CAM", 40);
+    cam->onClick.AddPersistentListener([] {
+        if (GameManager* gm = GameManager::_instance) gm->ChangeCam();
+    });
 
     // The timer stays on screen through station stops, so it is not part of the HUD.
     Image* timerBg =
-        Panel("Timer", ct, {0.5f, 1.0f}, {0, -95}, {340, 130}, Color(kInk.r, kInk.g, kInk.b, 0.85f));
+        Panel(LevelHud::timer, ct, {0.5f, 1.0f}, {0, -95}, {340, 130}, Color(kInk.r, kInk.g, kInk.b, 0.85f));
     r.timer = timerBg->gameObject();
     r.timerText =
         Label("TimerText", timerBg->transform(), "0:00", 80, {0.5f, 0.5f}, {0, 0}, {320, 120}, kGold);
@@ -182,7 +192,7 @@ void BuildHud(LevelSceneRefs& r) {
     r.LeftTilt_Help = Prompt("LeftTilt_Help", ct, {0.0f, 0.5f}, {420, 120}, "<<  Tilt LEFT", kGreen);
 
     // The AI cart popup: its OK button closes it and gives the train back.
-    RectTransform* ai = UIFactory::CreateRect("aiHelpPopUp", ct);
+    RectTransform* ai = UIFactory::CreateRect(LevelHud::aiHelpPopUp, ct);
     ai->Stretch();
     UIFactory::CreateImage("Dim", ai->transform(), {0.5f, 0.5f}, {0, 0}, {1920, 1080}, Color(0, 0, 0, 0.55f));
     Image* aiPanel = Panel("Panel", ai->transform(), {0.5f, 0.5f}, {0, 0}, {1100, 560}, kPanel);
@@ -202,7 +212,7 @@ void BuildHud(LevelSceneRefs& r) {
     r.timeoutPopup = Banner("TimeoutPopup", ct, "TIME UP!", kOrange);
 
     // Pause page.
-    RectTransform* page = UIFactory::CreateRect("PausePage", ct);
+    RectTransform* page = UIFactory::CreateRect(LevelHud::pausePage, ct);
     page->Stretch();
     UIFactory::CreateImage("Dim", page->transform(), {0.5f, 0.5f}, {0, 0}, {1920, 1080},
                            Color(0, 0, 0, 0.6f));
