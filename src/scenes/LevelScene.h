@@ -24,6 +24,16 @@ namespace TarWhistle::Track {
 class TrackCart;
 }  // namespace TarWhistle::Track
 
+// Names of the level scene's own controls (input scripts and the autoplay driver tap them by name).
+namespace LevelHud {
+inline constexpr const char* pauseButton = "pauseBtn";     // on the HUD: PauseGame
+inline constexpr const char* cameraButton = "camBtn";      // on the HUD: ChangeCam
+inline constexpr const char* timer = "Timer";              // carries MarlowindTimer; its text is "TimerText"
+inline constexpr const char* pausePage = "PausePage";      // "playBtn", "retryBtn", "homeBtn", "closePause",
+                                                           // "SOUNDON", "SOUNDOFF" under "Panel"
+inline constexpr const char* aiHelpPopUp = "aiHelpPopUp";  // its OK button is "closeAiHelp"
+}  // namespace LevelHud
+
 // The objects every part of a level scene may fill or use. Parts fill what they own and read the rest;
 // anything not named here goes into `named`.
 struct LevelSceneRefs {
@@ -77,6 +87,10 @@ struct LevelSceneRefs {
     TarWhistle::Track::SimpleTransform trackStart;
     // Parent of scene-level props (not the level content, which has its own root).
     GameObject* contentRoot = nullptr;
+
+    // Calls that need the scene's objects awake (colliders with shapes, e.g. Physics::IgnoreCollision):
+    // run in order once every object the builder and the parts made is awake, before any Start.
+    std::vector<std::function<void()>> afterAwake;
 
     // Anything else by name.
     std::map<std::string, GameObject*> named;
