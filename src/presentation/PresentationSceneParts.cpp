@@ -17,7 +17,6 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Core.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticlePresets.h"
@@ -25,6 +24,7 @@
 #include "platform/ui/UIFactory.h"
 #include "presentation/AllSounds.h"
 #include "presentation/CameraTilt.h"
+#include "presentation/CartColliderIgnore.h"
 #include "presentation/EncourageText.h"
 #include "presentation/MarlowindCharacters.h"
 #include "presentation/MusicBgCheck.h"
@@ -108,13 +108,14 @@ void BuildCameras(LevelSceneRefs& refs, Transform* lead) {
     }
     if (!main->GetComponent<Camera>()) AddCamera(main, 2.0f, 58.0f);
     if (auto* cam = main->GetComponent<Camera>()) cam->depth = Mathf::Max(cam->depth, 2.0f);
-    main->transform()->SetPosition(start * Vector3(14.0f, 9.0f, -22.0f));
+    main->transform()->SetPosition(start * Vector3(-16.0f, 12.0f, -28.0f));
 
-    // The opening sweep comes down from high behind the station to just behind the train.
+    // The opening sweep comes down from high behind the train to just behind it, on the side away from
+    // the platform so the boarding riders are in view.
     GameObject* from = GameObject::Create("OpeningFrom");
-    from->transform()->SetPosition(start * Vector3(16.0f, 11.0f, -26.0f));
+    from->transform()->SetPosition(start * Vector3(-16.0f, 12.0f, -28.0f));
     GameObject* to = GameObject::Create("OpeningTo");
-    to->transform()->SetPosition(start * Vector3(4.5f, 3.6f, -10.0f));
+    to->transform()->SetPosition(start * Vector3(-4.5f, 4.0f, -9.0f));
     auto* opening = main->AddComponent<StartUpCamera>();
     opening->fromPos = from->transform();
     opening->toPos = to->transform();
@@ -301,17 +302,18 @@ std::vector<CartSeats> BuildSeats(LevelSceneRefs& refs) {
 }
 
 // Colliders of everything riding in the train stay out of the cars' own boxes.
-void IgnoreCars(LevelSceneRefs& refs, Collider* c) {
+void IgnoreCars(LevelSceneRefs& refs, GameObject* rider) {
+    auto* ignore = rider->AddComponent<CartColliderIgnore>();
     for (tt::TrackCart* cart : refs.carts)
         if (cart)
-            for (auto* box : cart->gameObject()->GetComponents<BoxCollider>()) Physics::IgnoreCollision(c, box);
+            for (auto* box : cart->gameObject()->GetComponents<BoxCollider>()) ignore->others.emplace_back(box);
 }
 
 void BuildPassengers(LevelSceneRefs& refs, const std::optional<LevelContent>& content) {
     std::vector<CartSeats> seats = BuildSeats(refs);
     for (auto& cs : seats)
         for (auto& row : cs.seat)
-            for (GameObject* s : row) IgnoreCars(refs, s->GetComponent<Collider>());
+            for (GameObject* s : row) IgnoreCars(refs, s);
 
     // A station on the way: its waiting passengers take the back rows there.
     std::optional<tt::SimpleTransform> station;
@@ -342,7 +344,7 @@ void BuildPassengers(LevelSceneRefs& refs, const std::optional<LevelContent>& co
                     c->isStationCharacter = true;
                     c->currentCart = cs.cart->name;
                     c->target = seat->transform();
-                    IgnoreCars(refs, c->GetComponent<Collider>());
+                    IgnoreCars(refs, c->gameObject());
                     continue;
                 }
                 if (row == 1 && i % 2 == 1) continue;  // a few empty seats look more natural
@@ -353,7 +355,7 @@ void BuildPassengers(LevelSceneRefs& refs, const std::optional<LevelContent>& co
                 c->transform()->localRotation = Quaternion::Euler(0, -90, 0);
                 c->isWalking = true;
                 c->target = seat->transform();
-                IgnoreCars(refs, c->GetComponent<Collider>());
+                IgnoreCars(refs, c->gameObject());
             }
     }
 }

@@ -7,11 +7,15 @@
 #include <vector>
 
 #include "content/LevelContent.h"
+#include "content/models/MeshBuilder.h"
 #include "content/models/ProceduralModels.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/StandardAnimators.h"
 #include "platform/core/Core.h"
 #include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
 #include "presentation/PresentationSceneParts.h"
 #include "scenes/LevelScene.h"
 
@@ -90,6 +94,40 @@ std::vector<Vector3> TrackSamples(const LevelContent& c) {
     return out;
 }
 
+// The boarding platform at the start: open to the sky so the ride's high camera sees over it, on posts
+// down to the ground.
+GameObject* StartPlatform(float groundBelow, Transform* parent) {
+    MeshBuilder b;
+    const float top = 0.9f, len = 16.0f;
+    b.color = Color::FromHex(0xD9D4C7);
+    b.AddBox(Vector3(3.0f, top - 0.15f, 0.0f), Vector3(4.0f, 0.3f, len));
+    b.color = Color::FromHex(0xFFD23F);  // the edge line
+    b.AddBox(Vector3(1.12f, top + 0.005f, 0.0f), Vector3(0.16f, 0.01f, len));
+    b.color = Color::FromHex(0x5C6B73);
+    for (float z = -7.0f; z <= 7.01f; z += 3.5f)
+        for (float x : {1.4f, 4.6f}) b.AddCylinderBetween(Vector3(x, top - 0.3f, z), Vector3(x, groundBelow, z), 0.12f, 8);
+    // Railing along the back, benches and lamps.
+    b.color = Color::FromHex(0xE63946);
+    b.AddBox(Vector3(4.95f, top + 0.55f, 0.0f), Vector3(0.08f, 0.08f, len));
+    for (float z = -7.5f; z <= 7.51f; z += 2.5f) b.AddBox(Vector3(4.95f, top + 0.28f, z), Vector3(0.06f, 0.55f, 0.06f));
+    b.color = Color::FromHex(0x8D5A3B);
+    for (float z : {-4.0f, 4.0f}) {
+        b.AddBox(Vector3(4.3f, top + 0.45f, z), Vector3(0.45f, 0.08f, 1.8f));
+        b.AddBox(Vector3(4.55f, top + 0.75f, z), Vector3(0.06f, 0.5f, 1.8f));
+    }
+    b.color = Color::FromHex(0x2B2D42);
+    for (float z : {-6.0f, 0.0f, 6.0f}) b.AddCylinderBetween(Vector3(4.6f, top, z), Vector3(4.6f, top + 3.0f, z), 0.05f, 6);
+    b.color = Color::FromHex(0xFFF3B0);
+    for (float z : {-6.0f, 0.0f, 6.0f}) b.AddSphere(Vector3(4.6f, top + 3.1f, z), 0.18f, 10, 6);
+    GameObject* go = GameObject::Create("StartStation", parent);
+    go->AddComponent<MeshFilter>()->mesh = b.Build("StartStation");
+    auto mat = std::make_shared<Material>();
+    mat->vertexColors = true;
+    mat->smoothness = 0.3f;
+    go->AddComponent<MeshRenderer>()->material = mat;
+    return go;
+}
+
 bool ClearOf(const std::vector<Vector3>& samples, const Vector3& p, float radius) {
     for (const Vector3& s : samples) {
         const float dx = s.x - p.x, dz = s.z - p.z;
@@ -103,7 +141,8 @@ bool ClearOf(const std::vector<Vector3>& samples, const Vector3& p, float radius
 void BuildPresentationScenery(LevelSceneRefs& refs) {
     if (!Resources::HasPrefab("TreePine")) RegisterProceduralModels();
     const ThemeLook look = LookFor(refs.theme);
-    // Defaults for the scene; level content with its own sky overrides them when it loads.
+    // The theme's sky when the level content has none of its own.
+    if (!refs.contentValid) {
     RenderSettings::skyTop = look.skyTop;
     RenderSettings::skyHorizon = look.skyHorizon;
     RenderSettings::skyBottom = look.skyBottom;
@@ -112,6 +151,7 @@ void BuildPresentationScenery(LevelSceneRefs& refs) {
     RenderSettings::fogColor = look.fog;
     RenderSettings::fogStartDistance = look.fogStart;
     RenderSettings::fogEndDistance = look.fogEnd;
+    }
 
     GameObject* sun = GameObject::Create("Sun");
     sun->transform()->SetRotation(Quaternion::Euler(look.sunEuler));
@@ -122,14 +162,6 @@ void BuildPresentationScenery(LevelSceneRefs& refs) {
     GameObject* group = GameObject::Create("Scenery", refs.contentRoot ? refs.contentRoot->transform() : nullptr);
     Transform* root = group->transform();
     const tt::SimpleTransform& start = refs.trackStart;
-
-    // The boarding platform beside the train's start.
-    const tt::SimpleTransform upright(start.position, Quaternion::Euler(0, start.rotation.eulerAngles().y, 0));
-    if (GameObject* st = Resources::Instantiate("Station")) {
-        st->name = "StartStation";
-        st->transform()->SetParent(root, false);
-        upright.ApplyTo(*st->transform());
-    }
 
     std::optional<LevelContent> content;
     if (refs.contentValid && !refs.contentName.empty()) content = LevelContent::Load(refs.contentName);
@@ -147,6 +179,11 @@ void BuildPresentationScenery(LevelSceneRefs& refs) {
     } else {
         for (float z = -30.0f; z <= 120.0f; z += 5.0f) samples.push_back(start * Vector3(0, 0, z));
     }
+
+    // The boarding platform beside the train's start.
+    const tt::SimpleTransform upright(start.position, Quaternion::Euler(0, start.rotation.eulerAngles().y, 0));
+    const float groundBelow = ground.present ? ground.HeightAt(start.position.x, start.position.z) - start.position.y : -2.0f;
+    upright.ApplyTo(*StartPlatform(groundBelow, root)->transform());
 
     // Trees and rocks either side of the track, thinning out with distance.
     std::mt19937 rng(static_cast<uint32_t>(1000 * refs.theme + refs.level));
