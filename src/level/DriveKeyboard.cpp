@@ -1,15 +1,11 @@
 #include "level/DriveKeyboard.h"
 
 #include "level/CanvasButtonEvents.h"
-#include "level/GameManager.h"
 #include "level/SpeedControl.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 
 void DriveKeyboard::Update() {
-    if (Input::backKeyDown())
-        if (GameManager* gm = GameManager::_instance) gm->PauseOnQuit();
-
     SpeedControl* sc = speedControl.get();
     GameObject* h = hud.get();
     bool hudShown = !h || h->activeInHierarchy();

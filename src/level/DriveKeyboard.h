@@ -1,6 +1,6 @@
 #pragma once
 // Keyboard driving for desktop players: Up/W holds the accelerator, Down/S brakes, Space presses the
-// switch button, Esc toggles the pause. The driving keys work only while the HUD is shown.
+// switch button; they work only while the HUD is shown. Esc (the back key) is the level scene's own.
 #include "platform/core/Behaviour.h"
 #include "platform/core/Object.h"
 

@@ -1,5 +1,7 @@
 #include "level/DriveSceneParts.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Texture.h"
 #include "platform/render/ParticlePresets.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/ui/UIFactory.h"
@@ -47,12 +50,43 @@ const Vector3 kCartBoxCentre(0.0f, 0.7f, 0.0f);
 constexpr float kCouplingZ = DriveHud::cartSpacing * 0.5f;  // anchor ahead of the rear cart's centre
 constexpr int kCoasterModels = 5;
 
-const Color kPanel(0.06f, 0.08f, 0.12f, 0.72f);
-const Color kGoHeld(0.30f, 0.95f, 0.35f, 1.0f);
-const Color kGoIdle(0.10f, 0.62f, 0.22f, 1.0f);
-const Color kBrake(0.85f, 0.16f, 0.14f, 1.0f);
-const Color kSwitch(0.98f, 0.72f, 0.10f, 1.0f);
-const Color kSmall(0.18f, 0.36f, 0.70f, 1.0f);
+// Bright, saturated controls on dark rims so they read over any sky.
+constexpr Color kRim = Color::FromHex(0x1B263B);
+constexpr Color kPanel = Color(0.14f, 0.22f, 0.36f, 0.85f);
+constexpr Color kGoHeld = Color::FromHex(0x7BE495);
+constexpr Color kGoIdle = Color::FromHex(0x3BB273);
+constexpr Color kBrake = Color::FromHex(0xE63946);
+constexpr Color kSwitch = Color::FromHex(0xFFC300);
+constexpr Color kNeedle = Color::FromHex(0xFB8500);
+
+// A white rounded-corner sprite (a circle when drawn square), made once.
+std::shared_ptr<Texture> RoundSprite() {
+    static std::shared_ptr<Texture> tex = [] {
+        constexpr int n = 128;
+        constexpr float radius = 48.0f;
+        auto t = std::make_shared<Texture>(n, n, Color::clear);
+        t->name = "HudRound";
+        t->wrap = TextureWrap::Clamp;
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                const float px = x + 0.5f, py = y + 0.5f;
+                const float cx = std::clamp(px, radius, n - radius), cy = std::clamp(py, radius, n - radius);
+                const float d = std::sqrt((px - cx) * (px - cx) + (py - cy) * (py - cy));
+                t->SetPixel(x, y, Color(1, 1, 1, std::clamp(radius - d + 0.5f, 0.0f, 1.0f)));
+            }
+        t->MarkChanged();
+        return t;
+    }();
+    return tex;
+}
+
+Image* RoundImage(const std::string& name, Transform* parent, const Vector2& anchor, const Vector2& pos,
+                  const Vector2& size, const Color& color) {
+    Image* img = UIFactory::CreateImage(name, parent, anchor, pos, size, color);
+    img->sprite = RoundSprite();
+    img->raycastTarget = false;
+    return img;
+}
 
 // A coaster model holder with every model under it (the chosen one is shown at start).
 CurrentCoasterCart* AddCoasterModels(GameObject* cart) {
@@ -157,30 +191,34 @@ Text* Label(const std::string& name, Transform* parent, const std::string& text,
     return t;
 }
 
-// A framed round-cornered-looking button: a dark rim behind a coloured face.
+// A rounded button: a dark rim behind a coloured face.
 Button* HudButton(const std::string& name, Transform* parent, const Vector2& anchor, const Vector2& pos,
                   const Vector2& size, const Color& face, const std::string& label, int fontSize) {
-    Button* b = UIFactory::CreateButton(name, parent, anchor, pos, size, Color(0.02f, 0.02f, 0.04f, 0.85f));
-    Image* inner = UIFactory::CreateImage("Face", b->transform(), {0.5f, 0.5f}, Vector2::zero,
-                                          size - Vector2(14.0f, 14.0f), face);
-    inner->raycastTarget = false;
+    Button* b = UIFactory::CreateButton(name, parent, anchor, pos, size, kRim);
+    if (auto* img = b->GetComponent<Image>()) img->sprite = RoundSprite();
+    RoundImage("Face", b->transform(), {0.5f, 0.5f}, Vector2::zero, size - Vector2(16.0f, 16.0f), face);
     Label("Text", b->transform(), label, fontSize, {0.5f, 0.5f}, Vector2::zero, size);
     return b;
+}
+
+void Tint(Transform* root, const std::string& path, const Color& color, bool round) {
+    Transform* t = root->Find(path);
+    if (!t) return;
+    if (auto* img = t->gameObject()->GetComponent<Image>()) {
+        img->color = color;
+        if (round) img->sprite = RoundSprite();
+    }
 }
 
 void BuildHud(LevelSceneRefs& refs, SpeedControl& sc, GameObject& control) {
     Transform* hud = refs.HUD ? refs.HUD->transform() : (refs.canvas ? refs.canvas->transform() : nullptr);
     if (!hud) return;
-    GameManager* gm = refs.gameManager;
-
     // Accelerator (held): a green pedal with a pressed and a released face.
     Button* accel = UIFactory::CreateButton(DriveHud::accelerator, hud, {1.0f, 0.0f}, {-190.0f, 200.0f},
-                                            {260.0f, 260.0f}, Color(0.02f, 0.02f, 0.04f, 0.85f));
-    Image* held = UIFactory::CreateImage("presed", accel->transform(), {0.5f, 0.5f}, Vector2::zero,
-                                         {244.0f, 244.0f}, kGoHeld);
-    Image* idle = UIFactory::CreateImage("ISPRESS", accel->transform(), {0.5f, 0.5f}, Vector2::zero,
-                                         {244.0f, 244.0f}, kGoIdle);
-    held->raycastTarget = idle->raycastTarget = false;
+                                            {260.0f, 260.0f}, kRim);
+    if (auto* img = accel->GetComponent<Image>()) img->sprite = RoundSprite();
+    Image* held = RoundImage("presed", accel->transform(), {0.5f, 0.5f}, Vector2::zero, {240.0f, 240.0f}, kGoHeld);
+    Image* idle = RoundImage("ISPRESS", accel->transform(), {0.5f, 0.5f}, Vector2::zero, {240.0f, 240.0f}, kGoIdle);
     held->gameObject()->SetActive(false);
     Label("Text", accel->transform(), "GO", 72, {0.5f, 0.5f}, {0.0f, 10.0f}, {260.0f, 120.0f});
     Label("Hint", accel->transform(), "hold", 28, {0.5f, 0.5f}, {0.0f, -60.0f}, {260.0f, 40.0f},
@@ -209,21 +247,20 @@ void BuildHud(LevelSceneRefs& refs, SpeedControl& sc, GameObject& control) {
 
     // Throttle: a vertical gauge beside the pedal, filled bottom to top. It only shows the throttle, so
     // it takes no drags until the brake lesson asks for it.
-    Image* gaugeBack = UIFactory::CreateImage("ThrottleFrame", hud, {1.0f, 0.0f}, {-400.0f, 290.0f},
-                                              {84.0f, 440.0f}, kPanel);
-    gaugeBack->raycastTarget = false;
-    Slider* slider = UIFactory::CreateSlider(DriveHud::throttle, hud, {1.0f, 0.0f}, {-400.0f, 290.0f},
+    RoundImage("ThrottleFrame", hud, {1.0f, 0.0f}, {-400.0f, 320.0f}, {90.0f, 450.0f}, kPanel);
+    Slider* slider = UIFactory::CreateSlider(DriveHud::throttle, hud, {1.0f, 0.0f}, {-400.0f, 320.0f},
                                              {56.0f, 410.0f}, Slider::Direction::BottomToTop, 0.0f,
                                              SpeedControl::fullThrottle);
     slider->SetValueWithoutNotify(0.0f);
+    Tint(slider->transform(), "Background", Color(0.0f, 0.0f, 0.0f, 0.55f), false);
+    Tint(slider->transform(), "Fill Area/Fill", kNeedle, false);
+    Tint(slider->transform(), "Handle Slide Area/Handle", Color::white, true);
     slider->SetEnabled(false);
     Label("ThrottleLabel", hud, "THROTTLE", 24, {1.0f, 0.0f}, {-400.0f, 40.0f}, {180.0f, 36.0f});
     sc.courses.push_back(SpeedControl::Course{slider, 0.0f, nullptr});
 
     // Speedometer with its fill bar.
-    Image* dial = UIFactory::CreateImage("Speedometer", hud, {1.0f, 0.0f}, {-190.0f, 470.0f}, {300.0f, 150.0f},
-                                         kPanel);
-    dial->raycastTarget = false;
+    Image* dial = RoundImage("Speedometer", hud, {1.0f, 0.0f}, {-190.0f, 470.0f}, {300.0f, 150.0f}, kPanel);
     Text* speed = Label(DriveHud::speedText, dial->transform(), "0", 72, {0.5f, 0.5f}, {-20.0f, 14.0f},
                         {200.0f, 90.0f}, Color(1.0f, 0.95f, 0.6f, 1.0f));
     Label("Unit", dial->transform(), "km/h", 26, {0.5f, 0.5f}, {100.0f, 0.0f}, {90.0f, 40.0f});
@@ -231,28 +268,13 @@ void BuildHud(LevelSceneRefs& refs, SpeedControl& sc, GameObject& control) {
                                             {260.0f, 20.0f}, Color(0.0f, 0.0f, 0.0f, 0.6f));
     barBack->raycastTarget = false;
     Image* fill = UIFactory::CreateImage(DriveHud::speedFill, barBack->transform(), {0.5f, 0.5f}, Vector2::zero,
-                                         {256.0f, 16.0f}, Color(1.0f, 0.55f, 0.1f, 1.0f));
+                                         {256.0f, 16.0f}, kNeedle);
     fill->type = Image::Type::Filled;
     fill->fillMethod = Image::FillMethod::Horizontal;
     fill->SetFillAmount(0.0f);
     fill->raycastTarget = false;
     sc.speedshow = speed;
     sc.fill = fill;
-
-    // Camera toggle and pause, top corners.
-    Button* cam = HudButton(DriveHud::cameraButton, hud, {1.0f, 1.0f}, {-90.0f, -90.0f}, {130.0f, 110.0f},
-                            kSmall, "CAM", 34);
-    Button* pause = HudButton(DriveHud::pauseButton, hud, {0.0f, 1.0f}, {90.0f, -90.0f}, {110.0f, 110.0f},
-                              kSmall, "II", 48);
-    if (gm) {
-        Ref<GameManager> gmRef = gm;
-        cam->onClick.AddPersistentListener([gmRef] {
-            if (GameManager* g = gmRef.get()) g->ChangeCam();
-        });
-        pause->onClick.AddPersistentListener([gmRef] {
-            if (GameManager* g = gmRef.get()) g->PauseGame();
-        });
-    }
 
     auto* keys = control.AddComponent<DriveKeyboard>();
     keys->speedControl = &sc;

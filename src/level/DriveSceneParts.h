@@ -1,5 +1,6 @@
 #pragma once
-// The level scene's train and HUD controls, built as one part of the level scene.
+// The level scene's train and HUD driving controls, built as one part of the level scene. The pause
+// and camera buttons are the level scene's own.
 struct LevelSceneRefs;
 
 // Names of the driving controls on the HUD (input scripts and the autoplay driver press them by name).
@@ -10,8 +11,6 @@ inline constexpr const char* switchButton = "SwitchButton";
 inline constexpr const char* throttle = "Verticle Slider";  // vertical, bottom to top, 0..200
 inline constexpr const char* speedText = "SpeedText";
 inline constexpr const char* speedFill = "SpeedFill";
-inline constexpr const char* cameraButton = "CamButton";
-inline constexpr const char* pauseButton = "PauseButton";
 inline constexpr const char* control = "Control";  // carries SpeedControl
 inline constexpr int cartCount = 4;                // "Cart1" leads
 inline constexpr float cartSpacing = 3.0f;         // world units between cart centres

@@ -11,12 +11,12 @@ float AudioPitch::VolumeFor(float chosenSpeed, float cartMaxSpeed) {
 }
 
 void AudioPitch::Update() {
-    auto* source = GetComponent<AudioSource>();
-    GameObject* main = GameObject::Find("TrackMain");
-    GameObject* control = GameObject::Find("Control");
-    if (!source || !main || !control) return;
-    auto* track = main->GetComponent<TarWhistle::Track::Track>();
-    auto* sc = control->GetComponent<SpeedControl>();
-    if (!track || !sc) return;
-    source->volume = VolumeFor(track->brakes->targetSpeed, sc->cartMaxSpeed);
+    // Looked up by name once and again only after the objects are gone.
+    if (!source_) source_ = GetComponent<AudioSource>();
+    if (!mainTrack_)
+        if (GameObject* main = GameObject::Find("TrackMain")) mainTrack_ = main->GetComponent<TarWhistle::Track::Track>();
+    if (!control_)
+        if (GameObject* control = GameObject::Find("Control")) control_ = control->GetComponent<SpeedControl>();
+    if (!source_ || !mainTrack_ || !control_) return;
+    source_->volume = VolumeFor(mainTrack_->brakes->targetSpeed, control_->cartMaxSpeed);
 }

@@ -1,7 +1,6 @@
 #pragma once
 // One looping clip of a cart's rolling sound and how it follows the speed.
 #include <memory>
-#include <optional>
 
 #include "platform/core/Object.h"
 #include "track/SoundCurve.h"
@@ -15,7 +14,7 @@ struct CartSoundClipInfo {
     std::shared_ptr<AudioClip> clip;
     float referenceSpeedPercent = 0.5f;  // speed share of maxSpeed at which the clip plays at its own pitch
     float speedScale = 1.0f;             // 0: pitch ignores speed, 1: pitch proportional to speed
-    std::optional<SoundCurve> volumeVsSpeed;  // volume against speed share; made by default when missing
+    SoundCurve volumeVsSpeed;  // volume against speed share; made by default when missing (no keys)
     Ref<AudioSource> currentSource;
 
     CartSoundClipInfo() { EnsureCurve(); }
@@ -28,7 +27,7 @@ struct CartSoundClipInfo {
         return SoundCurve::Smooth({{0.0f, 0.0f}, {referencePercent, 0.5f}, {1.0f, 0.0f}});
     }
     void EnsureCurve() {
-        if (!volumeVsSpeed || volumeVsSpeed->empty()) volumeVsSpeed = DefaultCurve(referenceSpeedPercent);
+        if (volumeVsSpeed.empty()) volumeVsSpeed = DefaultCurve(referenceSpeedPercent);
     }
 };
 

@@ -104,7 +104,7 @@ void TrackCartSound::FixedUpdate() {
     for (auto& info : clips) {
         if (!info) continue;
         info->EnsureCurve();
-        float volume = intensity * info->volumeVsSpeed->Evaluate(speed / maxSpeed);
+        float volume = intensity * info->volumeVsSpeed.Evaluate(speed / maxSpeed);
         if (volume > 0.0f) {
             AudioSource* src = info->currentSource.get();
             if (!src) {

@@ -3,6 +3,7 @@
 #include "level/CartPhysicChanger.h"
 #include "level/DriveFixture.h"
 #include "platform/physics/Rigidbody.h"
+#include "presentation/CameraTilt.h"
 
 namespace {
 
@@ -143,6 +144,52 @@ TEST_F(Triggers, LeftTiltSectionCrashesOnlyFromCommandedSpeed50) {
     EXPECT_FALSE(trigger->_isLeft);
     EXPECT_TRUE(gm->isLevelFailed);
     EXPECT_TRUE(Wrecked(lead));
+}
+
+TEST_F(Triggers, TiltingTheRightWayPassesTheSectionAndTiltCheckClosesIt) {
+    CameraTilt* tilt = nullptr;
+    {
+        BuildScope scope;
+        tilt = GameObject::Create("TiltCamera")->AddComponent<CameraTilt>();
+    }
+    Enter("GyroEnable");
+    EXPECT_TRUE(tilt->Enable_Tilt);
+    tilt->Enable_Tilt = false;  // the phone's reading is not under test: hold the camera's verdict
+    tilt->Right_Tilt = true;
+    Enter("TiltRight");
+    Frames(10);
+    EXPECT_TRUE(trigger->_isRight);
+    EXPECT_FALSE(gm->isLevelFailed);
+    EXPECT_TRUE(OnTrack(lead));
+    tilt->Enable_Tilt = true;
+    Enter("TiltCheck");
+    EXPECT_FALSE(trigger->_isRight);
+    EXPECT_FALSE(tilt->Enable_Tilt);
+    tilt->Right_Tilt = false;
+    Frames(2);
+    EXPECT_FALSE(gm->isLevelFailed);
+}
+
+TEST_F(Triggers, TiltCrashReleasesTheTiltCamera) {
+    CameraTilt* tilt = nullptr;
+    GameObject* model = nullptr;
+    {
+        BuildScope scope;
+        model = GameObject::Create("Coaster1", lead->transform());
+        tilt = GameObject::Create("TiltCamera", model->transform())->AddComponent<CameraTilt>();
+    }
+    tilt->target = model->transform();
+    tilt->Enable_Tilt = true;
+    Enter("TiltLeft");
+    trigger->_isLeft = false;
+    Enter("TiltRight");
+    Frames(1);
+    EXPECT_TRUE(gm->isLevelFailed);
+    EXPECT_FALSE(tilt->target);
+    EXPECT_FALSE(tilt->Enable_Tilt);
+    EXPECT_EQ(tilt->transform()->parent(), model->transform());
+    Seconds(0.25f);
+    EXPECT_EQ(tilt->transform()->parent(), nullptr);
 }
 
 TEST_F(Triggers, TiltCheckClosesTheSection) {

@@ -200,6 +200,37 @@ TEST_F(Throttle, SwitchButtonsDoNothingUntilSwitchingIsAllowed) {
     EXPECT_EQ(sw->desiredPosition, 0);
 }
 
+struct SwitchButtonCase {
+    int themeOneLevel;
+    bool lesson;
+    bool switches;
+};
+class SwitchButton : public Throttle, public ::testing::WithParamInterface<SwitchButtonCase> {};
+
+TEST_P(SwitchButton, ForwardsToTheThrottleExceptOutsideLevelTwosLesson) {
+    tt::TrackSwitcher* sw = nullptr;
+    CanvasButtonEvents* events = nullptr;
+    {
+        BuildScope scope;
+        sw = GameObject::Create("Switch")->AddComponent<tt::TrackSwitcher>();
+        events = GameObject::Create("SwitchButton")->AddComponent<CanvasButtonEvents>();
+    }
+    sw->track = pieces[1];
+    sw->positions = {pieces[1], pieces[2]};
+    sw->desiredPosition = 0;
+    sc->tSwitcher = sw;
+    sc->canSwitch = true;
+    MarlowindLevelSelection::selectedLevel = GetParam().themeOneLevel;
+    gm->firstSwitchHelp = GetParam().lesson;
+    events->tSwitch();
+    EXPECT_EQ(sw->desiredPosition != 0, GetParam().switches);
+}
+
+// columns: theme-1 level number, switch lesson running, the switch moves
+INSTANTIATE_TEST_SUITE_P(Table, SwitchButton,
+                         ::testing::Values(SwitchButtonCase{2, false, false}, SwitchButtonCase{2, true, true},
+                                           SwitchButtonCase{3, false, true}, SwitchButtonCase{1, false, true}));
+
 TEST_F(Throttle, SwitchButtonEndsTheSwitchLesson) {
     CanvasButtonEvents* events = nullptr;
     {

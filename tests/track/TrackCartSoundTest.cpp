@@ -19,7 +19,7 @@ std::shared_ptr<AudioClip> Loop() {
 
 TEST(CartSoundClipInfo, DefaultCurveIsSilentAtRestAndTopAndLoudestAtTheReference) {
     tt::CartSoundClipInfo info;
-    const tt::SoundCurve& c = *info.volumeVsSpeed;
+    const tt::SoundCurve& c = info.volumeVsSpeed;
     EXPECT_FLOAT_EQ(c.Evaluate(0.0f), 0.0f);
     EXPECT_FLOAT_EQ(c.Evaluate(1.0f), 0.0f);
     EXPECT_FLOAT_EQ(c.Evaluate(0.5f), 0.5f);
@@ -32,10 +32,10 @@ TEST(CartSoundClipInfo, DefaultCurveIsSilentAtRestAndTopAndLoudestAtTheReference
 
 TEST(CartSoundClipInfo, MissingCurveIsRemade) {
     tt::CartSoundClipInfo info(Loop(), 0.25f);
-    info.volumeVsSpeed.reset();
+    info.volumeVsSpeed = tt::SoundCurve();
     info.EnsureCurve();
-    ASSERT_TRUE(info.volumeVsSpeed);
-    EXPECT_FLOAT_EQ(info.volumeVsSpeed->Evaluate(0.25f), 0.5f);
+    ASSERT_FALSE(info.volumeVsSpeed.empty());
+    EXPECT_FLOAT_EQ(info.volumeVsSpeed.Evaluate(0.25f), 0.5f);
 }
 
 class CartSound : public RideFixture {
