@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
+#include <tuple>
 
 #include "content/LevelContent.h"
 #include "content/LevelContentBuilder.h"
@@ -58,32 +60,43 @@ constexpr Color kRed = Color::FromHex(0xE63946);
 constexpr Color kOrange = Color::FromHex(0xFB8500);
 constexpr Color kGold = Color::FromHex(0xFFC300);
 
-// A white rounded-corner sprite (a circle when drawn square), made once; its soft edge keeps the
-// corners smooth at any size.
-std::shared_ptr<Texture> RoundSprite() {
-    static std::shared_ptr<Texture> tex = [] {
-        constexpr int n = 128;
-        constexpr float radius = 48.0f;
-        auto t = std::make_shared<Texture>(n, n, Color::clear);
-        t->name = "RoundedRect";
-        t->wrap = TextureWrap::Clamp;
-        for (int y = 0; y < n; ++y)
-            for (int x = 0; x < n; ++x) {
-                const float px = x + 0.5f, py = y + 0.5f;
-                const float cx = std::clamp(px, radius, n - radius), cy = std::clamp(py, radius, n - radius);
-                const float d = std::sqrt((px - cx) * (px - cx) + (py - cy) * (py - cy));
-                t->SetPixel(x, y, Color(1, 1, 1, std::clamp(radius - d + 0.5f, 0.0f, 1.0f)));
-            }
-        t->MarkChanged();
-        return t;
-    }();
-    return tex;
+// A white rounded rectangle drawn for one element size, so its corners stay round however wide the
+// element is (the image stretches its sprite to the rect). Made at a quarter of the canvas size, with a
+// soft edge; kept per size.
+std::shared_ptr<Texture> RoundSprite(const Vector2& size, float radius) {
+    static std::map<std::tuple<int, int, int>, std::shared_ptr<Texture>> cache;
+    constexpr float kScale = 0.25f;
+    const int w = std::max(4, static_cast<int>(size.x * kScale));
+    const int h = std::max(4, static_cast<int>(size.y * kScale));
+    const float r = std::min({radius * kScale, w * 0.5f, h * 0.5f});
+    auto key = std::make_tuple(w, h, static_cast<int>(r * 4.0f));
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    auto t = std::make_shared<Texture>(w, h, Color::clear);
+    t->name = "RoundedRect";
+    t->wrap = TextureWrap::Clamp;
+    t->mipmaps = false;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const float px = x + 0.5f, py = y + 0.5f;
+            const float cx = std::clamp(px, r, w - r), cy = std::clamp(py, r, h - r);
+            const float d = std::sqrt((px - cx) * (px - cx) + (py - cy) * (py - cy));
+            t->SetPixel(x, y, Color(1, 1, 1, std::clamp(r - d + 0.5f, 0.0f, 1.0f)));
+        }
+    t->MarkChanged();
+    cache[key] = t;
+    return t;
+}
+
+// Corner radius for an element: half the short side up to a cap, so small buttons are pills and
+// circles while big panels keep modest corners.
+float CornerFor(const Vector2& size) {
+    return std::min(std::min(size.x, size.y) * 0.5f, 48.0f);
 }
 
 Image* Panel(const std::string& name, Transform* parent, const Vector2& anchor, const Vector2& pos,
              const Vector2& size, const Color& color) {
     Image* img = UIFactory::CreateImage(name, parent, anchor, pos, size, color);
-    img->sprite = RoundSprite();
+    img->sprite = RoundSprite(size, CornerFor(size));
     return img;
 }
 
@@ -99,7 +112,8 @@ Text* Label(const std::string& name, Transform* parent, const std::string& text,
 Button* RoundButton(const std::string& name, Transform* parent, const Vector2& anchor, const Vector2& pos,
                     const Vector2& size, const Color& color, const std::string& label, int fontSize = 48) {
     Button* b = UIFactory::CreateButton(name, parent, anchor, pos, size, color, label);
-    if (auto* img = b->GetComponent<Image>()) img->sprite = RoundSprite();
+    if (auto* img = b->GetComponent<Image>())
+        img->sprite = RoundSprite(size, std::min(size.x, size.y) * 0.5f);
     if (auto* txt = b->GetComponentInChildren<Text>(true)) {
         txt->fontSize = fontSize;
         txt->bold = true;
@@ -147,20 +161,21 @@ void BuildHud(LevelSceneRefs& r) {
     hud->Stretch();
     r.HUD = hud->gameObject();
 
-    Button* pause =
-        RoundButton("pauseBtn", hud->transform(), {0.0f, 1.0f}, {110, -110}, {150, 150}, kOrange, "II", 64);
+    // The driving controls are the train part's; pause and camera sit in the top-left corner.
+    Button* pause = RoundButton(LevelHud::pauseButton, hud->transform(), {0.0f, 1.0f}, {110, -110},
+                                {150, 150}, kOrange, "II", 64);
     pause->onClick.AddPersistentListener([] {
         if (GameManager* gm = GameManager::_instance) gm->PauseGame();
     });
-    Button* cam =
-        RoundButton("camBtn", hud->transform(), {0.0f, 1.0f}, {290, -110}, {150, 150}, kBlue, "CAM", 40);
+    Button* cam = RoundButton(LevelHud::cameraButton, hud->transform(), {0.0f, 1.0f}, {290, -110}, {150, 150},
+                              kBlue, "CAM", 40);
     cam->onClick.AddPersistentListener([] {
         if (GameManager* gm = GameManager::_instance) gm->ChangeCam();
     });
 
     // The timer stays on screen through station stops, so it is not part of the HUD.
     Image* timerBg =
-        Panel("Timer", ct, {0.5f, 1.0f}, {0, -95}, {340, 130}, Color(kInk.r, kInk.g, kInk.b, 0.85f));
+        Panel(LevelHud::timer, ct, {0.5f, 1.0f}, {0, -95}, {340, 130}, Color(kInk.r, kInk.g, kInk.b, 0.85f));
     r.timer = timerBg->gameObject();
     r.timerText =
         Label("TimerText", timerBg->transform(), "0:00", 80, {0.5f, 0.5f}, {0, 0}, {320, 120}, kGold);
@@ -177,7 +192,7 @@ void BuildHud(LevelSceneRefs& r) {
     r.LeftTilt_Help = Prompt("LeftTilt_Help", ct, {0.0f, 0.5f}, {420, 120}, "<<  Tilt LEFT", kGreen);
 
     // The AI cart popup: its OK button closes it and gives the train back.
-    RectTransform* ai = UIFactory::CreateRect("aiHelpPopUp", ct);
+    RectTransform* ai = UIFactory::CreateRect(LevelHud::aiHelpPopUp, ct);
     ai->Stretch();
     UIFactory::CreateImage("Dim", ai->transform(), {0.5f, 0.5f}, {0, 0}, {1920, 1080}, Color(0, 0, 0, 0.55f));
     Image* aiPanel = Panel("Panel", ai->transform(), {0.5f, 0.5f}, {0, 0}, {1100, 560}, kPanel);
@@ -197,7 +212,7 @@ void BuildHud(LevelSceneRefs& r) {
     r.timeoutPopup = Banner("TimeoutPopup", ct, "TIME UP!", kOrange);
 
     // Pause page.
-    RectTransform* page = UIFactory::CreateRect("PausePage", ct);
+    RectTransform* page = UIFactory::CreateRect(LevelHud::pausePage, ct);
     page->Stretch();
     UIFactory::CreateImage("Dim", page->transform(), {0.5f, 0.5f}, {0, 0}, {1920, 1080},
                            Color(0, 0, 0, 0.6f));
@@ -208,9 +223,9 @@ void BuildHud(LevelSceneRefs& r) {
     NamedButton("retryBtn", pt, {0, -50}, {540, 130}, kBlue, "RETRY");
     NamedButton("homeBtn", pt, {0, -210}, {540, 130}, kPurple, "HOME");
     NamedButton("closePause", pt, {400, 340}, {120, 120}, kRed, "X", 60);
-    OnMouseDownBtn* on = NamedButton("SOUNDON", pt, {-330, -330}, {200, 110}, kGreen, "SOUND", 36);
+    OnMouseDownBtn* on = NamedButton("SOUNDON", pt, {0, -325}, {300, 96}, kGreen, "SOUND ON", 38);
     OnMouseDownBtn* off =
-        NamedButton("SOUNDOFF", pt, {-330, -330}, {200, 110}, Color::FromHex(0x6C757D), "MUTED", 36);
+        NamedButton("SOUNDOFF", pt, {0, -325}, {300, 96}, Color::FromHex(0x6C757D), "SOUND OFF", 38);
     for (OnMouseDownBtn* b : {on, off}) {
         b->Sounon = on->gameObject();
         b->soundoff = off->gameObject();

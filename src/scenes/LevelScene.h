@@ -24,6 +24,16 @@ namespace TarWhistle::Track {
 class TrackCart;
 }  // namespace TarWhistle::Track
 
+// Names of the level scene's own controls (input scripts and the autoplay driver tap them by name).
+namespace LevelHud {
+inline constexpr const char* pauseButton = "pauseBtn";     // on the HUD: PauseGame
+inline constexpr const char* cameraButton = "camBtn";      // on the HUD: ChangeCam
+inline constexpr const char* timer = "Timer";              // carries MarlowindTimer; its text is "TimerText"
+inline constexpr const char* pausePage = "PausePage";      // "playBtn", "retryBtn", "homeBtn", "closePause",
+                                                           // "SOUNDON", "SOUNDOFF" under "Panel"
+inline constexpr const char* aiHelpPopUp = "aiHelpPopUp";  // its OK button is "closeAiHelp"
+}  // namespace LevelHud
+
 // The objects every part of a level scene may fill or use. Parts fill what they own and read the rest;
 // anything not named here goes into `named`.
 struct LevelSceneRefs {

@@ -157,10 +157,11 @@ TEST_F(LevelSceneTest, TrainIsPutOnTheMainTrackOfTheContent) {
 }
 
 TEST_F(LevelSceneTest, PauseButtonOpensThePageAndPlayClosesItWhileTimeIsFrozen) {
+    RegisterDriveSceneParts();
     Play(1, 1, "InGame1");
     Seconds(17.1f);  // the first level's opening
-    ASSERT_TRUE(Active("pauseBtn"));
-    ASSERT_TRUE(input().Tap("pauseBtn"));
+    ASSERT_TRUE(Active(LevelHud::pauseButton));
+    ASSERT_TRUE(input().Tap(LevelHud::pauseButton));
     Frames(1);
     EXPECT_FLOAT_EQ(Time::timeScale, 0.0f);
     EXPECT_TRUE(Active("PausePage"));
