@@ -41,7 +41,8 @@ protected:
         PlayerPrefs::UseMemoryOnly();
         MarlowindLoading::nextlevel.clear();
         GameManager::gameIsActive = GameManager::gameIsPause = false;
-        MarlowindLevelSelection::selectedLevel = LevelThemeMountain::selectedLevel = LevelthemPark::selectedLevel = 0;
+        MarlowindLevelSelection::selectedLevel = LevelThemeMountain::selectedLevel =
+            LevelthemPark::selectedLevel = 0;
         Time::timeScale = 1.0f;
         for (auto& name : LevelScenePartNames()) RemoveLevelScenePart(name);
     }
@@ -160,7 +161,8 @@ TEST_F(PresentationScene, ScreenshotOfTheFirstLevelShowsSkyGroundAndTrain) {
     Open(false);
     if (platform->headless()) GTEST_SKIP() << "no GL window on the private display";
     Play(1, 1, "InGame1");
-    const auto dir = std::filesystem::path(::testing::TempDir()) / ("coaster_pres_" + std::to_string(getpid()));
+    const auto dir =
+        std::filesystem::path(::testing::TempDir()) / ("coaster_pres_" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     auto shot = [&](const std::string& name) {
         const std::string path = (dir / name).string();
