@@ -9,6 +9,7 @@
 #include "content/LevelContentBuilder.h"
 #include "content/models/ProceduralModels.h"
 #include "level/CurrentCoasterCart.h"
+#include "level/DriveSceneParts.h"
 #include "level/GameManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/StandardAnimators.h"
@@ -48,8 +49,9 @@ constexpr float kPersonScale = 0.85f;
 constexpr float kSeatedFeetY = 0.13f;       // cart-local height of a seated rider's feet (hips on the seat)
 constexpr float kRowZ[2] = {0.3f, -0.55f};  // front and back row of a car, cart-local
 constexpr float kSeatX[2] = {-0.27f, 0.27f};
-constexpr float kPlatformTop = 0.9f;  // the "Station" prefab's platform height
-constexpr float kWalkSpeed = 1.2f;    // world units per second
+constexpr float kPlatformTop = 0.9f;    // the "Station" prefab's platform height
+constexpr float kWalkSpeed = 1.2f;      // world units per second
+constexpr float kBoardingSpeed = 1.8f;  // station passengers hurry: the stop lasts 6 s
 
 // Every car's seats: [row][side].
 struct CartSeats {
@@ -347,7 +349,9 @@ void BuildPassengers(LevelSceneRefs& refs, const std::optional<LevelContent>& co
             for (int side = 0; side < 2; ++side) {
                 GameObject* seat = cs.seat[row][side];
                 if (row == 1 && station) {
-                    const float z = -5.0f + static_cast<float>(i * 2 + side) * 1.3f;
+                    // Waiting where their car will stand when the lead car stops at the station.
+                    const float z =
+                        -static_cast<float>(i) * DriveHud::cartSpacing + 0.8f * static_cast<float>(side);
                     MarlowindCharacters* c = Person(
                         "StationRider" + std::to_string(i + 1) + std::to_string(side), look++, nullptr);
                     tt::SimpleTransform at(
@@ -356,6 +360,7 @@ void BuildPassengers(LevelSceneRefs& refs, const std::optional<LevelContent>& co
                     at.ApplyTo(*c->transform());
                     c->gameObject()->tag = "StationChars";
                     c->isStationCharacter = true;
+                    c->speed = kBoardingSpeed;
                     c->currentCart = cs.cart->name;
                     c->target = seat->transform();
                     IgnoreCars(refs, c->gameObject());

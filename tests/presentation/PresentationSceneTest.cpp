@@ -16,6 +16,7 @@
 #include "platform/Platform.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Core.h"
+#include "platform/input/ScriptedInputBackend.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
@@ -152,6 +153,27 @@ TEST_F(PresentationScene, RidersBoardDuringTheOpeningAndJoinTheRidersList) {
     }
     ASSERT_NE(AllCartController::instance, nullptr);
     EXPECT_EQ(AllCartController::instance->anim.size(), riders.size());
+}
+
+TEST_F(PresentationScene, StationPassengersBoardWhenTheTrainStopsAtTheStation) {
+    Open(true);
+    Play(1, 1, "InGame1");
+    std::vector<MarlowindCharacters*> waiting;
+    for (GameObject* g : GameObject::FindGameObjectsWithTag("StationChars"))
+        waiting.push_back(g->GetComponent<MarlowindCharacters>());
+    ASSERT_FALSE(waiting.empty()) << "the level has a station";
+    Seconds(17.5f);
+    ASSERT_TRUE(platform->scripted()->Press(DriveHud::accelerator));
+    // Drive until the station stop wakes the waiting passengers.
+    for (int i = 0; i < 60 * 90 && !waiting.front()->isWalking; ++i) Frames(1);
+    ASSERT_TRUE(waiting.front()->isWalking) << "the train never stopped at the station";
+    ASSERT_TRUE(platform->scripted()->Release(DriveHud::accelerator));
+    Seconds(5.5f);  // within the 6 s stop
+    for (MarlowindCharacters* c : waiting) {
+        EXPECT_TRUE(c->isEntered) << c->gameObject()->name;
+        ASSERT_NE(c->transform()->parent(), nullptr);
+        EXPECT_EQ(c->transform()->parent()->gameObject()->name, c->currentCart);
+    }
 }
 
 TEST_F(PresentationScene, ScreenshotOfTheFirstLevelShowsSkyGroundAndTrain) {
