@@ -11,6 +11,7 @@
 #include "level/CurrentCoasterCart.h"
 #include "level/DriveSceneParts.h"
 #include "level/GameManager.h"
+#include "level/OnMouseDownBtn.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/StandardAnimators.h"
 #include "platform/audio/AudioClip.h"
@@ -38,6 +39,7 @@
 #include "presentation/WeatherFollow.h"
 #include "presentation/WindZoneeneable.h"
 #include "scenes/LevelScene.h"
+#include "track/AudioPitch.h"
 #include "track/TrackCart.h"
 
 namespace tt = TarWhistle::Track;
@@ -256,6 +258,14 @@ void BuildSounds(LevelSceneRefs& refs) {
         sc->VertSlider = slider->gameObject()->GetComponent<Slider>();
     refs.named["SoundController"] = sounds;
     refs.named["BgSound"] = bg;
+
+    // The in-level sound toggle starts and stops these along with the effect sounds.
+    AudioPitch* ride = FindObjectOfType<AudioPitch>(true);
+    for (OnMouseDownBtn* b : FindObjectsOfType<OnMouseDownBtn>(true)) {
+        if (!b->SC) b->SC = sc;
+        if (!b->BG) b->BG = bg;
+        if (!b->AP && ride) b->AP = ride;
+    }
 }
 
 Color ShirtColor(int i) {

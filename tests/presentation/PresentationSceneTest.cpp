@@ -8,6 +8,7 @@
 #include "level/AllCartController.h"
 #include "level/DriveSceneParts.h"
 #include "level/GameManager.h"
+#include "level/OnMouseDownBtn.h"
 #include "level/PrefKeys.h"
 #include "menus/LevelThemeMountain.h"
 #include "menus/LevelthemPark.h"
@@ -122,6 +123,16 @@ TEST_F(PresentationScene, WiresTheCamerasOntoTheTrainAndTheController) {
     auto* sc = Find("SoundController")->GetComponent<SoundController>();
     ASSERT_NE(sc, nullptr);
     EXPECT_NE(sc->VertSlider.get(), nullptr) << "the throttle slider is found on the HUD";
+    // The pause page's sound toggle reaches the ride-start sounds and the music.
+    int toggles = 0;
+    for (OnMouseDownBtn* b : FindObjectsOfType<OnMouseDownBtn>(true))
+        if (b->gameObject()->name == "SOUNDON" || b->gameObject()->name == "SOUNDOFF") {
+            ++toggles;
+            EXPECT_EQ(b->SC.get(), sc);
+            EXPECT_EQ(b->BG.get(), sc->BgSoundObj.get());
+            EXPECT_NE(b->AP.get(), nullptr);
+        }
+    EXPECT_EQ(toggles, 2);
 }
 
 TEST_F(PresentationScene, FirstLevelOpensOnTheMainCameraThenHandsOverToTheTrainCamera) {
