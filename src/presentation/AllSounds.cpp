@@ -4,7 +4,9 @@
 #include "platform/core/Core.h"
 #include "presentation/SoundSetting.h"
 
-AllSounds::AllSounds() { SetCallbacks(0); }
+AllSounds::AllSounds() {
+    SetCallbacks(0);
+}
 
 AllSounds::~AllSounds() {
     if (_instance == this) _instance = nullptr;
@@ -14,7 +16,9 @@ void AllSounds::OnDestroy() {
     if (_instance == this) _instance = nullptr;
 }
 
-void AllSounds::Start() { _instance = this; }
+void AllSounds::Start() {
+    _instance = this;
+}
 
 void AllSounds::PlayClip(int indx) {
     if (allSounds.empty() || !SoundSetting::IsOn()) return;

@@ -24,9 +24,11 @@ void BgFade::Start() {
 }
 
 void BgFade::FadeIn() {
-    if (GameObject* bg = fadeBg.get()) Tween::Alpha(bg, 0.0f, fadeInTime).SetDelay(0.0f).SetEase(EaseType::linear);
+    if (GameObject* bg = fadeBg.get())
+        Tween::Alpha(bg, 0.0f, fadeInTime).SetDelay(0.0f).SetEase(EaseType::linear);
 }
 
 void BgFade::FadeOut() {
-    if (GameObject* bg = fadeBg.get()) Tween::Alpha(bg, 1.0f, fadeOutTime).SetDelay(0.0f).SetEase(EaseType::linear);
+    if (GameObject* bg = fadeBg.get())
+        Tween::Alpha(bg, 1.0f, fadeOutTime).SetDelay(0.0f).SetEase(EaseType::linear);
 }

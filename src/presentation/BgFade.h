@@ -13,7 +13,7 @@ public:
     BgFade();
     ~BgFade() override;
 
-    Ref<GameObject> fadeBg;  // the full-screen image; may be absent
+    Ref<GameObject> fadeBg;    // the full-screen image; may be absent
     float fadeInTime = 0.5f;   // s
     float fadeOutTime = 0.5f;  // s
 

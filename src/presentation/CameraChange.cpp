@@ -4,7 +4,9 @@
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
 
-CameraChange::CameraChange() { SetCallbacks(0); }
+CameraChange::CameraChange() {
+    SetCallbacks(0);
+}
 
 void CameraChange::OnTriggerEnter(Collider& other) {
     if (!enabled() || !other.CompareTag("Character")) return;

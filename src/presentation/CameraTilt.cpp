@@ -6,7 +6,7 @@
 #include "platform/tween/Tween.h"
 
 namespace {
-constexpr float kDeadZone = 3.1f;      // degrees of roll that count as level
+constexpr float kDeadZone = 3.1f;       // degrees of roll that count as level
 constexpr float kTiltThreshold = 7.0f;  // degrees of roll that count as a tilt
 constexpr float kZeroSqr = 9.9999994e-11f;
 
@@ -15,7 +15,9 @@ void HideIfActive(const Ref<GameObject>& obj) {
 }
 }  // namespace
 
-CameraTilt::CameraTilt() { SetCallbacks(kUpdate); }
+CameraTilt::CameraTilt() {
+    SetCallbacks(kUpdate);
+}
 
 CameraTilt::~CameraTilt() {
     if (instance == this) instance = nullptr;
@@ -30,11 +32,16 @@ void CameraTilt::Awake() {
     Application::targetFrameRate = kTargetFrameRate;
 }
 
-void CameraTilt::OnEnable() { shakeonce = false; }
+void CameraTilt::OnEnable() {
+    shakeonce = false;
+}
 
-void CameraTilt::Start() { Preset(target1.get(), false, false, true, 10.0f, 4.5f); }
+void CameraTilt::Start() {
+    Preset(target1.get(), false, false, true, 10.0f, 4.5f);
+}
 
-void CameraTilt::Preset(Transform* newTarget, bool keepTarget, bool smooth, bool behind, float dist, float h) {
+void CameraTilt::Preset(Transform* newTarget, bool keepTarget, bool smooth, bool behind, float dist,
+                        float h) {
     if (!keepTarget) target = newTarget;
     smoothRotation = smooth, followBehind = behind, distance = dist, height = h;
     damping = 5.0f, rotationDamping = 10.0f, wantedRotation = 0.0f;
@@ -42,17 +49,30 @@ void CameraTilt::Preset(Transform* newTarget, bool keepTarget, bool smooth, bool
 
 void CameraTilt::SwitchCamera(int index) {
     switch (index) {
-        case 0: Preset(target1.get(), false, false, true, 10.0f, 4.5f); break;
-        case 1: Preset(target2.get(), false, true, true, 6.5f, 4.0f); break;
-        case 2: Preset(nullptr, true, true, true, 8.0f, 4.0f); break;
-        case 3: Preset(nullptr, true, true, false, 0.5f, 2.2f); break;
-        default: break;
+        case 0:
+            Preset(target1.get(), false, false, true, 10.0f, 4.5f);
+            break;
+        case 1:
+            Preset(target2.get(), false, true, true, 6.5f, 4.0f);
+            break;
+        case 2:
+            Preset(nullptr, true, true, true, 8.0f, 4.0f);
+            break;
+        case 3:
+            Preset(nullptr, true, true, false, 0.5f, 2.2f);
+            break;
+        default:
+            break;
     }
 }
 
-void CameraTilt::Rollup_start() { Preset(target2.get(), false, true, true, 6.5f, 4.0f); }
+void CameraTilt::Rollup_start() {
+    Preset(target2.get(), false, true, true, 6.5f, 4.0f);
+}
 
-void CameraTilt::Rolldown_start() { Preset(nullptr, true, true, true, 8.0f, 4.0f); }
+void CameraTilt::Rolldown_start() {
+    Preset(nullptr, true, true, true, 8.0f, 4.0f);
+}
 
 void CameraTilt::shake() {
     Tween::ShakeRotation(gameObject(), Vector3(0.0f, 0.0f, 45.0f), 1.0f);

@@ -29,13 +29,13 @@ public:
     bool followBehind = true;
     float wantedRotation = 0.0f;  // reset by every preset; nothing reads it
 
-    float maxTiltAngleY = 35.0f;  // degrees; unused in motion
-    float maxTiltAngleZ = 35.0f;  // degrees: the largest roll
+    float maxTiltAngleY = 35.0f;                // degrees; unused in motion
+    float maxTiltAngleZ = 35.0f;                // degrees: the largest roll
     float accelerometerSmoothingFactor = 0.1f;  // per frame, not per second
     float zeroTiltSmoothingFactor = 0.015f;
     float smoothSpeed = 1000.0f;
 
-    bool Enable_Tilt = false;  // set and cleared by the level scripts
+    bool Enable_Tilt = false;                      // set and cleared by the level scripts
     Vector3 smoothedAcceleration = Vector3::zero;  // g, low-pass filtered accelerometer
     bool Right_Tilt = false;
     bool Left_Tilt = false;

@@ -8,10 +8,13 @@
 #include "platform/render/Camera.h"
 #include "presentation/CameraTilt.h"
 
-EnableGameobject::EnableGameobject() { SetCallbacks(0); }
+EnableGameobject::EnableGameobject() {
+    SetCallbacks(0);
+}
 
 bool EnableGameobject::IsFirstLevel() {
-    return PlayerPrefs::GetInt(PrefKeys::selectedLevel) == 1 && PlayerPrefs::GetInt(PrefKeys::SelectTheme) == 1;
+    return PlayerPrefs::GetInt(PrefKeys::selectedLevel) == 1 &&
+           PlayerPrefs::GetInt(PrefKeys::SelectTheme) == 1;
 }
 
 void EnableGameobject::Start() {

@@ -19,7 +19,9 @@ std::mt19937& Rng() {
 }
 }  // namespace
 
-EncourageText::EncourageText() { SetCallbacks(0); }
+EncourageText::EncourageText() {
+    SetCallbacks(0);
+}
 
 EncourageText::~EncourageText() {
     if (instance == this) instance = nullptr;
@@ -29,7 +31,9 @@ void EncourageText::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
 
-void EncourageText::OnEnable() { instance = this; }
+void EncourageText::OnEnable() {
+    instance = this;
+}
 
 void EncourageText::Scalein() {
     const int theme = PlayerPrefs::GetInt(PrefKeys::SelectTheme);
@@ -41,7 +45,9 @@ void EncourageText::Scalein() {
         if (GameObject* t = textwow.get()) t->SetActive(true);
     }
     if (GameObject* t = textwow.get())
-        Tween::Scale(t, Vector3(0.5f, 0.5f, 1.0f), 0.35f).SetAxes(TweenAxes::XY).SetEase(EaseType::easeOutElastic);
+        Tween::Scale(t, Vector3(0.5f, 0.5f, 1.0f), 0.35f)
+            .SetAxes(TweenAxes::XY)
+            .SetEase(EaseType::easeOutElastic);
 }
 
 Coroutine EncourageText::ScaleOut() {

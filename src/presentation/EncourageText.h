@@ -14,7 +14,7 @@ public:
     EncourageText();
     ~EncourageText() override;
 
-    Ref<GameObject> textwow;      // the text shown now
+    Ref<GameObject> textwow;     // the text shown now
     Ref<AudioSource> clipsound;  // that text's sound, looked up when it plays
 
     void Scalein();

@@ -15,7 +15,9 @@ std::mt19937& Rng() {
 }
 }  // namespace
 
-MarlowindCharacters::MarlowindCharacters() { SetCallbacks(kUpdate); }
+MarlowindCharacters::MarlowindCharacters() {
+    SetCallbacks(kUpdate);
+}
 
 MarlowindCharacters::~MarlowindCharacters() {
     if (instance == this) instance = nullptr;

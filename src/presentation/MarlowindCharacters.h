@@ -26,7 +26,7 @@ public:
     float speed = 1.0f;      // world units per second walking; also the seat settling rate
     Ref<Animator> anim;
     bool isStationCharacter = false;
-    std::string currentCart;  // cart object joined when activated at a station
+    std::string currentCart;   // cart object joined when activated at a station
     float currentYpos = 0.0f;  // seat height, local y in the cart
     int idleRandom = 0;
 

@@ -4,7 +4,9 @@
 #include "platform/core/Core.h"
 #include "presentation/SoundSetting.h"
 
-MusicBgCheck::MusicBgCheck() { SetCallbacks(0); }
+MusicBgCheck::MusicBgCheck() {
+    SetCallbacks(0);
+}
 
 void MusicBgCheck::OnEnable() {
     if (auto* source = GetComponent<AudioSource>()) source->mute = !SoundSetting::IsOn();

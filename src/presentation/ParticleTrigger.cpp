@@ -4,7 +4,9 @@
 #include "platform/physics/Collider.h"
 #include "platform/render/ParticleSystem.h"
 
-ParticleTrigger::ParticleTrigger() { SetCallbacks(0); }
+ParticleTrigger::ParticleTrigger() {
+    SetCallbacks(0);
+}
 
 void ParticleTrigger::OnTriggerEnter(Collider& other) {
     if (!other.CompareTag("Player")) return;

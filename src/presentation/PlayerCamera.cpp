@@ -2,7 +2,9 @@
 
 #include "platform/core/Core.h"
 
-PlayerCamera::PlayerCamera() { SetCallbacks(kUpdate); }
+PlayerCamera::PlayerCamera() {
+    SetCallbacks(kUpdate);
+}
 
 void PlayerCamera::Update() {
     Transform* player = Player.get();

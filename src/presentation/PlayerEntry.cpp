@@ -4,7 +4,9 @@
 #include "platform/physics/Collider.h"
 #include "platform/tween/Tween.h"
 
-PlayerEntry::PlayerEntry() { SetCallbacks(0); }
+PlayerEntry::PlayerEntry() {
+    SetCallbacks(0);
+}
 
 void PlayerEntry::Swing(float angle) {
     GameObject* a = obj1.get();
@@ -19,4 +21,6 @@ void PlayerEntry::OnTriggerEnter(Collider& other) {
 }
 
 // Any collider leaving closes the gate, tagged or not.
-void PlayerEntry::OnTriggerExit(Collider&) { Swing(0.0f); }
+void PlayerEntry::OnTriggerExit(Collider&) {
+    Swing(0.0f);
+}

@@ -9,7 +9,7 @@ class PlayerEntry : public Behaviour {
 public:
     PlayerEntry();
 
-    Ref<GameObject> obj1, obj2;  // the wings
+    Ref<GameObject> obj1, obj2;                 // the wings
     static constexpr float kOpenAngle = 50.0f;  // degrees about local z
     static constexpr float kSwingTime = 0.5f;   // s
 

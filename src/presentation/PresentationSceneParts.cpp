@@ -9,7 +9,9 @@
 #include "content/LevelContentBuilder.h"
 #include "content/models/ProceduralModels.h"
 #include "level/CurrentCoasterCart.h"
+#include "level/DriveSceneParts.h"
 #include "level/GameManager.h"
+#include "level/OnMouseDownBtn.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/StandardAnimators.h"
 #include "platform/audio/AudioClip.h"
@@ -17,7 +19,6 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Core.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticlePresets.h"
@@ -25,6 +26,7 @@
 #include "platform/ui/UIFactory.h"
 #include "presentation/AllSounds.h"
 #include "presentation/CameraTilt.h"
+#include "presentation/CartColliderIgnore.h"
 #include "presentation/EncourageText.h"
 #include "presentation/MarlowindCharacters.h"
 #include "presentation/MusicBgCheck.h"
@@ -37,6 +39,7 @@
 #include "presentation/WeatherFollow.h"
 #include "presentation/WindZoneeneable.h"
 #include "scenes/LevelScene.h"
+#include "track/AudioPitch.h"
 #include "track/TrackCart.h"
 
 namespace tt = TarWhistle::Track;
@@ -45,11 +48,12 @@ namespace {
 
 // Riders: the procedural figure is 1.75 m; seated figures are drawn a little smaller to fit the cars.
 constexpr float kPersonScale = 0.85f;
-constexpr float kSeatedFeetY = 0.13f;  // cart-local height of a seated rider's feet (hips on the seat)
+constexpr float kSeatedFeetY = 0.13f;       // cart-local height of a seated rider's feet (hips on the seat)
 constexpr float kRowZ[2] = {0.3f, -0.55f};  // front and back row of a car, cart-local
 constexpr float kSeatX[2] = {-0.27f, 0.27f};
-constexpr float kPlatformTop = 0.9f;  // the "Station" prefab's platform height
-constexpr float kWalkSpeed = 1.2f;    // world units per second
+constexpr float kPlatformTop = 0.9f;    // the "Station" prefab's platform height
+constexpr float kWalkSpeed = 1.2f;      // world units per second
+constexpr float kBoardingSpeed = 1.8f;  // station passengers hurry: the stop lasts 6 s
 
 // Every car's seats: [row][side].
 struct CartSeats {
@@ -61,7 +65,9 @@ std::mt19937& Rng() {
     static std::mt19937 rng{20240611u};
     return rng;
 }
-float Range(float a, float b) { return std::uniform_real_distribution<float>(a, b)(Rng()); }
+float Range(float a, float b) {
+    return std::uniform_real_distribution<float>(a, b)(Rng());
+}
 
 Transform* FindDeep(Transform* root, const std::string& name) {
     if (!root) return nullptr;
@@ -108,13 +114,14 @@ void BuildCameras(LevelSceneRefs& refs, Transform* lead) {
     }
     if (!main->GetComponent<Camera>()) AddCamera(main, 2.0f, 58.0f);
     if (auto* cam = main->GetComponent<Camera>()) cam->depth = Mathf::Max(cam->depth, 2.0f);
-    main->transform()->SetPosition(start * Vector3(14.0f, 9.0f, -22.0f));
+    main->transform()->SetPosition(start * Vector3(-16.0f, 12.0f, -28.0f));
 
-    // The opening sweep comes down from high behind the station to just behind the train.
+    // The opening sweep comes down from high behind the train to just behind it, on the side away from
+    // the platform so the boarding riders are in view.
     GameObject* from = GameObject::Create("OpeningFrom");
-    from->transform()->SetPosition(start * Vector3(16.0f, 11.0f, -26.0f));
+    from->transform()->SetPosition(start * Vector3(-16.0f, 12.0f, -28.0f));
     GameObject* to = GameObject::Create("OpeningTo");
-    to->transform()->SetPosition(start * Vector3(4.5f, 3.6f, -10.0f));
+    to->transform()->SetPosition(start * Vector3(-4.5f, 4.0f, -9.0f));
     auto* opening = main->AddComponent<StartUpCamera>();
     opening->fromPos = from->transform();
     opening->toPos = to->transform();
@@ -182,25 +189,29 @@ void BuildWeather(LevelSceneRefs& refs, Transform* lead) {
     rain->gameObject()->AddComponent<WeatherFollow>()->target = lead;
     refs.rainPrefab = rain->gameObject();
 
-    if (lead) lead->gameObject()->AddComponent<WindZoneeneable>()->WindZoneEffects = WindStreaks(lead)->gameObject();
+    if (lead)
+        lead->gameObject()->AddComponent<WindZoneeneable>()->WindZoneEffects =
+            WindStreaks(lead)->gameObject();
 }
 
 void BuildPraise(LevelSceneRefs& refs) {
     Transform* canvas = refs.canvas ? refs.canvas->transform() : nullptr;
     if (!canvas) return;
-    const Color gold = Color::FromHex(0xFFC93C), coral = Color::FromHex(0xFF6B6B), mint = Color::FromHex(0x5EE6A8),
-                sky = Color::FromHex(0x6EC6FF);
+    const Color gold = Color::FromHex(0xFFC93C), coral = Color::FromHex(0xFF6B6B),
+                mint = Color::FromHex(0x5EE6A8), sky = Color::FromHex(0x6EC6FF);
     struct Praise {
         const char* name;
         const char* words;
         Color color;
     };
-    const Praise praises[] = {
-        {"WowText", "WOW!", gold}, {"GreatText", "GREAT!", mint}, {"AwesomeText", "AWESOME!", coral},
-        {"PerfectText", "PERFECT TILT!", sky}};
+    const Praise praises[] = {{"WowText", "WOW!", gold},
+                              {"GreatText", "GREAT!", mint},
+                              {"AwesomeText", "AWESOME!", coral},
+                              {"PerfectText", "PERFECT TILT!", sky}};
     refs.encouragementTxt.clear();
     for (const Praise& p : praises) {
-        Text* t = UIFactory::CreateText(p.name, canvas, p.words, 150, {0.5f, 0.68f}, Vector2::zero, {1400, 220});
+        Text* t =
+            UIFactory::CreateText(p.name, canvas, p.words, 150, {0.5f, 0.68f}, Vector2::zero, {1400, 220});
         t->bold = true;
         t->color = p.color;
         t->horizontalOverflow = HorizontalWrapMode::Overflow;
@@ -221,7 +232,8 @@ void BuildSounds(LevelSceneRefs& refs) {
         float volume, pitch;
     };
     // 0 cheer up a rise, 1 a calm stretch, 2 a cheer down a drop, 3 a broken coupling.
-    const Effect table[] = {{"Cheer", 0.9f, 1.0f}, {"Whoosh", 0.45f, 0.8f}, {"Cheer", 0.9f, 1.15f}, {"Crash", 1.0f, 1.0f}};
+    const Effect table[] = {
+        {"Cheer", 0.9f, 1.0f}, {"Whoosh", 0.45f, 0.8f}, {"Cheer", 0.9f, 1.15f}, {"Crash", 1.0f, 1.0f}};
     for (int i = 0; i < 4; ++i) {
         GameObject* go = GameObject::Create("Sound" + std::to_string(i), effects->transform());
         AudioSource* s = AddSource(go, table[i].clip, false, table[i].volume, false);
@@ -246,17 +258,27 @@ void BuildSounds(LevelSceneRefs& refs) {
         sc->VertSlider = slider->gameObject()->GetComponent<Slider>();
     refs.named["SoundController"] = sounds;
     refs.named["BgSound"] = bg;
+
+    // The in-level sound toggle starts and stops these along with the effect sounds.
+    AudioPitch* ride = FindObjectOfType<AudioPitch>(true);
+    for (OnMouseDownBtn* b : FindObjectsOfType<OnMouseDownBtn>(true)) {
+        if (!b->SC) b->SC = sc;
+        if (!b->BG) b->BG = bg;
+        if (!b->AP && ride) b->AP = ride;
+    }
 }
 
 Color ShirtColor(int i) {
-    static const uint32_t shirts[] = {0xE63946, 0x457B9D, 0xF4A261, 0x2A9D8F, 0x9B5DE5, 0xF15BB5, 0x00BBF9, 0xFEE440};
+    static const uint32_t shirts[] = {0xE63946, 0x457B9D, 0xF4A261, 0x2A9D8F,
+                                      0x9B5DE5, 0xF15BB5, 0x00BBF9, 0xFEE440};
     return Color::FromHex(shirts[i % 8]);
 }
 
 MarlowindCharacters* Person(const std::string& name, int look, Transform* parent) {
     static const uint32_t trousers[] = {0x264653, 0x3D405B, 0x6B4F3A, 0x1D3557};
     static const uint32_t skins[] = {0xF1C27D, 0xE0AC69, 0x8D5524, 0xFFDBAC, 0xC68642};
-    GameObject* p = BuildPerson(ShirtColor(look), Color::FromHex(trousers[look % 4]), Color::FromHex(skins[look % 5]), parent);
+    GameObject* p = BuildPerson(ShirtColor(look), Color::FromHex(trousers[look % 4]),
+                                Color::FromHex(skins[look % 5]), parent);
     p->name = name;
     p->tag = "Character";
     p->transform()->localScale = Vector3(kPersonScale, kPersonScale, kPersonScale);
@@ -284,7 +306,8 @@ std::vector<CartSeats> BuildSeats(LevelSceneRefs& refs) {
         cs.cart = cart->gameObject();
         for (int row = 0; row < 2; ++row)
             for (int side = 0; side < 2; ++side) {
-                const std::string name = "Seat" + std::to_string(i + 1) + (row == 0 ? "F" : "B") + (side == 0 ? "L" : "R");
+                const std::string name =
+                    "Seat" + std::to_string(i + 1) + (row == 0 ? "F" : "B") + (side == 0 ? "L" : "R");
                 GameObject* seat = GameObject::Create(name, cart->transform());
                 seat->transform()->localPosition = Vector3(kSeatX[side], kSeatedFeetY, kRowZ[row]);
                 auto* rb = seat->AddComponent<Rigidbody>();
@@ -301,17 +324,19 @@ std::vector<CartSeats> BuildSeats(LevelSceneRefs& refs) {
 }
 
 // Colliders of everything riding in the train stay out of the cars' own boxes.
-void IgnoreCars(LevelSceneRefs& refs, Collider* c) {
+void IgnoreCars(LevelSceneRefs& refs, GameObject* rider) {
+    auto* ignore = rider->AddComponent<CartColliderIgnore>();
     for (tt::TrackCart* cart : refs.carts)
         if (cart)
-            for (auto* box : cart->gameObject()->GetComponents<BoxCollider>()) Physics::IgnoreCollision(c, box);
+            for (auto* box : cart->gameObject()->GetComponents<BoxCollider>())
+                ignore->others.emplace_back(box);
 }
 
 void BuildPassengers(LevelSceneRefs& refs, const std::optional<LevelContent>& content) {
     std::vector<CartSeats> seats = BuildSeats(refs);
     for (auto& cs : seats)
         for (auto& row : cs.seat)
-            for (GameObject* s : row) IgnoreCars(refs, s->GetComponent<Collider>());
+            for (GameObject* s : row) IgnoreCars(refs, s);
 
     // A station on the way: its waiting passengers take the back rows there.
     std::optional<tt::SimpleTransform> station;
@@ -320,7 +345,8 @@ void BuildPassengers(LevelSceneRefs& refs, const std::optional<LevelContent>& co
         for (const LevelStationData& s : content->stations)
             if (s.trigger) {
                 if (auto pose = content->PoseAt(s.at)) {
-                    station = tt::SimpleTransform(pose->position, Quaternion::Euler(0, pose->rotation.eulerAngles().y, 0));
+                    station = tt::SimpleTransform(pose->position,
+                                                  Quaternion::Euler(0, pose->rotation.eulerAngles().y, 0));
                     stationSide = s.side;
                 }
                 break;
@@ -333,27 +359,34 @@ void BuildPassengers(LevelSceneRefs& refs, const std::optional<LevelContent>& co
             for (int side = 0; side < 2; ++side) {
                 GameObject* seat = cs.seat[row][side];
                 if (row == 1 && station) {
-                    const float z = -5.0f + static_cast<float>(i * 2 + side) * 1.3f;
-                    MarlowindCharacters* c = Person("StationRider" + std::to_string(i + 1) + std::to_string(side), look++, nullptr);
-                    tt::SimpleTransform at(*station * Vector3(stationSide + 2.0f + 0.6f * side, kPlatformTop, z),
-                                           station->rotation * Quaternion::Euler(0, -90, 0));
+                    // Waiting where their car will stand when the lead car stops at the station.
+                    const float z =
+                        -static_cast<float>(i) * DriveHud::cartSpacing + 0.8f * static_cast<float>(side);
+                    MarlowindCharacters* c = Person(
+                        "StationRider" + std::to_string(i + 1) + std::to_string(side), look++, nullptr);
+                    tt::SimpleTransform at(
+                        *station * Vector3(stationSide + 2.0f + 0.6f * side, kPlatformTop, z),
+                        station->rotation * Quaternion::Euler(0, -90, 0));
                     at.ApplyTo(*c->transform());
                     c->gameObject()->tag = "StationChars";
                     c->isStationCharacter = true;
+                    c->speed = kBoardingSpeed;
                     c->currentCart = cs.cart->name;
                     c->target = seat->transform();
-                    IgnoreCars(refs, c->GetComponent<Collider>());
+                    IgnoreCars(refs, c->gameObject());
                     continue;
                 }
                 if (row == 1 && i % 2 == 1) continue;  // a few empty seats look more natural
                 // Boarding at the start: from the platform beside the car to the seat.
-                MarlowindCharacters* c = Person("Rider" + std::to_string(i + 1) + (row ? "B" : "F") + std::to_string(side),
-                                                look++, cs.cart->transform());
-                c->transform()->localPosition = Vector3(2.2f + 0.5f * side, kPlatformTop, kRowZ[row] + Range(-0.6f, 0.6f));
+                MarlowindCharacters* c =
+                    Person("Rider" + std::to_string(i + 1) + (row ? "B" : "F") + std::to_string(side), look++,
+                           cs.cart->transform());
+                c->transform()->localPosition =
+                    Vector3(2.2f + 0.5f * side, kPlatformTop, kRowZ[row] + Range(-0.6f, 0.6f));
                 c->transform()->localRotation = Quaternion::Euler(0, -90, 0);
                 c->isWalking = true;
                 c->target = seat->transform();
-                IgnoreCars(refs, c->GetComponent<Collider>());
+                IgnoreCars(refs, c->gameObject());
             }
     }
 }
@@ -366,12 +399,14 @@ void BuildWalkers(LevelSceneRefs& refs) {
         const float x = 3.0f + 0.8f * w, z0 = -6.0f + 3.0f * w;
         for (const Vector3& p : {Vector3(x, kPlatformTop, z0), Vector3(x + 1.2f, kPlatformTop, z0 + 5.0f),
                                  Vector3(x, kPlatformTop, z0 + 9.0f)}) {
-            GameObject* mark = GameObject::Create("WalkPoint", refs.contentRoot ? refs.contentRoot->transform() : nullptr);
+            GameObject* mark =
+                GameObject::Create("WalkPoint", refs.contentRoot ? refs.contentRoot->transform() : nullptr);
             mark->transform()->SetPosition(start * p);
             points.emplace_back(mark->transform());
         }
-        GameObject* walker = BuildPerson(ShirtColor(w + 3), Color::FromHex(0x2B2D42), Color::FromHex(0xE0AC69),
-                                         refs.contentRoot ? refs.contentRoot->transform() : nullptr);
+        GameObject* walker =
+            BuildPerson(ShirtColor(w + 3), Color::FromHex(0x2B2D42), Color::FromHex(0xE0AC69),
+                        refs.contentRoot ? refs.contentRoot->transform() : nullptr);
         walker->name = "Walker" + std::to_string(w + 1);
         walker->transform()->SetPosition(points[w % 3]->position());
         auto* anim = walker->AddComponent<Animator>();
@@ -414,11 +449,11 @@ void RegisterPresentationSceneParts() {
     LevelContentBuilder::SetTriggerExtension("RainStop", [](GameObject& v, const nlohmann::json&) {
         v.AddComponent<RainEffect>()->modetype = ModeType::stoprain;
     });
-    LevelContentBuilder::SetTriggerExtension("Praise", [](GameObject& v, const nlohmann::json&) {
-        v.AddComponent<EncourageText>();
-    });
+    LevelContentBuilder::SetTriggerExtension(
+        "Praise", [](GameObject& v, const nlohmann::json&) { v.AddComponent<EncourageText>(); });
     LevelContentBuilder::SetTriggerExtension("Fireworks", [](GameObject& v, const nlohmann::json&) {
-        ParticleSystem* ps = ParticlePresets::Create("FireworksEffect", &ParticlePresets::Celebration, v.transform());
+        ParticleSystem* ps =
+            ParticlePresets::Create("FireworksEffect", &ParticlePresets::Celebration, v.transform());
         ps->playOnAwake = false;
         ps->transform()->localPosition = Vector3(0.0f, 6.0f, 0.0f);
         v.AddComponent<ParticleTrigger>()->particleeffects = {ps};

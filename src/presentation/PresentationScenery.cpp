@@ -7,11 +7,15 @@
 #include <vector>
 
 #include "content/LevelContent.h"
+#include "content/models/MeshBuilder.h"
 #include "content/models/ProceduralModels.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/StandardAnimators.h"
 #include "platform/core/Core.h"
 #include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
 #include "presentation/PresentationSceneParts.h"
 #include "scenes/LevelScene.h"
 
@@ -33,19 +37,47 @@ struct ThemeLook {
 ThemeLook LookFor(int theme) {
     switch (theme) {
         case 2:  // mountains: cold light, pale haze, pines and boulders
-            return {Color(0.36f, 0.52f, 0.78f, 1), Color(0.86f, 0.90f, 0.95f, 1), Color(0.70f, 0.72f, 0.74f, 1),
-                    Color(0.50f, 0.54f, 0.62f, 1), Color(0.84f, 0.88f, 0.93f, 1), 90.0f, 520.0f,
-                    Color(1.0f, 0.97f, 0.92f, 1), 1.05f, Vector3(38, 140, 0), 0.85f, 4,
+            return {Color(0.36f, 0.52f, 0.78f, 1),
+                    Color(0.86f, 0.90f, 0.95f, 1),
+                    Color(0.70f, 0.72f, 0.74f, 1),
+                    Color(0.50f, 0.54f, 0.62f, 1),
+                    Color(0.84f, 0.88f, 0.93f, 1),
+                    90.0f,
+                    520.0f,
+                    Color(1.0f, 0.97f, 0.92f, 1),
+                    1.05f,
+                    Vector3(38, 140, 0),
+                    0.85f,
+                    4,
                     {"Ferriswheel", "RolateSwing", "Train", "Foun"}};
         case 3:  // the park: warm evening light, round trees, many attractions
-            return {Color(0.32f, 0.42f, 0.80f, 1), Color(0.98f, 0.80f, 0.62f, 1), Color(0.62f, 0.58f, 0.52f, 1),
-                    Color(0.52f, 0.46f, 0.50f, 1), Color(0.96f, 0.80f, 0.68f, 1), 110.0f, 560.0f,
-                    Color(1.0f, 0.86f, 0.68f, 1), 1.1f, Vector3(24, 230, 0), 0.3f, 1,
-                    {"Jintwheel", "Ferriswheel", "Roll", "RolateSwing", "PetsRing", "Foun", "WaterHouse", "Train"}};
+            return {Color(0.32f, 0.42f, 0.80f, 1),
+                    Color(0.98f, 0.80f, 0.62f, 1),
+                    Color(0.62f, 0.58f, 0.52f, 1),
+                    Color(0.52f, 0.46f, 0.50f, 1),
+                    Color(0.96f, 0.80f, 0.68f, 1),
+                    110.0f,
+                    560.0f,
+                    Color(1.0f, 0.86f, 0.68f, 1),
+                    1.1f,
+                    Vector3(24, 230, 0),
+                    0.3f,
+                    1,
+                    {"Jintwheel", "Ferriswheel", "Roll", "RolateSwing", "PetsRing", "Foun", "WaterHouse",
+                     "Train"}};
         default:  // meadows under a clear sky
-            return {Color(0.25f, 0.50f, 0.88f, 1), Color(0.74f, 0.85f, 0.97f, 1), Color(0.62f, 0.70f, 0.62f, 1),
-                    Color(0.42f, 0.46f, 0.54f, 1), Color(0.76f, 0.85f, 0.95f, 1), 120.0f, 600.0f,
-                    Color(1.0f, 0.95f, 0.85f, 1), 1.1f, Vector3(48, 20, 0), 0.6f, 2,
+            return {Color(0.25f, 0.50f, 0.88f, 1),
+                    Color(0.74f, 0.85f, 0.97f, 1),
+                    Color(0.62f, 0.70f, 0.62f, 1),
+                    Color(0.42f, 0.46f, 0.54f, 1),
+                    Color(0.76f, 0.85f, 0.95f, 1),
+                    120.0f,
+                    600.0f,
+                    Color(1.0f, 0.95f, 0.85f, 1),
+                    1.1f,
+                    Vector3(48, 20, 0),
+                    0.6f,
+                    2,
                     {"Ferriswheel", "Jintwheel", "RolateSwing", "PetsRing", "Foun"}};
     }
 }
@@ -61,7 +93,8 @@ struct Ground {
         return y + DefaultTerrainHeight((x - centre.x) / k, (z - centre.z) / k);
     }
     bool Inside(float x, float z, float margin) const {
-        return !present || (std::fabs(x - centre.x) < halfSize - margin && std::fabs(z - centre.z) < halfSize - margin);
+        return !present ||
+               (std::fabs(x - centre.x) < halfSize - margin && std::fabs(z - centre.z) < halfSize - margin);
     }
 };
 
@@ -86,8 +119,46 @@ std::vector<Vector3> TrackSamples(const LevelContent& c) {
     for (const LevelRouteData* r : routes)
         for (int k = 0; k < static_cast<int>(r->pieces.size()); ++k)
             for (float t : {0.0f, 0.2f, 0.4f, 0.6f, 0.8f, 1.0f})
-                if (auto p = c.PoseAt(LevelPlaceData{r->name, k, t, Vector3::zero})) out.push_back(p->position);
+                if (auto p = c.PoseAt(LevelPlaceData{r->name, k, t, Vector3::zero}))
+                    out.push_back(p->position);
     return out;
+}
+
+// The boarding platform at the start: open to the sky so the ride's high camera sees over it, on posts
+// down to the ground.
+GameObject* StartPlatform(float groundBelow, Transform* parent) {
+    MeshBuilder b;
+    const float top = 0.9f, len = 16.0f;
+    b.color = Color::FromHex(0xD9D4C7);
+    b.AddBox(Vector3(3.0f, top - 0.15f, 0.0f), Vector3(4.0f, 0.3f, len));
+    b.color = Color::FromHex(0xFFD23F);  // the edge line
+    b.AddBox(Vector3(1.12f, top + 0.005f, 0.0f), Vector3(0.16f, 0.01f, len));
+    b.color = Color::FromHex(0x5C6B73);
+    for (float z = -7.0f; z <= 7.01f; z += 3.5f)
+        for (float x : {1.4f, 4.6f})
+            b.AddCylinderBetween(Vector3(x, top - 0.3f, z), Vector3(x, groundBelow, z), 0.12f, 8);
+    // Railing along the back, benches and lamps.
+    b.color = Color::FromHex(0xE63946);
+    b.AddBox(Vector3(4.95f, top + 0.55f, 0.0f), Vector3(0.08f, 0.08f, len));
+    for (float z = -7.5f; z <= 7.51f; z += 2.5f)
+        b.AddBox(Vector3(4.95f, top + 0.28f, z), Vector3(0.06f, 0.55f, 0.06f));
+    b.color = Color::FromHex(0x8D5A3B);
+    for (float z : {-4.0f, 4.0f}) {
+        b.AddBox(Vector3(4.3f, top + 0.45f, z), Vector3(0.45f, 0.08f, 1.8f));
+        b.AddBox(Vector3(4.55f, top + 0.75f, z), Vector3(0.06f, 0.5f, 1.8f));
+    }
+    b.color = Color::FromHex(0x2B2D42);
+    for (float z : {-6.0f, 0.0f, 6.0f})
+        b.AddCylinderBetween(Vector3(4.6f, top, z), Vector3(4.6f, top + 3.0f, z), 0.05f, 6);
+    b.color = Color::FromHex(0xFFF3B0);
+    for (float z : {-6.0f, 0.0f, 6.0f}) b.AddSphere(Vector3(4.6f, top + 3.1f, z), 0.18f, 10, 6);
+    GameObject* go = GameObject::Create("StartStation", parent);
+    go->AddComponent<MeshFilter>()->mesh = b.Build("StartStation");
+    auto mat = std::make_shared<Material>();
+    mat->vertexColors = true;
+    mat->smoothness = 0.3f;
+    go->AddComponent<MeshRenderer>()->material = mat;
+    return go;
 }
 
 bool ClearOf(const std::vector<Vector3>& samples, const Vector3& p, float radius) {
@@ -103,15 +174,17 @@ bool ClearOf(const std::vector<Vector3>& samples, const Vector3& p, float radius
 void BuildPresentationScenery(LevelSceneRefs& refs) {
     if (!Resources::HasPrefab("TreePine")) RegisterProceduralModels();
     const ThemeLook look = LookFor(refs.theme);
-    // Defaults for the scene; level content with its own sky overrides them when it loads.
-    RenderSettings::skyTop = look.skyTop;
-    RenderSettings::skyHorizon = look.skyHorizon;
-    RenderSettings::skyBottom = look.skyBottom;
-    RenderSettings::ambientLight = look.ambient;
-    RenderSettings::fog = true;
-    RenderSettings::fogColor = look.fog;
-    RenderSettings::fogStartDistance = look.fogStart;
-    RenderSettings::fogEndDistance = look.fogEnd;
+    // The theme's sky when the level content has none of its own.
+    if (!refs.contentValid) {
+        RenderSettings::skyTop = look.skyTop;
+        RenderSettings::skyHorizon = look.skyHorizon;
+        RenderSettings::skyBottom = look.skyBottom;
+        RenderSettings::ambientLight = look.ambient;
+        RenderSettings::fog = true;
+        RenderSettings::fogColor = look.fog;
+        RenderSettings::fogStartDistance = look.fogStart;
+        RenderSettings::fogEndDistance = look.fogEnd;
+    }
 
     GameObject* sun = GameObject::Create("Sun");
     sun->transform()->SetRotation(Quaternion::Euler(look.sunEuler));
@@ -119,17 +192,10 @@ void BuildPresentationScenery(LevelSceneRefs& refs) {
     light->color = look.sun;
     light->intensity = look.sunIntensity;
 
-    GameObject* group = GameObject::Create("Scenery", refs.contentRoot ? refs.contentRoot->transform() : nullptr);
+    GameObject* group =
+        GameObject::Create("Scenery", refs.contentRoot ? refs.contentRoot->transform() : nullptr);
     Transform* root = group->transform();
     const tt::SimpleTransform& start = refs.trackStart;
-
-    // The boarding platform beside the train's start.
-    const tt::SimpleTransform upright(start.position, Quaternion::Euler(0, start.rotation.eulerAngles().y, 0));
-    if (GameObject* st = Resources::Instantiate("Station")) {
-        st->name = "StartStation";
-        st->transform()->SetParent(root, false);
-        upright.ApplyTo(*st->transform());
-    }
 
     std::optional<LevelContent> content;
     if (refs.contentValid && !refs.contentName.empty()) content = LevelContent::Load(refs.contentName);
@@ -147,6 +213,13 @@ void BuildPresentationScenery(LevelSceneRefs& refs) {
     } else {
         for (float z = -30.0f; z <= 120.0f; z += 5.0f) samples.push_back(start * Vector3(0, 0, z));
     }
+
+    // The boarding platform beside the train's start.
+    const tt::SimpleTransform upright(start.position,
+                                      Quaternion::Euler(0, start.rotation.eulerAngles().y, 0));
+    const float groundBelow =
+        ground.present ? ground.HeightAt(start.position.x, start.position.z) - start.position.y : -2.0f;
+    upright.ApplyTo(*StartPlatform(groundBelow, root)->transform());
 
     // Trees and rocks either side of the track, thinning out with distance.
     std::mt19937 rng(static_cast<uint32_t>(1000 * refs.theme + refs.level));
@@ -171,8 +244,8 @@ void BuildPresentationScenery(LevelSceneRefs& refs) {
     // The park waiting at the end of the ride.
     tt::SimpleTransform end = start;
     if (content && !content->main.pieces.empty())
-        if (auto e = content->PoseAt(LevelPlaceData{"main", static_cast<int>(content->main.pieces.size()) - 1, 1.0f,
-                                                    Vector3::zero}))
+        if (auto e = content->PoseAt(LevelPlaceData{"main", static_cast<int>(content->main.pieces.size()) - 1,
+                                                    1.0f, Vector3::zero}))
             end = *e;
     const tt::SimpleTransform endUpright(end.position, Quaternion::Euler(0, end.rotation.eulerAngles().y, 0));
     GameObject* park = GameObject::Create("Park", root);
@@ -182,8 +255,9 @@ void BuildPresentationScenery(LevelSceneRefs& refs) {
         Vector3 p = endUpright * Vector3(side * (18.0f + 4.0f * static_cast<float>(i % 3)), 0.0f, along);
         if (!ClearOf(samples, p, 10.0f)) p = endUpright * Vector3(side * 30.0f, 0.0f, along);
         p.y = ground.HeightAt(p.x, p.z) - 0.05f;
-        GameObject* a = Place(look.park[i], p, endUpright.rotation.eulerAngles().y + (side > 0 ? -90.0f : 90.0f), 1.0f,
-                              park->transform());
+        GameObject* a =
+            Place(look.park[i], p, endUpright.rotation.eulerAngles().y + (side > 0 ? -90.0f : 90.0f), 1.0f,
+                  park->transform());
         Spin(a, 0.6f + 0.15f * static_cast<float>(i % 4));
     }
 }

@@ -5,7 +5,9 @@
 #include "platform/physics/Collider.h"
 #include "platform/render/ParticleSystem.h"
 
-RainEffect::RainEffect() { SetCallbacks(0); }
+RainEffect::RainEffect() {
+    SetCallbacks(0);
+}
 
 void RainEffect::Start() {
     // Every rain zone drives the level's one rain.

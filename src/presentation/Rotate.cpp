@@ -2,6 +2,10 @@
 
 #include "platform/core/Core.h"
 
-Rotate::Rotate() { SetCallbacks(kUpdate); }
+Rotate::Rotate() {
+    SetCallbacks(kUpdate);
+}
 
-void Rotate::Update() { transform()->Rotate(Vector3(0, 0, degreesPerSecond * Time::deltaTime), Space::Self); }
+void Rotate::Update() {
+    transform()->Rotate(Vector3(0, 0, degreesPerSecond * Time::deltaTime), Space::Self);
+}

@@ -2,7 +2,9 @@
 
 #include "platform/core/Core.h"
 
-SmoothFollow::SmoothFollow() { SetCallbacks(kFixedUpdate | kUpdate); }
+SmoothFollow::SmoothFollow() {
+    SetCallbacks(kFixedUpdate | kUpdate);
+}
 
 SmoothFollow::~SmoothFollow() {
     if (_instance == this) _instance = nullptr;
@@ -24,9 +26,15 @@ void SmoothFollow::SwitchCamera(int index) {
             damping = 5, rotationDamping = 10, smoothRotation = true, followBehind = true;
             distance = 2, height = 1.8f, wantedRotation = 0;
             break;
-        case 1: damping = 5, rotationDamping = 5, distance = 8, height = 4, wantedRotation = 90; break;
-        case 2: damping = 5, rotationDamping = 5, distance = 12, height = 7, wantedRotation = -90; break;
-        case 3: damping = 2, rotationDamping = 5, distance = 12, height = 7, wantedRotation = 180; break;
+        case 1:
+            damping = 5, rotationDamping = 5, distance = 8, height = 4, wantedRotation = 90;
+            break;
+        case 2:
+            damping = 5, rotationDamping = 5, distance = 12, height = 7, wantedRotation = -90;
+            break;
+        case 3:
+            damping = 2, rotationDamping = 5, distance = 12, height = 7, wantedRotation = 180;
+            break;
         case 4:
             damping = 5, rotationDamping = 5, distance = 15, height = 1, wantedRotation = 180;
             // The only preset that snaps the pivot round instead of swinging it.
@@ -36,7 +44,8 @@ void SmoothFollow::SwitchCamera(int index) {
             damping = 5, rotationDamping = 5, smoothRotation = true, followBehind = true;
             distance = 10, height = 0.3f, wantedRotation = 0;
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

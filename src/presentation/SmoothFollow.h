@@ -15,10 +15,10 @@ public:
     SmoothFollow();
     ~SmoothFollow() override;
 
-    Ref<Transform> target;  // the pivot on the train (a child of the train)
-    float distance = 3.0f;  // world units behind (or in front of) the pivot
-    float height = 3.0f;    // world units above the pivot, in its frame
-    float damping = 5.0f;   // position catch-up rate, per second
+    Ref<Transform> target;          // the pivot on the train (a child of the train)
+    float distance = 3.0f;          // world units behind (or in front of) the pivot
+    float height = 3.0f;            // world units above the pivot, in its frame
+    float damping = 5.0f;           // position catch-up rate, per second
     float rotationDamping = 10.0f;  // look catch-up rate, per second
     bool smoothRotation = true;
     bool followBehind = true;

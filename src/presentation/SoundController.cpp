@@ -5,7 +5,9 @@
 #include "platform/ui/Slider.h"
 #include "presentation/SoundSetting.h"
 
-SoundController::SoundController() { SetCallbacks(kUpdate); }
+SoundController::SoundController() {
+    SetCallbacks(kUpdate);
+}
 
 void SoundController::Start() {
     if (AudioSource* s = StartingStationSound.get(); s && SoundSetting::IsOn()) s->Play();

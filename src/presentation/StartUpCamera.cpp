@@ -12,14 +12,18 @@ void FlyMainCamera(Transform* to, float time) {
 }
 }  // namespace
 
-StartUpCamera::StartUpCamera() { SetCallbacks(kUpdate); }
+StartUpCamera::StartUpCamera() {
+    SetCallbacks(kUpdate);
+}
 
 void StartUpCamera::Start() {
     if (Camera* main = Camera::main(); main && fromPos) main->transform()->SetPosition(fromPos->position());
     FlyMainCamera(toPos.get(), kOpeningTime);
 }
 
-void StartUpCamera::ParkingCamera() { FlyMainCamera(toPos.get(), kParkingTime); }
+void StartUpCamera::ParkingCamera() {
+    FlyMainCamera(toPos.get(), kParkingTime);
+}
 
 void StartUpCamera::Update() {
     if (Transform* t = target.get()) transform()->LookAt(t->position(), t->up());

@@ -3,9 +3,13 @@
 #include "platform/core/Core.h"
 #include "platform/render/MeshRenderer.h"
 
-TextureOffsetMove::TextureOffsetMove() { SetCallbacks(kUpdate); }
+TextureOffsetMove::TextureOffsetMove() {
+    SetCallbacks(kUpdate);
+}
 
-void TextureOffsetMove::Start() { rend = GetComponent<MeshRenderer>(); }
+void TextureOffsetMove::Start() {
+    rend = GetComponent<MeshRenderer>();
+}
 
 void TextureOffsetMove::Update() {
     MeshRenderer* r = rend.get();

@@ -3,9 +3,13 @@
 #include "platform/anim/Animator.h"
 #include "platform/core/Core.h"
 
-WayPoints::WayPoints() { SetCallbacks(kUpdate); }
+WayPoints::WayPoints() {
+    SetCallbacks(kUpdate);
+}
 
-void WayPoints::Start() { targetPoint = 0; }
+void WayPoints::Start() {
+    targetPoint = 0;
+}
 
 void WayPoints::increaseTargetInt() {
     ++targetPoint;

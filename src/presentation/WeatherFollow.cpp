@@ -2,7 +2,9 @@
 
 #include "platform/core/Core.h"
 
-WeatherFollow::WeatherFollow() { SetCallbacks(kLateUpdate); }
+WeatherFollow::WeatherFollow() {
+    SetCallbacks(kLateUpdate);
+}
 
 void WeatherFollow::LateUpdate() {
     Transform* t = target.get();

@@ -3,7 +3,9 @@
 #include "platform/core/Core.h"
 #include "platform/physics/Collider.h"
 
-WindZoneeneable::WindZoneeneable() { SetCallbacks(0); }
+WindZoneeneable::WindZoneeneable() {
+    SetCallbacks(0);
+}
 
 void WindZoneeneable::Start() {
     if (GameObject* w = WindZoneEffects.get()) w->SetActive(false);

@@ -17,7 +17,9 @@ float RollOf(const Quaternion& q) {
 }
 
 // The accelerometer reading that gives a roll target of `rollZ` degrees with the default 35° scale.
-Vector3 ReadingFor(float rollZ) { return Vector3(rollZ / 35.0f, -0.6f, -0.8f); }
+Vector3 ReadingFor(float rollZ) {
+    return Vector3(rollZ / 35.0f, -0.6f, -0.8f);
+}
 
 }  // namespace
 
@@ -69,6 +71,7 @@ TEST_P(TiltFlags, RollBeyondSevenDegreesSetsADirection) {
     EXPECT_EQ(tilt->Left_Tilt, GetParam().left);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Rolls, TiltFlags,
                          ::testing::Values(
                              //       roll   right  left
@@ -81,6 +84,7 @@ INSTANTIATE_TEST_SUITE_P(Rolls, TiltFlags,
                              TiltCase{20.0f, true, false},    //
                              TiltCase{-50.0f, false, true}),  // clamped to the largest roll
                          [](const auto& info) { return "case" + std::to_string(info.index); });
+// clang-format on
 
 TEST_F(CameraTiltTest, ScriptedPhoneTiltRollsTheCameraWithThePhone) {
     tilt->Enable_Tilt = true;
@@ -134,7 +138,9 @@ TEST_P(FilterRate, TenFramesCoverTheSameShareAtAnyFrameTime) {
     EXPECT_NEAR(tilt->smoothedAcceleration.x, 0.5f * (1.0f - std::pow(0.9f, 10.0f)), 1e-4f);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(FrameTimes, FilterRate, ::testing::Values(1.0f / 30, 1.0f / 60, 1.0f / 144));
+// clang-format on
 
 TEST_F(CameraTiltTest, RollKeepsFollowingThePhoneWhileTimeIsFrozen) {
     Frames(1);
@@ -201,8 +207,8 @@ TEST_F(CameraTiltTest, ShakesOnceWhenTheLevelFailsAndAgainAfterReEnable) {
 }
 
 struct TiltPresetCase {
-    int index;    // -1 Rollup_start, -2 Rolldown_start
-    int target;   // 0 unchanged, 1 target1, 2 target2
+    int index;   // -1 Rollup_start, -2 Rolldown_start
+    int target;  // 0 unchanged, 1 target1, 2 target2
     bool smooth, behind;
     float distance, height;
 };
@@ -223,7 +229,9 @@ TEST_P(TiltPresets, SetTheirValues) {
         tilt->Rolldown_start();
     else
         tilt->SwitchCamera(c.index);
-    Transform* expected = c.target == 1 ? model->transform() : c.target == 2 ? roll->transform() : other->transform();
+    Transform* expected = c.target == 1   ? model->transform()
+                          : c.target == 2 ? roll->transform()
+                                          : other->transform();
     EXPECT_EQ(tilt->target.get(), expected);
     EXPECT_EQ(tilt->smoothRotation, c.smooth);
     EXPECT_EQ(tilt->followBehind, c.behind);
@@ -234,6 +242,7 @@ TEST_P(TiltPresets, SetTheirValues) {
     EXPECT_FLOAT_EQ(tilt->wantedRotation, 0);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Presets, TiltPresets,
                          ::testing::Values(
                              //             index target smooth behind dist height
@@ -244,6 +253,7 @@ INSTANTIATE_TEST_SUITE_P(Presets, TiltPresets,
                              TiltPresetCase{-1, 2, true, true, 6.5f, 4.0f},
                              TiltPresetCase{-2, 0, true, true, 8.0f, 4.0f}),
                          [](const auto& info) { return "case" + std::to_string(info.index); });
+// clang-format on
 
 TEST_F(CameraTiltTest, AnUnknownPresetChangesNothing) {
     Frames(1);
@@ -263,5 +273,6 @@ TEST_F(CameraTiltTest, FrontViewDuringARollLooksAtTheRollTargetFromAhead) {
     tilt->SwitchCamera(3);
     Seconds(4);
     EXPECT_EQ(tilt->target.get(), roll->transform());
-    EXPECT_VEC3_NEAR(tilt->transform()->position(), roll->transform()->TransformPoint(Vector3(0, 2.2f, 0.5f)), 1e-2f);
+    EXPECT_VEC3_NEAR(tilt->transform()->position(), roll->transform()->TransformPoint(Vector3(0, 2.2f, 0.5f)),
+                     1e-2f);
 }

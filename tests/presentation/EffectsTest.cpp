@@ -231,7 +231,8 @@ struct FirstLevelCase {
     bool shown;
 };
 
-class EnableGameobjectStart : public PresentationFixture, public ::testing::WithParamInterface<FirstLevelCase> {};
+class EnableGameobjectStart : public PresentationFixture,
+                              public ::testing::WithParamInterface<FirstLevelCase> {};
 
 TEST_P(EnableGameobjectStart, HidesItsObjectOnlyInTheVeryFirstLevel) {
     PlayerPrefs::SetInt(PrefKeys::selectedLevel, GetParam().level);
@@ -246,10 +247,12 @@ TEST_P(EnableGameobjectStart, HidesItsObjectOnlyInTheVeryFirstLevel) {
     EXPECT_EQ(target->activeSelf(), GetParam().shown);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Levels, EnableGameobjectStart,
                          ::testing::Values(FirstLevelCase{1, 1, false}, FirstLevelCase{2, 1, true},
                                            FirstLevelCase{1, 2, true}, FirstLevelCase{1, 3, true},
                                            FirstLevelCase{0, 0, true}));
+// clang-format on
 
 TEST_F(PresentationFixture, EnableObjHandsTheViewToTheTiltCameraOnTheChosenCoaster) {
     PlayerPrefs::SetInt(PrefKeys::selectedLevel, 1);
@@ -310,6 +313,8 @@ TEST_F(PresentationFixture, RotateAndReverseRotateSpinOppositeWaysAboutTheirOwnZ
         b->transform()->localRotation = Quaternion::Euler(90, 0, 0);
     }
     Seconds(0.5f);
-    EXPECT_QUAT_SAME_ROTATION(a->transform()->localRotation, Quaternion::Euler(90, 0, 0) * Quaternion::Euler(0, 0, 40), 0.2f);
-    EXPECT_QUAT_SAME_ROTATION(b->transform()->localRotation, Quaternion::Euler(90, 0, 0) * Quaternion::Euler(0, 0, -40), 0.2f);
+    EXPECT_QUAT_SAME_ROTATION(a->transform()->localRotation,
+                              Quaternion::Euler(90, 0, 0) * Quaternion::Euler(0, 0, 40), 0.2f);
+    EXPECT_QUAT_SAME_ROTATION(b->transform()->localRotation,
+                              Quaternion::Euler(90, 0, 0) * Quaternion::Euler(0, 0, -40), 0.2f);
 }

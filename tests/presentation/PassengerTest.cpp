@@ -203,16 +203,19 @@ TEST_P(RiderMarks, ASeatedRiderReactsToTrackMarks) {
         ASSERT_TRUE(p->idleRandom == 1 || p->idleRandom == 2);
         expected = p->idleRandom == 2 ? "SitIdle3" : "SitIdle2";
     }
-    EXPECT_TRUE(InState(p, expected)) << p->anim->GetCurrentStateName() << " -> " << p->anim->GetNextStateName();
+    EXPECT_TRUE(InState(p, expected))
+        << p->anim->GetCurrentStateName() << " -> " << p->anim->GetNextStateName();
     EXPECT_FALSE(p->anim->GetBool("iswalk"));
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Marks, RiderMarks,
                          ::testing::Values(MarkCase{"exitedAnimOnUpwards", "Cheer"},
                                            MarkCase{"exitedAnimDownUpwards", "Cheer2"},
                                            MarkCase{"idleNonLoopTrigger", "SitIdle"},
                                            MarkCase{"idleLoopTrigger", ""}),
                          [](const auto& info) { return std::string(info.param.mark); });
+// clang-format on
 
 TEST_F(PassengerTest, ThrownOutInACrashTheRiderFallsToTheGround) {
     {

@@ -32,7 +32,8 @@ protected:
     void Frames(int n, float dt = 1.0f / 60.0f) { engine().RunFrames(n, dt); }
     void Seconds(float s, float dt = 1.0f / 60.0f) { engine().RunSeconds(s, dt); }
 
-    static GameObject* Obj(const std::string& name, const Vector3& at = Vector3::zero, Transform* parent = nullptr) {
+    static GameObject* Obj(const std::string& name, const Vector3& at = Vector3::zero,
+                           Transform* parent = nullptr) {
         BuildScope scope;
         GameObject* go = GameObject::Create(name, parent);
         go->transform()->SetPosition(at);
@@ -46,7 +47,8 @@ protected:
         return gm;
     }
     // A static trigger box.
-    static GameObject* Volume(const std::string& name, const Vector3& at, const Vector3& size = Vector3(2, 2, 2)) {
+    static GameObject* Volume(const std::string& name, const Vector3& at,
+                              const Vector3& size = Vector3(2, 2, 2)) {
         BuildScope scope;
         GameObject* go = GameObject::Create(name);
         go->transform()->SetPosition(at);

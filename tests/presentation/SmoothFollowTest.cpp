@@ -69,6 +69,7 @@ TEST_P(FollowPresets, SetTheirValues) {
     EXPECT_EQ(follow->followBehind, sets);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Presets, FollowPresets,
                          ::testing::Values(
                              //               index damp rotD dist height yaw
@@ -80,6 +81,7 @@ INSTANTIATE_TEST_SUITE_P(Presets, FollowPresets,
                              FollowPresetCase{5, 5, 5, 10, 0.3f, 0},
                              FollowPresetCase{-1, 0.1f, 0.1f, 2.5f, 1.2f, -30}),
                          [](const auto& info) { return "case" + std::to_string(info.index); });
+// clang-format on
 
 TEST_F(SmoothFollowTest, AnUnknownIndexChangesNothing) {
     SmoothFollow* follow = Rig(Train());
@@ -101,7 +103,8 @@ TEST_F(SmoothFollowTest, CrashCamAfterASideViewInTheSameFrameKeepsTheCrashView) 
 }
 
 TEST_F(SmoothFollowTest, TrailsAPivotOnACartRidingABankedPieceAndRollsWithIt) {
-    tt::Track* bank = Piece("Bank", tt::SimpleTransform(), tt::SimpleTransform(Vector3(0, 0, 20), Quaternion::Euler(0, 0, 30)));
+    tt::Track* bank = Piece("Bank", tt::SimpleTransform(),
+                            tt::SimpleTransform(Vector3(0, 0, 20), Quaternion::Euler(0, 0, 30)));
     tt::Track* banked = Append(bank, "Banked", tt::SimpleTransform(Vector3(0, 0, 60)));
     banked->outOfTrack = tt::EndOfLineBehavior::ContinueStraight;
     tt::TrackCart* cart = Cart("Cart1", banked, 0.05f, 2.0f);

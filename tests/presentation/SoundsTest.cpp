@@ -58,6 +58,7 @@ TEST_P(PlayClipTable, PlaysExactlyTheIndexedSourceWhenSoundIsOn) {
     EXPECT_EQ(Playing(), GetParam().playing);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Cases, PlayClipTable,
                          ::testing::Values(
                              //           soundKey index playing
@@ -69,6 +70,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PlayClipTable,
                              PlayClipCase{2, 0, {false, false, false, false}},  // anything but 0 is off
                              PlayClipCase{0, 4, {false, false, false, false}},  // no such source
                              PlayClipCase{0, -1, {false, false, false, false}}));
+// clang-format on
 
 TEST_F(AllSoundsTest, InstanceClearsWhenDestroyed) {
     Frames(1);
@@ -86,8 +88,8 @@ protected:
         bg = Source("BgSound", "MusicLoop", true)->gameObject();
         bg->SetActive(false);
         Canvas* canvas = UIFactory::CreateCanvas("HUDCanvas");
-        slider = UIFactory::CreateSlider("Verticle Slider", canvas->transform(), {0.5f, 0.5f}, {0, 0}, {40, 300},
-                                         Slider::Direction::BottomToTop, 0, 200);
+        slider = UIFactory::CreateSlider("Verticle Slider", canvas->transform(), {0.5f, 0.5f}, {0, 0},
+                                         {40, 300}, Slider::Direction::BottomToTop, 0, 200);
         BuildScope scope;
         sc = GameObject::Create("SoundController")->AddComponent<SoundController>();
         sc->StartingStationSound = station;
@@ -163,7 +165,8 @@ TEST_F(PresentationFixture, MusicFollowsTheSoundSettingOnlyWhenItsObjectIsEnable
 
 TEST_F(PresentationFixture, BgFadeFadesInAtStartAndOutWhenAScreenLeaves) {
     Canvas* canvas = UIFactory::CreateCanvas("Canvas");
-    Image* cover = UIFactory::CreateImage("Fade", canvas->transform(), {0.5f, 0.5f}, {0, 0}, {1920, 1080}, Color::black);
+    Image* cover =
+        UIFactory::CreateImage("Fade", canvas->transform(), {0.5f, 0.5f}, {0, 0}, {1920, 1080}, Color::black);
     BgFade* fade = nullptr;
     {
         BuildScope scope;

@@ -3,6 +3,7 @@
 #include "platform/render/Camera.h"
 #include "platform/tween/Tween.h"
 #include "presentation/CameraChange.h"
+#include "presentation/PlayerCamera.h"
 #include "presentation/PresentationFixture.h"
 #include "presentation/StartUpCamera.h"
 #include "support/MathAsserts.h"
@@ -109,4 +110,38 @@ TEST_F(CameraChangeTest, WithoutAGameUiItStillHandsOver) {
     for (int i = 0; i < 4; ++i) Enter("Character");
     EXPECT_FALSE(boarding->enabled());
     EXPECT_FALSE(change->enabled());
+}
+
+class PlayerCameraTest : public PresentationFixture {
+protected:
+    void SetUp() override {
+        PresentationFixture::SetUp();
+        player = Obj("Player", Vector3(3, 1, 20));
+        GameObject* cam = Obj("ChaseCam", Vector3(-2, 5, 0));
+        BuildScope scope;
+        chase = cam->AddComponent<PlayerCamera>();
+        chase->Player = player->transform();
+        chase->damping = 3.0f;
+        chase->distance = 6.0f;
+    }
+    GameObject* player = nullptr;
+    PlayerCamera* chase = nullptr;
+};
+
+TEST_F(PlayerCameraTest, FrontChaseSlidesOnlyAlongZToThePlayer) {
+    Seconds(4.0f);
+    EXPECT_VEC3_NEAR(chase->transform()->position(), Vector3(-2, 5, 20), 1e-2f);
+}
+
+TEST_F(PlayerCameraTest, BackChaseStaysItsDistanceBehindAlongZ) {
+    chase->isFront = false;
+    chase->isBack = true;
+    Seconds(4.0f);
+    EXPECT_VEC3_NEAR(chase->transform()->position(), Vector3(-2, 5, 14), 1e-2f);
+}
+
+TEST_F(PlayerCameraTest, WithoutAPlayerItStandsStill) {
+    chase->Player = nullptr;
+    Seconds(1.0f);
+    EXPECT_VEC3_NEAR(chase->transform()->position(), Vector3(-2, 5, 0), 1e-6f);
 }
