@@ -54,12 +54,20 @@ TEST(CommandLine, HeadlessScreenshotFailsWithAClearMessage) {
     std::filesystem::remove_all(dir);
 }
 
-TEST(CommandLine, AutoplayWithoutLevelsRunsABoundedDemo) {
+TEST(CommandLine, AutoplayRejectsBadArgumentsWithExitCodeTwo) {
     auto dir = TempDataDir("autoplay");
-    auto r = RunProcess({COASTER_BINARY, "--headless", "--autoplay", "--data-dir", dir});
-    EXPECT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_NE(r.output.find("no levels to autoplay yet"), std::string::npos) << r.output;
-    EXPECT_NE(r.output.find("Ran 600 frames"), std::string::npos) << r.output;
+    struct Case {
+        std::vector<std::string> args;
+        const char* says;
+    };
+    for (const Case& c : {Case{{"--theme", "4", "--level", "1"}, "--theme"}, Case{{"--level", "0"}, "--level"},
+                          Case{{"--level", "1,11"}, "--level"}, Case{{"--policy", "reckless"}, "policy"}}) {
+        std::vector<std::string> args = {COASTER_BINARY, "--headless", "--autoplay", "--data-dir", dir};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        auto r = RunProcess(args);
+        EXPECT_EQ(r.exitCode, 2) << c.args[0] << ": " << r.output;
+        EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+    }
     std::filesystem::remove_all(dir);
 }
 
