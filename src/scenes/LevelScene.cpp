@@ -40,6 +40,19 @@ std::vector<PartEntry>& Parts() {
 
 uint64_t nextAdded = 0;
 
+// Runs the parts' after-awake calls: made last in the build, so every earlier component is awake.
+class LevelSceneAwakeHooks : public Behaviour {
+public:
+    std::vector<std::function<void()>> calls;
+    LevelSceneAwakeHooks() { SetCallbacks(0); }
+    void Awake() override {
+        auto run = std::move(calls);
+        calls.clear();
+        for (auto& fn : run)
+            if (fn) fn();
+    }
+};
+
 // The phone's back key (Escape on a desktop) toggles the pause page.
 class LevelBackKey : public Behaviour {
 public:
@@ -360,6 +373,9 @@ void BuildLevelScene(Scene& /*scene*/, int theme) {
 
     FillFromScene(r);
     WireController(r);
+    if (!r.afterAwake.empty())
+        GameObject::Create("LevelSceneHooks")->AddComponent<LevelSceneAwakeHooks>()->calls =
+            std::move(r.afterAwake);
 }
 
 void RegisterLevelScenes() {

@@ -88,6 +88,10 @@ struct LevelSceneRefs {
     // Parent of scene-level props (not the level content, which has its own root).
     GameObject* contentRoot = nullptr;
 
+    // Calls that need the scene's objects awake (colliders with shapes, e.g. Physics::IgnoreCollision):
+    // run in order once every object the builder and the parts made is awake, before any Start.
+    std::vector<std::function<void()>> afterAwake;
+
     // Anything else by name.
     std::map<std::string, GameObject*> named;
     GameObject* Named(const std::string& name) const {

@@ -17,6 +17,8 @@
 #include "platform/Platform.h"
 #include "platform/core/Core.h"
 #include "platform/input/ScriptedInputBackend.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/Camera.h"
 #include "scenes/LevelScene.h"
@@ -24,6 +26,13 @@
 #include "track/TrackCart.h"
 
 namespace {
+
+struct StartProbe : Behaviour {
+    std::vector<std::string>* order = nullptr;
+    void Start() override {
+        if (order) order->push_back("start");
+    }
+};
 
 class LevelSceneTest : public ::testing::Test {
 protected:
@@ -136,6 +145,27 @@ TEST_F(LevelSceneTest, PartsRunInOrderAndSeeWhatEarlierPartsFilled) {
     EXPECT_EQ(ran, (std::vector<std::string>{"early", "tie", "new", "late"}));
     ASSERT_TRUE(GameManager::_instance);
     EXPECT_EQ(GameManager::_instance->cartcamera.get(), rig);
+}
+
+TEST_F(LevelSceneTest, AfterAwakeCallsSeeLiveColliders) {
+    std::vector<std::string> order;
+    AddLevelScenePart("pair", 100, [&](LevelSceneRefs& r) {
+        auto* a = GameObject::Create("BoxA")->AddComponent<BoxCollider>();
+        auto* b = GameObject::Create("BoxB")->AddComponent<BoxCollider>();
+        Ref<BoxCollider> ra(a), rb(b);
+        r.afterAwake.push_back([&order, ra, rb] {
+            order.push_back("hook");
+            LogCapture log;
+            Physics::IgnoreCollision(ra.get(), rb.get(), true);
+            EXPECT_EQ(log.Count(LogLevel::Warning, "IgnoreCollision"), 0);
+        });
+    });
+    AddLevelScenePart("starts", 200, [&](LevelSceneRefs&) {
+        auto* probe = GameObject::Create("Probe")->AddComponent<StartProbe>();
+        probe->order = &order;
+    });
+    Play(1, 1, "InGame1");
+    EXPECT_EQ(order, (std::vector<std::string>{"hook", "start"}));
 }
 
 TEST_F(LevelSceneTest, TrainIsPutOnTheMainTrackOfTheContent) {
