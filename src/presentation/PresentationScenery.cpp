@@ -232,7 +232,7 @@ void BuildPresentationScenery(LevelSceneRefs& refs) {
             const float angle = u(rng) * 2.0f * Mathf::PI;
             const float dist = 9.0f + 40.0f * u(rng) * u(rng);
             Vector3 p(s.x + std::cos(angle) * dist, 0.0f, s.z + std::sin(angle) * dist);
-            if (!ClearOf(samples, p, 7.0f) || !ground.Inside(p.x, p.z, 4.0f)) continue;
+            if (!ClearOf(samples, p, 9.0f) || !ground.Inside(p.x, p.z, 4.0f)) continue;
             if (ClearOf({start.position}, p, 14.0f) == false) continue;  // keep the station open
             p.y = ground.HeightAt(p.x, p.z) - 0.1f;
             const bool rock = static_cast<int>(u(rng) * 10.0f) < look.rocksPerTen;

@@ -10,6 +10,7 @@
 #include "level/GameManager.h"
 #include "level/OnMouseDownBtn.h"
 #include "level/PrefKeys.h"
+#include "level/SpeedControl.h"
 #include "menus/LevelThemeMountain.h"
 #include "menus/LevelthemPark.h"
 #include "menus/MarlowindLevelSelection.h"
@@ -211,7 +212,11 @@ TEST_F(PresentationScene, ScreenshotOfTheFirstLevelShowsSkyGroundAndTrain) {
     PngImage opening = shot("opening.png");  // the opening move over the station
     platform->engine().RunSeconds(14.0f, 0.1f);
     PngImage ride = shot("ride.png");  // behind the train, from the tilt camera
-    for (const PngImage* img : {&opening, &ride}) {
+    // A windowed run has no scripted input: hold the accelerator as its button does.
+    Find(DriveHud::control)->GetComponent<SpeedControl>()->istriggermove(true);
+    platform->engine().RunSeconds(8.0f, 0.1f);
+    PngImage riding = shot("riding.png");  // out on the track
+    for (const PngImage* img : {&opening, &ride, &riding}) {
         ASSERT_FALSE(img->empty());
         EXPECT_GT(img->DistinctColours(0, 0, img->width, img->height), 150);
         const uint8_t* top = img->At(img->width / 2, 3);
