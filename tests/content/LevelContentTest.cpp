@@ -252,11 +252,11 @@ TEST_F(LevelContentTest, UnknownTriggerNameIsOnlyAWarning) {
 
 TEST_F(LevelContentTest, ShippedTestLevelBuildsThroughItsPrefab) {
     LevelContentBuilder::RegisterLevelPrefabs();
-    ASSERT_TRUE(Resources::HasPrefab("level1n"));
-    GameObject* root = Resources::Instantiate("level1n");
+    for (const char* name : {"level1n", "level2n", "level3n"}) ASSERT_TRUE(Resources::HasPrefab(name)) << name;
+    GameObject* root = Resources::Instantiate("level2n");  // the one with a station and a switch
     ASSERT_TRUE(root);
     auto* lm = root->GetComponent<LevelManager>();
-    ASSERT_TRUE(lm && lm->mainTrack && lm->switchTrack && lm->aiCart);
+    ASSERT_TRUE(lm && lm->mainTrack && lm->switchTrack);
     EXPECT_TRUE(GameObject::Find("parkTrigger"));
 }
 

@@ -169,7 +169,7 @@ TEST_F(PresentationScene, RidersBoardDuringTheOpeningAndJoinTheRidersList) {
 
 TEST_F(PresentationScene, StationPassengersBoardWhenTheTrainStopsAtTheStation) {
     Open(true);
-    Play(1, 1, "InGame1");
+    Play(1, 2, "InGame1");  // level 2 has a station
     std::vector<MarlowindCharacters*> waiting;
     for (GameObject* g : GameObject::FindGameObjectsWithTag("StationChars"))
         waiting.push_back(g->GetComponent<MarlowindCharacters>());

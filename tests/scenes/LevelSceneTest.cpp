@@ -170,7 +170,7 @@ TEST_F(LevelSceneTest, AfterAwakeCallsSeeLiveColliders) {
 
 TEST_F(LevelSceneTest, TrainIsPutOnTheMainTrackOfTheContent) {
     RegisterDriveSceneParts();
-    Play(1, 1, "InGame1");
+    Play(1, 2, "InGame1");  // level 2 has a switch
     GameManager* gm = GameManager::_instance;
     ASSERT_TRUE(gm);
     ASSERT_FALSE(gm->allCarts.empty());

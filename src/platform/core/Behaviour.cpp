@@ -8,6 +8,7 @@ Behaviour::~Behaviour() = default;
 void Behaviour::SetEnabled(bool e) {
     if (enabled_ == e) return;
     enabled_ = e;
+    if (Engine* engine = Engine::Current()) engine->Internal_BumpStructure();
     if (awaitingBuild_ || !gameObject()) return;
     Internal_SetLive(gameObject()->activeInHierarchy());
 }

@@ -56,7 +56,11 @@ void coroutine_detail::BeginWait(Coroutine::promise_type& p, WaitKind kind, doub
 
 // ---------------------------------------------------------------------------------------------------
 
-Engine::Engine(EngineConfig config) : config_(config) {
+namespace {
+uint64_t g_engineSerial = 0;
+}
+
+Engine::Engine(EngineConfig config) : config_(config), serial_(++g_engineSerial) {
     if (current_) Log::Warning("A second Engine was created; it replaces the current one.");
     current_ = this;
     Time::deltaTime = Time::unscaledDeltaTime = 0.0f;
@@ -225,6 +229,7 @@ void Engine::Internal_QueueStart(Behaviour* b) { pendingStart_.emplace_back(b); 
 // Objects
 
 GameObject* Engine::Internal_Register(std::unique_ptr<GameObject> obj) {
+    ++structureVersion_;
     obj->scene_ = activeScene.handle;
     objects_.push_back(std::move(obj));
     return objects_.back().get();
@@ -238,6 +243,7 @@ std::vector<GameObject*> Engine::RootObjects() const {
 }
 
 void Engine::Internal_ComponentAdded(Component* c) {
+    ++structureVersion_;
     if (buildDepth_ > 0) {
         c->awaitingBuild_ = true;
         pendingAwake_.push_back(c);
@@ -322,6 +328,7 @@ void Engine::FlushDestroys() {
         }
     }
     if (any) std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroying_; });
+    ++structureVersion_;
 }
 
 void Engine::DestroyObjectTree(GameObject* root) {
@@ -334,6 +341,7 @@ void Engine::DestroyObjectTree(GameObject* root) {
         tree.push_back(t->gameObject());
         for (Transform* c : t->children()) stack.push_back(c);
     }
+    ++structureVersion_;
     for (GameObject* g : tree) g->destroying_ = true;
     for (GameObject* g : tree)
         for (auto& c : g->components_) Guarded(c.get(), "OnDisable/OnDestroy", [&] { c->Internal_Destroy(); });
@@ -356,6 +364,7 @@ void Engine::DestroyComponent(Component* c) {
     Guarded(c, "OnDisable/OnDestroy", [&] { c->Internal_Destroy(); });
     c->MarkDead();
     go->RemoveComponentNow(c);
+    ++structureVersion_;
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -123,6 +123,12 @@ public:
     void BeginBuild() { ++buildDepth_; }
     void EndBuild();
     int64_t fixedStepCount() const { return fixedSteps_; }
+    // Changes whenever objects or components appear or go, or their active or enabled state changes;
+    // lets type queries reuse their last answer while nothing changed.
+    uint64_t structureVersion() const { return structureVersion_; }
+    void Internal_BumpStructure() { ++structureVersion_; }
+    // Distinguishes engines that happen to reuse an address.
+    uint64_t serial() const { return serial_; }
 
     // Internal plumbing used by GameObject, Behaviour, Coroutine.
     GameObject* Internal_Register(std::unique_ptr<GameObject> obj);
@@ -213,6 +219,8 @@ private:
     std::unordered_map<int, std::function<void(const Scene&)>> sceneLoaded_;
     int nextSceneLoadedId_ = 1;
     bool quitDone_ = false;
+    uint64_t structureVersion_ = 1;
+    uint64_t serial_ = 0;
     friend class SceneManager;
 };
 
@@ -238,24 +246,43 @@ void VisitObjectsOfType(bool includeInactive, F&& fn) {
 }
 }  // namespace engine_detail
 
+// The components of a type on live objects, rebuilt only when the scene's structure changed.
+template <class T>
+const std::vector<T*>& CachedObjectsOfType(bool includeInactive) {
+    struct Cache {
+        uint64_t serial = 0;
+        uint64_t version = 0;
+        std::vector<T*> items;
+    };
+    static Cache caches[2];
+    Cache& c = caches[includeInactive ? 1 : 0];
+    Engine* e = Engine::Current();
+    if (!e) {
+        c.items.clear();
+        c.serial = 0;
+        return c.items;
+    }
+    if (c.serial != e->serial() || c.version != e->structureVersion()) {
+        c.items.clear();
+        engine_detail::VisitObjectsOfType<T>(includeInactive, [&](T* t) {
+            c.items.push_back(t);
+            return true;
+        });
+        c.serial = e->serial();
+        c.version = e->structureVersion();
+    }
+    return c.items;
+}
+
 template <class T>
 std::vector<T*> FindObjectsOfType(bool includeInactive) {
-    std::vector<T*> out;
-    engine_detail::VisitObjectsOfType<T>(includeInactive, [&](T* t) {
-        out.push_back(t);
-        return true;
-    });
-    return out;
+    return CachedObjectsOfType<T>(includeInactive);
 }
 
 template <class T>
 T* FindObjectOfType(bool includeInactive) {
-    T* found = nullptr;
-    engine_detail::VisitObjectsOfType<T>(includeInactive, [&](T* t) {
-        found = t;
-        return false;
-    });
-    return found;
+    const auto& all = CachedObjectsOfType<T>(includeInactive);
+    return all.empty() ? nullptr : all.front();
 }
 
 // Opens a build scope for its lifetime (see Engine::BeginBuild).

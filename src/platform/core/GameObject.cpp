@@ -43,6 +43,7 @@ void GameObject::SetActive(bool value) {
 }
 
 void GameObject::PropagateActivation() {
+    if (Engine* e = Engine::Current()) e->Internal_BumpStructure();
     // Gather first: callbacks may reshape the hierarchy while we walk it.
     std::vector<Ref<Component>> all;
     std::vector<Transform*> stack{transform_};

@@ -255,7 +255,11 @@ void PhysicsWorld::IgnoreCollision(Collider* a, Collider* b, bool ignore) {
         return;
     }
     if (a == b) return;
+    // Bring shapes up to date, but leave the ignore set to be rebuilt once at the next full sync.
+    const bool ignoresPending = impl_->ignoresDirty;
+    impl_->ignoresDirty = false;
     Sync();
+    impl_->ignoresDirty = impl_->ignoresDirty || ignoresPending;
     if (!a->Internal_HasShape() || !b->Internal_HasShape()) {
         Log::Warning(
             "IgnoreCollision: both colliders must be enabled, active and have a shape; nothing changes.",
@@ -266,7 +270,9 @@ void PhysicsWorld::IgnoreCollision(Collider* a, Collider* b, bool ignore) {
     const Collider* y = a < b ? b : a;
     bool changed = ignore ? impl_->ignored.insert({x, y}).second : impl_->ignored.erase({x, y}) > 0;
     if (changed) {
-        impl_->RefreshIgnores();
+        // Applied at the next sync (before the next step or query): a cart changing pieces flips many
+        // pairs in a row, and rebuilding the ignore set once is enough.
+        impl_->ignoresDirty = true;
         // A pair that is now ignored ends quietly: no exit event follows.
         if (ignore) {
             auto it =
