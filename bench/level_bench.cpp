@@ -7,6 +7,7 @@
 #include "platform/Platform.h"
 #include "platform/core/Core.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/render/Renderer.h"
 #include "scenes/SceneRegistry.h"
 
 namespace {
@@ -18,6 +19,7 @@ void BM_FullLevelRun(benchmark::State& state) {
         PlayerPrefs::UseMemoryOnly();
         Log::SetConsoleLevel(LogLevel::Error);
         auto platform = std::make_unique<Platform>(PlatformOptions{true});
+        if (platform->renderer()) platform->renderer()->SetSceneWalk(false);  // as the headless app runs
         RegisterGameScenes();
         AutoplayOptions o;
         o.theme = 1;

@@ -63,6 +63,8 @@ int RunGame(AppOptions o) {
         return 1;
     }
     if (o.fullscreen && platform.window()) platform.window()->SetFullscreen(true);
+    // Nobody looks at a headless run's picture.
+    if (platform.headless() && platform.renderer()) platform.renderer()->SetSceneWalk(false);
 
     RegisterGameScenes();
     std::unique_ptr<AutoplayDriver> driver;

@@ -66,6 +66,11 @@ Bounds TransformBounds(const Bounds& local, const Matrix4& m) {
 }
 
 void Renderer::Render() {
+    if (!walkScene_) {
+        ++stats_.frames;
+        DrawList2D::Main().Clear();
+        return;
+    }
     CollectScene(frame_);
     stats_.visibleRenderers = 0;
     stats_.culledRenderers = 0;

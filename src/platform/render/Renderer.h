@@ -69,6 +69,9 @@ public:
     virtual bool RequestScreenshot(const std::string& path) = 0;
     virtual bool headless() const = 0;
     const RenderStats& stats() const { return stats_; }
+    // Off: frames are counted and the 2D list cleared, but the scene is not walked. Headless runs that no
+    // one inspects (autoplay, benchmarks) turn it off; the drawing backend always walks.
+    void SetSceneWalk(bool on) { walkScene_ = on || !headless(); }
 
 protected:
     struct DrawItem {
@@ -103,4 +106,5 @@ protected:
 private:
     void CollectScene(FrameData& frame);
     FrameData frame_;  // reused between frames to keep allocations down
+    bool walkScene_ = true;
 };
