@@ -255,11 +255,14 @@ void PhysicsWorld::IgnoreCollision(Collider* a, Collider* b, bool ignore) {
         return;
     }
     if (a == b) return;
-    // Bring shapes up to date, but leave the ignore set to be rebuilt once at the next full sync.
-    const bool ignoresPending = impl_->ignoresDirty;
-    impl_->ignoresDirty = false;
-    Sync();
-    impl_->ignoresDirty = impl_->ignoresDirty || ignoresPending;
+    // Colliders made since the last step may not have their shapes yet: bring shapes up to date then, but
+    // leave the ignore set to be rebuilt once at the next full sync.
+    if (!a->Internal_HasShape() || !b->Internal_HasShape()) {
+        const bool ignoresPending = impl_->ignoresDirty;
+        impl_->ignoresDirty = false;
+        Sync();
+        impl_->ignoresDirty = impl_->ignoresDirty || ignoresPending;
+    }
     if (!a->Internal_HasShape() || !b->Internal_HasShape()) {
         Log::Warning(
             "IgnoreCollision: both colliders must be enabled, active and have a shape; nothing changes.",
