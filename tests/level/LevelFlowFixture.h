@@ -16,6 +16,7 @@
 #include "level/GameManager.h"
 #include "level/MarlowindTimer.h"
 #include "level/PrefKeys.h"
+#include "level/ThemeLevel.h"
 #include "menus/LevelThemeMountain.h"
 #include "menus/LevelthemPark.h"
 #include "menus/MarlowindLevelSelection.h"
@@ -68,19 +69,7 @@ protected:
     static void Choose(int theme, int level) {
         PlayerPrefs::SetInt(PrefKeys::SelectTheme, theme);
         PlayerPrefs::SetInt(PrefKeys::selectedLevel, level);
-        switch (theme) {
-            case 1:
-                MarlowindLevelSelection::selectedLevel = level;
-                break;
-            case 2:
-                LevelThemeMountain::selectedLevel = level;
-                break;
-            case 3:
-                LevelthemPark::selectedLevel = level;
-                break;
-            default:
-                break;
-        }
+        ThemeLevel::Set(theme, level);
     }
 
     // The controller with a HUD, a pause page, a timer with its text and the two cameras. Runs the
