@@ -6,6 +6,7 @@
 #include "level/PrefKeys.h"
 #include "level/ThemeLevel.h"
 #include "menus/MarlowindLoading.h"
+#include "menus/MenuClick.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Core.h"
@@ -17,14 +18,6 @@
 using namespace FlowSceneUI;
 
 namespace {
-
-// Plays the menus' click clip at the camera while sound is on.
-void MenuClick() {
-    if (PlayerPrefs::GetInt(PrefKeys::soundKey) != 0) return;
-    auto clip = Resources::Has<AudioClip>("Button") ? Resources::Load<AudioClip>("Button") : nullptr;
-    Camera* cam = Camera::main();
-    if (clip && cam) AudioSource::PlayClipAtPoint(clip, cam->transform()->position());
-}
 
 // Plays the current theme's level at the selected level, through the loading screen.
 void PlayCurrentLevel() {
