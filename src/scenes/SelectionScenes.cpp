@@ -189,15 +189,15 @@ Button* ThemeCard(Transform* parent, int theme, float x, GameObject*& lock) {
 
     // Taps on a locked card still reach the button, which ignores them.
     Image* cover = Panel("lock" + std::to_string(theme), ct, {0.5f, 0.5f}, {0, 0}, size,
-                         Color(0.06f, 0.06f, 0.1f, 0.62f), 48);
+                         Color(0.06f, 0.06f, 0.1f, 0.9f), 48);
     cover->raycastTarget = false;
-    Image* pad = UIFactory::CreateImage("Padlock", cover->transform(), {0.5f, 0.5f}, {0, 10}, {150, 188},
+    Image* pad = UIFactory::CreateImage("Padlock", cover->transform(), {0.5f, 0.5f}, {0, 40}, {150, 188},
                                         Color::FromHex(0xF1F1F1));
     pad->sprite = PadlockSprite();
     pad->raycastTarget = false;
     Text* hint = Label("Hint", cover->transform(),
-                       "Finish 2 levels of\n" + std::string(theme == 2 ? "Classic" : "Mountain"), 32,
-                       {0.5f, 0.0f}, {0, 80}, {460, 90}, Color(1, 1, 1, 0.9f), false);
+                       "Finish 2 levels of\n" + std::string(theme == 2 ? "Classic" : "Mountain"), 34,
+                       {0.5f, 0.5f}, {0, -140}, {460, 100}, Color(1, 1, 1, 0.95f), false);
     hint->raycastTarget = false;
     lock = cover->gameObject();
     return card;
@@ -484,8 +484,9 @@ void BuildCoasterSelectionScene(Scene&) {
     RenderSettings::fog = false;
     ApplySky(kShowroomSky);
     // The camera looks along +X, so a model sliding in from z = −355 comes in from the right.
-    const Vector3 focus(0, 28, 0);
-    const Vector3 eye(-250, 105, 0);
+    // Aimed to the left of the model, so it stands right of the stats panel.
+    const Vector3 focus(0, 42, 75);
+    const Vector3 eye(-330, 125, 75);
     CreateCamera(eye, Quaternion::LookRotation(focus - eye, Vector3::up), 34.0f, 1500.0f);
     CreateSun({45, 60, 0}, 1.15f);
 
@@ -520,7 +521,7 @@ void BuildCoasterSelectionScene(Scene&) {
         model->transform()->localRotation = Quaternion::Euler(0, -35, 0);
         model->AddComponent<Turntable>();
         GameObject* lock = MeshObject("CoasterLock" + std::to_string(k), display->transform(), padMesh,
-                                      painted, Vector3(0, 88, 0));
+                                      painted, Vector3(0, 80, 0));
         lock->transform()->localScale = Vector3::one * 26.0f;
         lock->transform()->localRotation = Quaternion::Euler(0, 90, 0);
         auto* cart = display->AddComponent<LoadCurrentCart>();
@@ -541,7 +542,7 @@ void BuildCoasterSelectionScene(Scene&) {
     // UI over the showroom.
     Canvas* canvas = UIFactory::CreateCanvas("CoasterSelectionCanvas", 0);
     Transform* ct = canvas->transform();
-    ScreenTitle(ct, "Choose your Coaster", kGold);
+    ScreenTitle(ct, "Choose your Coaster", kGold)->fontSize = 80;
     screen->totalCoinsTxt = CoinCounter("Coins", ct, {1.0f, 1.0f}, {-300, -90});
     Ref<MarlowindCoasterSlection> sref(screen);
     auto bind = [sref](Button* b, void (MarlowindCoasterSlection::*fn)()) {
@@ -553,28 +554,29 @@ void BuildCoasterSelectionScene(Scene&) {
     bind(addCoins, &MarlowindCoasterSlection::OpenCoinsPopup);
     bind(PillButton("backBtn", ct, {0.0f, 1.0f}, {110, -100}, {140, 140}, kOrange, "<", 70),
          &MarlowindCoasterSlection::LoadLevelSeletion);
-    bind(PillButton("homeBtn", ct, {0.0f, 1.0f}, {280, -100}, {140, 140}, kPurple, "H", 60),
+    bind(PillButton("homeBtn", ct, {0.0f, 1.0f}, {280, -100}, {140, 140}, kPurple, "\u2302", 70),
          &MarlowindCoasterSlection::GoToHome);
 
     // Name and performance on the left.
     Image* stats =
-        Panel("StatsPanel", ct, {0.0f, 0.5f}, {350, 10}, {600, 470}, Color(0.05f, 0.07f, 0.14f, 0.72f), 40);
+        Panel("StatsPanel", ct, {0.0f, 0.5f}, {350, 10}, {600, 520}, Color(0.05f, 0.07f, 0.14f, 0.72f), 40);
     stats->raycastTarget = false;
     Transform* st = stats->transform();
     Text* name = Label("coasterName", st, "", 58, {0.5f, 1.0f}, {0, -60}, {560, 80}, Color::white);
     Text* v = nullptr;
-    screen->speed = StatBar(st, "Speed", "speed", "speedtext", 90, kRed, v);
+    screen->speed = StatBar(st, "Speed", "speed", "speedtext", 60, kRed, v);
     screen->speedtext = v;
-    screen->accelerator = StatBar(st, "Acceleration", "accelerator", "accetext", -30, kBlue, v);
+    screen->accelerator = StatBar(st, "Acceleration", "accelerator", "accetext", -60, kBlue, v);
     screen->accetext = v;
-    screen->grip = StatBar(st, "Grip", "grip", "griptext", -150, kGreen, v);
+    screen->grip = StatBar(st, "Grip", "grip", "griptext", -180, kGreen, v);
     screen->griptext = v;
 
     // Arrows at the sides of the model.
-    Button* prev =
-        PillButton("prevBtn", ct, {0.5f, 0.5f}, {-150, 20}, {150, 150}, Color(1, 1, 1, 0.22f), "<", 80);
-    Button* next =
-        PillButton("nextBtn", ct, {1.0f, 0.5f}, {-120, 20}, {150, 150}, Color(1, 1, 1, 0.22f), ">", 80);
+    constexpr float kModelX = 375.0f;  // canvas x of the model on screen
+    Button* prev = PillButton("prevBtn", ct, {0.5f, 0.5f}, {kModelX - 440, 20}, {150, 150},
+                              Color(1, 1, 1, 0.22f), "<", 80);
+    Button* next = PillButton("nextBtn", ct, {0.5f, 0.5f}, {kModelX + 440, 20}, {150, 150},
+                              Color(1, 1, 1, 0.22f), ">", 80);
     carousel->preivous = prev->gameObject();
     carousel->next = next->gameObject();
     Ref<CoasterArrows> aref(arrows);
@@ -586,8 +588,8 @@ void BuildCoasterSelectionScene(Scene&) {
     });
 
     // Price, buy, unlock and continue along the bottom.
-    Image* priceRow =
-        Panel("PriceRow", ct, {0.5f, 0.0f}, {170, 260}, {380, 100}, Color(0.05f, 0.07f, 0.12f, 0.75f), 50);
+    Image* priceRow = Panel("PriceRow", ct, {0.5f, 0.0f}, {kModelX, 260}, {380, 100},
+                            Color(0.05f, 0.07f, 0.12f, 0.75f), 50);
     priceRow->raycastTarget = false;
     Image* coin =
         UIFactory::CreateImage("Coin", priceRow->transform(), {0.0f, 0.5f}, {55, 0}, {72, 72}, kGold);
@@ -597,18 +599,19 @@ void BuildCoasterSelectionScene(Scene&) {
         Label("CoasterCostText", priceRow->transform(), "", 56, {0.5f, 0.5f}, {40, 0}, {260, 90}, kGold);
     screen->CoasterCostText->alignment = TextAnchor::MiddleLeft;
     Image* owned =
-        Panel("OwnedBadge", ct, {0.5f, 0.0f}, {170, 260}, {300, 90}, Color(0.18f, 0.7f, 0.42f, 0.9f), 45);
+        Panel("OwnedBadge", ct, {0.5f, 0.0f}, {kModelX, 260}, {300, 90}, Color(0.18f, 0.7f, 0.42f, 0.9f), 45);
     owned->raycastTarget = false;
     Label("Text", owned->transform(), "OWNED", 50, {0.5f, 0.5f}, {0, 0}, {300, 90});
 
-    Button* buy = PillButton("buyBtn", ct, {0.5f, 0.0f}, {170, 130}, {420, 130}, kOrange, "BUY", 60);
+    Button* buy = PillButton("buyBtn", ct, {0.5f, 0.0f}, {kModelX, 130}, {420, 130}, kOrange, "BUY", 60);
     bind(buy, &MarlowindCoasterSlection::BuyCoaster);
     screen->buyBtn = buy->gameObject();
-    Button* cont = PillButton("continueBtn", ct, {0.5f, 0.0f}, {170, 130}, {420, 130}, kGreen, "RIDE!", 64);
+    Button* cont =
+        PillButton("continueBtn", ct, {0.5f, 0.0f}, {kModelX, 130}, {420, 130}, kGreen, "RIDE!", 64);
     bind(cont, &MarlowindCoasterSlection::ContinueGame);
     screen->continueBtn = cont->gameObject();
-    Button* unlock = PillButton("watchVideoToUnlockBtn", ct, {0.5f, 0.0f}, {170, 130}, {560, 130}, kPurple,
-                                "WATCH VIDEO TO UNLOCK", 40);
+    Button* unlock = PillButton("watchVideoToUnlockBtn", ct, {0.5f, 0.0f}, {kModelX, 130}, {560, 130},
+                                kPurple, "WATCH VIDEO TO UNLOCK", 40);
     bind(unlock, &MarlowindCoasterSlection::WatchVideoForSecondCoaster);
     screen->watchVideoToUnlockBtn = unlock->gameObject();
     unlock->gameObject()->SetActive(false);
