@@ -51,6 +51,21 @@ TEST_P(CoasterToLevelTest, TheLevelShowsTheModelThatWasOnDisplay) {
     for (size_t i = 0; i < models->allCoasters.size(); ++i)
         EXPECT_EQ(models->allCoasters[i]->activeSelf(), static_cast<int>(i) == c.coaster - 1) << i;
     EXPECT_EQ(models->allCoasters[c.coaster - 1]->name, "Coaster" + std::to_string(c.coaster));
+    // Level 2: the start flags are up, the first ride's welcome is not.
+    EXPECT_NE(GameObject::Find("StartFlags"), nullptr);
+    EXPECT_EQ(GameObject::Find("FirstRideWelcome"), nullptr);
+}
+
+TEST_F(CoasterToLevelTest, TheVeryFirstRideWelcomesThePlayerInsteadOfFlags) {
+    PlayerPrefs::SetInt(PrefKeys::SelectTheme, 1);
+    PlayerPrefs::SetInt(PrefKeys::selectedLevel, 1);
+    MarlowindLevelSelection::selectedLevel = 1;
+    SceneManager::LoadScene("InGame1");
+    Frames(3);
+    EXPECT_NE(GameObject::Find("FirstRideWelcome"), nullptr);
+    EXPECT_EQ(GameObject::Find("StartFlags"), nullptr);
+    Seconds(8.5f);
+    EXPECT_EQ(GameObject::Find("FirstRideWelcome"), nullptr) << "the welcome goes after a few seconds";
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CoasterToLevelTest,

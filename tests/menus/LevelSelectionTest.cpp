@@ -4,6 +4,7 @@
 #include "menus/LevelThemeMountain.h"
 #include "menus/LevelthemPark.h"
 #include "menus/LoadCurrentLevel.h"
+#include "menus/LoadCurrentLevelTheme.h"
 #include "menus/MarlowindLevelSelection.h"
 #include "menus/SelectionFixture.h"
 #include "platform/physics/BoxCollider.h"
@@ -156,6 +157,56 @@ TEST_F(LevelSelectionTest, BackFromALevelPanelShowsTheThemesAgainAndBackFromTher
     EXPECT_LT(fade->color.a, 0.05f) << "the screen is not left faded out";
     TapNow("backBtn");
     EXPECT_TRUE(RunUntilScene("Menu", 3));
+}
+
+struct SelectCase {
+    int unlocked, theme;
+    int selectThemeAfter;  // "SelectTheme" starts at 0
+    bool panelShown;
+};
+class SelectLevelTable : public LevelSelectionTest, public ::testing::WithParamInterface<SelectCase> {};
+
+TEST_P(SelectLevelTable, OnlyAnUnlockedThemeIsChosen) {
+    const SelectCase c = GetParam();
+    PlayerPrefs::SetInt(PrefKeys::Unlock_Theme, c.unlocked);
+    Open("LevelSelection");
+    ModeSelection* m = Modes();
+    m->SelectLevel(c.theme);
+    EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::SelectTheme), c.selectThemeAfter);
+    GameObject* panel = m->PanelOf(c.theme);
+    EXPECT_EQ(panel != nullptr && panel->activeSelf(), c.panelShown);
+    EXPECT_TRUE(m->modeselection->activeSelf()) << "the operation itself leaves the theme panel up";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SelectLevelTable,
+                         ::testing::Values(
+                             //         unlocked theme after shown
+                             SelectCase{1, 1, 1, true}, SelectCase{1, 2, 0, false},
+                             SelectCase{2, 3, 0, false}, SelectCase{3, 3, 3, true},
+                             SelectCase{5, 4, 4, false}));
+
+TEST_F(LevelSelectionTest, LoadNextGoesToCoasterSelectionThroughLoading) {
+    Open("LevelSelection");
+    GameObject* tile = GameObject::Create("Tile");
+    tile->AddComponent<LoadCurrentLevel>()->LoadNext();
+    Frames(1);
+    EXPECT_EQ(MarlowindLoading::nextlevel, "CoasterSelection");
+    EXPECT_TRUE(RunUntilScene("CoasterSelection", 60));
+}
+
+TEST_F(LevelSelectionTest, TheAlternativeTileSetsOnlyTheMountainStaticAndWaits) {
+    Open("LevelSelection");
+    auto* tile = GameObject::Create("Tile")->AddComponent<LoadCurrentLevelTheme>();
+    tile->currentLevel = 6;
+    Frames(1);
+    tile->OnMouseDown();
+    EXPECT_EQ(LevelThemeMountain::selectedLevel, 6);
+    EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::selectedLevel), 0);
+    Seconds(0.2f);
+    EXPECT_EQ(Active(), "LevelSelection");
+    Seconds(0.2f);
+    EXPECT_EQ(MarlowindLoading::nextlevel, "CoasterSelection");
+    EXPECT_TRUE(RunUntilScene("CoasterSelection", 60));
 }
 
 TEST_F(LevelSelectionTest, CoinBalanceShows) {
