@@ -8,6 +8,7 @@
 
 #include "content/LevelContent.h"
 #include "content/LevelContentBuilder.h"
+#include "content/models/ModelParts.h"
 #include "level/CrashPopupHandler.h"
 #include "level/GameManager.h"
 #include "level/MarlowindTimer.h"
@@ -18,7 +19,6 @@
 #include "platform/core/Core.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/PlayerPrefs.h"
-#include "content/models/ModelParts.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
@@ -274,6 +274,8 @@ void BuildCameras(LevelSceneRefs& r) {
 void BuildLevelComparison(LevelSceneRefs& r) {
     GameObject* welcome = Prompt("FirstRideWelcome", r.canvas->transform(), {0.5f, 1.0f}, {0, -300},
                                  "Welcome aboard! Hold GO to roll", kGreen);
+    // Only a sign: taps go through it.
+    if (auto* img = welcome->GetComponent<Image>()) img->raycastTarget = false;
     Object::Destroy(welcome, 8.0f);
 
     GameObject* flags = GameObject::Create("StartFlags");
@@ -284,7 +286,7 @@ void BuildLevelComparison(LevelSceneRefs& r) {
     const Color cloth[] = {kRed, kGold, kBlue, kGreen, kPurple, kOrange};
     for (int i = 0; i < 6; ++i) {
         const float side = i % 2 ? 4.5f : -4.5f;
-        const float z = 4.0f + (i / 2) * 7.0f;
+        const float z = 14.0f + (i / 2) * 8.0f;  // past the station
         b.color = Color::FromHex(0xD9D9D9);
         b.AddCylinder(Vector3(side, 0, z), 0.08f, 5.0f, 8);
         b.color = cloth[i];

@@ -40,7 +40,6 @@ constexpr Color kBlue = Color::FromHex(0x3A86FF);
 constexpr Color kOrange = Color::FromHex(0xFB8500);
 constexpr Color kPurple = Color::FromHex(0x7B5EA7);
 constexpr Color kRed = Color::FromHex(0xE63946);
-constexpr Color kGrey = Color::FromHex(0x6C757D);
 
 struct Sky {
     Color top, horizon, bottom;
