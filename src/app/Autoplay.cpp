@@ -60,7 +60,8 @@ std::optional<std::string> ParseLevelList(const std::string& text, std::vector<i
         if (dash == std::string::npos) {
             if (!number(item, first)) return "--level: \"" + item + "\" is not a level number";
             last = first;
-        } else if (!number(item.substr(0, dash), first) || !number(item.substr(dash + 1), last) || last < first) {
+        } else if (!number(item.substr(0, dash), first) || !number(item.substr(dash + 1), last) ||
+                   last < first) {
             return "--level: \"" + item + "\" is not a range of levels such as 1-10";
         }
         for (int l = first; l <= last; ++l) out.push_back(l);

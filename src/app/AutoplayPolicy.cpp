@@ -64,9 +64,10 @@ private:
     static constexpr int kTapInterval = 20;
     static constexpr float kSpeedCheckMargin = 8.0f;
     static constexpr float kAiCartDistance = 20.0f;  // world units kept behind a shown AI cart
-    static constexpr float kParkSpeed = 12.0f;   // world units per second into the park
-    static constexpr float kCurveSpeed = 22.0f;  // world units per second through the curve after a speed check
-    static constexpr float kCurveHold = 60.0f;   // world units past a speed check still taken at kCurveSpeed
+    static constexpr float kParkSpeed = 12.0f;       // world units per second into the park
+    // World units per second through the curve behind a speed check, and for how far past the check.
+    static constexpr float kCurveSpeed = 22.0f;
+    static constexpr float kCurveHold = 60.0f;
 
     bool TapOnce(ScriptedInputBackend& input, const std::string& name) {
         if (frame_ - lastTap_ < kTapInterval) return false;

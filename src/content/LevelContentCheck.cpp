@@ -51,8 +51,9 @@ std::vector<RailPoint> SampleRails(const LevelContent& c, float& length) {
             tt::TrackCurve curve(p.curveType, p.end, p.startStrength, p.endStrength);
             if (r == &c.main) length += curve.Length();
             for (int s = 0; s <= kRailSamples; ++s)
-                out.push_back({r->name, static_cast<int>(i),
-                               (starts[i] * curve.GetPointAt(static_cast<float>(s) / kRailSamples)).position});
+                out.push_back(
+                    {r->name, static_cast<int>(i),
+                     (starts[i] * curve.GetPointAt(static_cast<float>(s) / kRailSamples)).position});
         }
     }
     return out;
@@ -64,7 +65,8 @@ float DistanceToRail(const std::vector<RailPoint>& rail, const Vector3& p) {
     for (size_t i = 0; i < rail.size(); ++i) {
         best = std::min(best, Vector3::Distance(rail[i].position, p));
         if (i + 1 < rail.size() && rail[i + 1].piece == rail[i].piece && rail[i + 1].route == rail[i].route)
-            best = std::min(best, tt::TrackCurve::DistanceFromSegment(p, rail[i].position, rail[i + 1].position));
+            best = std::min(best,
+                            tt::TrackCurve::DistanceFromSegment(p, rail[i].position, rail[i + 1].position));
     }
     return best;
 }
@@ -110,11 +112,12 @@ void CheckPieces(const LevelContent& c, std::vector<std::string>& problems) {
         for (size_t b = a + 1; b < ends.size(); ++b)
             if (Vector3::Distance(ends[a].position, ends[b].position) < LevelContentCheck::coincidentEnds)
                 problems.push_back("the ends of route \"" + ends[a].route + "\" piece " +
-                                   std::to_string(ends[a].piece) + " and route \"" + ends[b].route + "\" piece " +
-                                   std::to_string(ends[b].piece) + " coincide");
+                                   std::to_string(ends[a].piece) + " and route \"" + ends[b].route +
+                                   "\" piece " + std::to_string(ends[b].piece) + " coincide");
 }
 
-void CheckPlaces(const LevelContent& c, const std::vector<RailPoint>& rail, std::vector<std::string>& problems) {
+void CheckPlaces(const LevelContent& c, const std::vector<RailPoint>& rail,
+                 std::vector<std::string>& problems) {
     auto nearRail = [&](const LevelPlaceData& at, const std::string& what) {
         auto pose = c.PoseAt(at);
         if (!pose) return;  // the parser has said why
@@ -158,10 +161,12 @@ void CheckReferences(const LevelContent& c, std::vector<std::string>& problems) 
         problems.push_back("the AI cart's prefab \"" + c.aiCart->prefab + "\" does not exist");
     for (size_t i = 0; i < c.props.size(); ++i)
         if (!Resources::HasPrefab(c.props[i].prefab))
-            problems.push_back("props[" + std::to_string(i) + "]: no prefab named \"" + c.props[i].prefab + "\"");
+            problems.push_back("props[" + std::to_string(i) + "]: no prefab named \"" + c.props[i].prefab +
+                               "\"");
 
     const auto played = PlayedAs(c.name);
-    if (played.empty()) problems.push_back("no level of any theme plays this content, so it has no time limit");
+    if (played.empty())
+        problems.push_back("no level of any theme plays this content, so it has no time limit");
     for (auto [theme, level] : played)
         if (!MarlowindTimer::HasLimit(GameManager::ContentLevel(theme, level)))
             problems.push_back("level " + std::to_string(level) + " of theme " + std::to_string(theme) +
@@ -221,7 +226,8 @@ std::vector<LevelContentReport> LevelContentCheck::CheckAll() {
     std::error_code ec;
     for (auto it = std::filesystem::directory_iterator(Resources::Root() / "levels", ec);
          !ec && it != std::filesystem::directory_iterator(); it.increment(ec))
-        if (it->is_regular_file(ec) && it->path().extension() == ".json") names.push_back(it->path().stem().string());
+        if (it->is_regular_file(ec) && it->path().extension() == ".json")
+            names.push_back(it->path().stem().string());
     std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
         // level2n before level10n
         return a.size() != b.size() ? a.size() < b.size() : a < b;

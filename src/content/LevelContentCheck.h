@@ -10,10 +10,10 @@
 #include "content/LevelContent.h"
 
 struct LevelContentReport {
-    std::string name;       // resource name, "level4n"
-    float length = 0.0f;    // world units along the main route's rail
-    int pieces = 0;         // on every route
-    int triggers = 0;       // trigger volumes listed in the file
+    std::string name;     // resource name, "level4n"
+    float length = 0.0f;  // world units along the main route's rail
+    int pieces = 0;       // on every route
+    int triggers = 0;     // trigger volumes listed in the file
     std::vector<std::string> problems;
 
     [[nodiscard]] bool ok() const { return problems.empty(); }

@@ -84,9 +84,13 @@ TEST_P(BrokenContent, IsReported) {
 INSTANTIATE_TEST_SUITE_P(
     LevelContentCheck, BrokenContent,
     ::testing::Values(
-        //         what                         how it is broken                                   reported as
+        // name, how the sound level is broken, part of the reported problem
         BrokenCase{"Unparsable", [](json& d) { d["pieces"][1].erase("end"); }, "missing \"end\""},
-        BrokenCase{"Kink", [](json& d) { d["pieces"][1]["end"]["position"] = {5, 0, -10}; }, "kink"},
+        BrokenCase{"Kink",
+                   [](json& d) {
+                       d["pieces"][1]["end"]["position"] = {5, 0, -10};
+                   },
+                   "kink"},
         BrokenCase{"FallsOffTheEnd", [](json& d) { d["pieces"][3].erase("outOfTrack"); }, "fall off"},
         BrokenCase{"CoincidentEnds",
                    [](json& d) {
@@ -100,25 +104,37 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    "coincide"},
         BrokenCase{"TriggerOffTheTrack",
-                   [](json& d) { d["triggers"][0]["at"]["offset"] = {20, 0, 0}; }, "off the track"},
+                   [](json& d) {
+                       d["triggers"][0]["at"]["offset"] = {20, 0, 0};
+                   },
+                   "off the track"},
         BrokenCase{"StationOffTheTrack",
-                   [](json& d) { d["stations"][0]["at"]["offset"] = {0, 12, 0}; }, "station 1 at"},
-        BrokenCase{"PlatformFarFromTheRail", [](json& d) { d["stations"][0]["side"] = 25; }, "beside the rail"},
+                   [](json& d) {
+                       d["stations"][0]["at"]["offset"] = {0, 12, 0};
+                   },
+                   "station 1 at"},
+        BrokenCase{"PlatformFarFromTheRail", [](json& d) { d["stations"][0]["side"] = 25; },
+                   "beside the rail"},
         BrokenCase{"AiCartOffTheTrack",
-                   [](json& d) { d["aiCart"]["at"]["offset"] = {9, 0, 0}; }, "the AI cart at"},
+                   [](json& d) {
+                       d["aiCart"]["at"]["offset"] = {9, 0, 0};
+                   },
+                   "the AI cart at"},
         BrokenCase{"UnknownTriggerName", [](json& d) { d["triggers"][0]["name"] = "canSwich"; },
                    "no level script reacts"},
         BrokenCase{"CouplingStrengthMissing", [](json& d) { d["triggers"][1].erase("params"); },
                    "params.breakTorque"},
         BrokenCase{"NoPark", [](json& d) { d["triggers"].erase(4); }, "parkTrigger"},
         BrokenCase{"SwitchNeverAllowed", [](json& d) { d["triggers"].erase(0); }, "canSwitch"},
-        BrokenCase{"SwitchNamesAMissingRoute",
-                   [](json& d) { d["switch"]["alternatives"][0] = "Nowhere"; }, "no branch named"},
+        BrokenCase{"SwitchNamesAMissingRoute", [](json& d) { d["switch"]["alternatives"][0] = "Nowhere"; },
+                   "no branch named"},
         BrokenCase{"AiTriggerWithoutAiCart", [](json& d) { d.erase("aiCart"); }, "does not have"},
-        BrokenCase{"AiCartNeverShown", [](json& d) { d["triggers"].erase(2); }, "no AI trigger ever shows it"},
+        BrokenCase{"AiCartNeverShown", [](json& d) { d["triggers"].erase(2); },
+                   "no AI trigger ever shows it"},
         BrokenCase{"AiCartModelMissing", [](json& d) { d["aiCart"]["prefab"] = "NoSuchCoaster"; },
                    "NoSuchCoaster"},
-        BrokenCase{"PropModelMissing", [](json& d) { d["props"][0]["prefab"] = "NoSuchTree"; }, "NoSuchTree"}),
+        BrokenCase{"PropModelMissing", [](json& d) { d["props"][0]["prefab"] = "NoSuchTree"; },
+                   "NoSuchTree"}),
     [](const ::testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.what); });
 
 TEST_F(LevelContentCheckTest, ContentNoLevelPlaysHasNoTimeLimit) {
@@ -127,8 +143,8 @@ TEST_F(LevelContentCheckTest, ContentNoLevelPlaysHasNoTimeLimit) {
         bool played;
     };
     // Theme 2 plays levels 8 to 10 with the content of 5 to 7, so "level8w" is never loaded.
-    for (Case c : {Case{"level10n", true}, Case{"level7w", true}, Case{"level10", true}, Case{"level11n", false},
-                   Case{"level8w", false}, Case{"track", false}}) {
+    for (Case c : {Case{"level10n", true}, Case{"level7w", true}, Case{"level10", true},
+                   Case{"level11n", false}, Case{"level8w", false}, Case{"track", false}}) {
         LevelContentReport r = LevelContentCheck::CheckDocument(SoundLevel(), c.name);
         EXPECT_EQ(r.ok(), c.played) << r.Line();
         if (!c.played) {
