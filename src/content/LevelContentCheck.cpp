@@ -81,14 +81,32 @@ std::vector<std::pair<int, int>> PlayedAs(const std::string& name) {
     return out;
 }
 
+// The sharpest bend between neighbouring stretches of a piece's rail, in degrees.
+float SharpestBend(const LevelPieceData& p) {
+    constexpr int kSteps = 48;
+    tt::TrackCurve curve(p.curveType, p.end, p.startStrength, p.endStrength);
+    float worst = 0.0f;
+    Vector3 prev = curve.GetPointAt(0.0f).position, prevDir = Vector3::zero;
+    for (int s = 1; s <= kSteps; ++s) {
+        const Vector3 cur = curve.GetPointAt(static_cast<float>(s) / kSteps).position;
+        const Vector3 d = cur - prev;
+        if (d.magnitude() < 1e-4f) continue;  // a stall in the parameter, not a bend
+        const Vector3 dir = d / d.magnitude();
+        if (prevDir != Vector3::zero)
+            worst = std::max(worst, Vector3::Angle(prevDir, dir));
+        prevDir = dir;
+        prev = cur;
+    }
+    return worst;
+}
+
 void CheckPieces(const LevelContent& c, std::vector<std::string>& problems) {
+    constexpr float kKinkDegrees = 30.0f;  // a smooth hairpin bends a few degrees per stretch
     for (const LevelRouteData* r : Routes(c))
-        for (size_t i = 0; i < r->pieces.size(); ++i) {
-            // A piece ending behind its start would bend the rail back on itself at the joint.
-            if (r->pieces[i].end.position.z <= 0.0f)
+        for (size_t i = 0; i < r->pieces.size(); ++i)
+            if (SharpestBend(r->pieces[i]) > kKinkDegrees)
                 problems.push_back("route \"" + r->name + "\" piece " + std::to_string(i) +
-                                   " ends behind its start: the rail would kink");
-        }
+                                   " folds back on itself: the rail would kink");
     const LevelPieceData& last = c.main.pieces.back();
     const bool branchGoesOn = std::any_of(c.branches.begin(), c.branches.end(), [&](const LevelRouteData& b) {
         return b.from == static_cast<int>(c.main.pieces.size()) - 1;

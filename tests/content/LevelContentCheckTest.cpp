@@ -137,6 +137,19 @@ INSTANTIATE_TEST_SUITE_P(
                    "NoSuchTree"}),
     [](const ::testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.what); });
 
+TEST_F(LevelContentCheckTest, HairpinsLoopsAndRollsAreNoKinks) {
+    for (json end : {json::parse(R"({"position": [30, 0, 0], "euler": [0, 180, 0]})"),
+                     json::parse(R"({"position": [2, 16, 16], "euler": [-90, 0, 0]})"),
+                     json::parse(R"({"position": [0, 0, 50], "euler": [0, 0, 180]})")}) {
+        json doc = SoundLevel();
+        doc["pieces"][1]["end"] = end;
+        doc["branches"][0]["from"] = 0;  // keep the fork off the bent piece
+        doc["switch"]["piece"] = 0;
+        LevelContentReport r = LevelContentCheck::CheckDocument(doc, "level4n");
+        EXPECT_EQ(r.Line().find("kink"), std::string::npos) << end.dump() << ": " << r.Line();
+    }
+}
+
 TEST_F(LevelContentCheckTest, ContentNoLevelPlaysHasNoTimeLimit) {
     struct Case {
         const char* name;
