@@ -8,9 +8,12 @@
 
 #include "content/LevelContentBuilder.h"
 #include "level/GameManager.h"
+#include "level/LevelManager.h"
 #include "level/MarlowindTimer.h"
+#include "platform/core/Core.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
+#include "track/Track.h"
 #include "track/TrackCurve.h"
 
 namespace tt = TarWhistle::Track;
@@ -92,8 +95,7 @@ float SharpestBend(const LevelPieceData& p) {
         const Vector3 d = cur - prev;
         if (d.magnitude() < 1e-4f) continue;  // a stall in the parameter, not a bend
         const Vector3 dir = d / d.magnitude();
-        if (prevDir != Vector3::zero)
-            worst = std::max(worst, Vector3::Angle(prevDir, dir));
+        if (prevDir != Vector3::zero) worst = std::max(worst, Vector3::Angle(prevDir, dir));
         prevDir = dir;
         prev = cur;
     }
@@ -191,6 +193,53 @@ void CheckReferences(const LevelContent& c, std::vector<std::string>& problems) 
                                " has no time limit of its own");
 }
 
+bool SamePlace(const tt::SimpleTransform& a, const tt::SimpleTransform& b) {
+    constexpr float kGap = 0.05f;        // world units
+    constexpr float kTwistDot = 0.999f;  // |cos| of half the allowed turn between the two rotations
+    return Vector3::Distance(a.position, b.position) < kGap &&
+           std::abs(Quaternion::Dot(a.rotation, b.rotation)) > kTwistDot;
+}
+
+// Builds the content and follows the built rails: each piece must start where the one before it ends and
+// be linked to it (but for the switch's routes, which the switch links).
+void CheckBuilt(const LevelContent& c, std::vector<std::string>& problems) {
+    LogCapture quiet;  // the build's own complaints are reported as one problem
+    GameObject* root = LevelContentBuilder::Build(c);
+    if (!root) {
+        problems.push_back("the content does not build");
+        return;
+    }
+    auto* manager = root->GetComponent<LevelManager>();
+    if (!manager || !manager->mainTrack || manager->mainTrack->gameObject()->name != "TrackMain")
+        problems.push_back("the built level has no main track named \"TrackMain\"");
+    auto piece = [&](const std::string& name) -> tt::Track* {
+        Transform* t = root->transform()->Find("Track/" + name);
+        return t ? t->gameObject()->GetComponent<tt::Track>() : nullptr;
+    };
+    const int switchPiece = c.trackSwitch ? c.trackSwitch->piece : -1;
+    for (const LevelRouteData* r : Routes(c)) {
+        tt::Track* prev = r == &c.main ? nullptr : piece(c.main.pieces[r->from].name);
+        for (size_t i = 0; i < r->pieces.size(); ++i) {
+            tt::Track* cur = piece(r->pieces[i].name);
+            const std::string where = "route \"" + r->name + "\" piece " + std::to_string(i);
+            if (!cur) {
+                problems.push_back(where + " was not built");
+                break;
+            }
+            if (prev && !SamePlace(prev->TrackAbsoluteEnd(), cur->TrackAbsoluteStart()))
+                problems.push_back(where + " does not start where the piece before it ends");
+            // The switch links whichever route it is set to; a branch's first piece only looks back.
+            const bool afterSwitch = switchPiece >= 0 && prev == piece(c.main.pieces[switchPiece].name);
+            const bool branchStart = r != &c.main && i == 0;
+            if (prev && !afterSwitch &&
+                (cur->PrevTrack() != prev || (!branchStart && prev->NextTrack() != cur)))
+                problems.push_back(where + " is not linked to the piece before it");
+            prev = cur;
+        }
+    }
+    Object::DestroyImmediate(root);
+}
+
 }  // namespace
 
 std::string LevelContentReport::Line() const {
@@ -218,6 +267,7 @@ LevelContentReport LevelContentCheck::Check(const LevelContent& c) {
     CheckPieces(c, r.problems);
     CheckPlaces(c, rail, r.problems);
     CheckReferences(c, r.problems);
+    if (r.ok()) CheckBuilt(c, r.problems);
     return r;
 }
 

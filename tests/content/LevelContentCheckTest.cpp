@@ -9,8 +9,10 @@
 #include "platform/Platform.h"
 #include "platform/core/Core.h"
 #include "scenes/SceneRegistry.h"
+#include "track/Track.h"
 
 using json = nlohmann::json;
+namespace tt = TarWhistle::Track;
 
 namespace {
 
@@ -147,6 +149,31 @@ TEST_F(LevelContentCheckTest, HairpinsLoopsAndRollsAreNoKinks) {
         doc["switch"]["piece"] = 0;
         LevelContentReport r = LevelContentCheck::CheckDocument(doc, "level4n");
         EXPECT_EQ(r.Line().find("kink"), std::string::npos) << end.dump() << ": " << r.Line();
+    }
+}
+
+// The built rails are followed too: a piece moved or unlinked while building is reported.
+TEST_F(LevelContentCheckTest, BuiltPiecesOutOfPlaceOrUnlinkedAreReported) {
+    struct Case {
+        const char* what;
+        std::function<void(tt::Track&)> spoil;
+        const char* problem;
+    };
+    for (const Case& c :
+         {Case{"moved",
+               [](tt::Track& t) { t.transform()->SetPosition(t.transform()->position() + Vector3(0, 3, 0)); },
+               "does not start where"},
+          Case{"unlinked", [](tt::Track& t) { t.SetPrevTrack(nullptr); }, "is not linked"}}) {
+        // Trigger extensions run while the content builds, after the pieces exist.
+        LevelContentBuilder::SetTriggerExtension("parkTrigger", [&c](GameObject& volume, const json&) {
+            Transform* piece = volume.transform()->parent()->parent()->Find("Track/Track3");
+            ASSERT_NE(piece, nullptr);
+            c.spoil(*piece->gameObject()->GetComponent<tt::Track>());
+        });
+        LevelContentReport r = LevelContentCheck::CheckDocument(SoundLevel(), "level4n");
+        LevelContentBuilder::SetTriggerExtension("parkTrigger", nullptr);
+        EXPECT_NE(r.Line().find("piece 3 " + std::string(c.problem)), std::string::npos)
+            << c.what << ": " << r.Line();
     }
 }
 
