@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "app/FramePacer.h"
+#include "content/LevelContentCheck.h"
 #include "platform/Platform.h"
 #include "platform/core/Core.h"
 #include "platform/prefs/DataDir.h"
@@ -52,6 +53,16 @@ bool TakeScreenshot(Platform& platform, const std::string& path, float frameTime
     if (!renderer || !renderer->RequestScreenshot(path)) return false;
     if (!std::filesystem::exists(path, ec)) platform.engine().Frame(frameTime);
     return std::filesystem::exists(path, ec) && std::filesystem::file_size(path, ec) > 0;
+}
+
+// Loads every level file and checks it; 0 when all are sound.
+int CheckContent() {
+    // The game's parts register the trigger extensions and prefabs the files may name.
+    Platform platform(PlatformOptions{true, 64, 64, "Coaster Drive"});
+    RegisterGameScenes();
+    const int rc = LevelContentCheck::Run(std::cout);
+    platform.engine().Shutdown();
+    return rc;
 }
 
 int RunGame(AppOptions o) {
@@ -119,6 +130,8 @@ int ParseCommandLine(int argc, char** argv, AppOptions& o) {
         ->type_name("PX")
         ->check(CLI::Range(64, 16384));
     app.add_flag("--fullscreen", o.fullscreen, "Start in full-screen mode (F11 toggles)");
+    app.add_flag("--check-content", o.checkContent,
+                 "Check every level file, print one line per level and exit (1 on any problem)");
     AddAutoplayOptions(app, o.autoplayOptions);
     app.set_version_flag("--version", std::string("coaster ") + COASTER_VERSION);
     try {
@@ -147,7 +160,7 @@ int RunApp(const AppOptions& o) {
     Log::SetFile((dataDir / "coaster.log").string());
     PlayerPrefs::OpenDefault(dataDir);
     // The game is torn down before the store closes: objects may save as they go.
-    int rc = RunGame(o);
+    int rc = o.checkContent ? CheckContent() : RunGame(o);
     PlayerPrefs::Close();
     return rc;
 }
