@@ -98,8 +98,14 @@ class Ride:
         self.hazards.append("speed check")
         return t, o
 
-    def weak_couplings(self, at, t, strength):
-        self.trigger("cartPhysicChanger", at, t, params={"breakTorque": strength})
+    def weak_curve(self, side, r=20, lead=80, out=60, weak=40, strong=5000):
+        """A sharp turn ridden on weakened couplings: taken too fast, the train tears apart."""
+        before = self.straight(lead)
+        self.trigger("cartPhysicChanger", before, 0.5, params={"breakTorque": weak})
+        t, o = self.turn(side, r, 0, out)
+        self.trigger("cartPhysicChanger", o, 0.6, params={"breakTorque": strong})
+        self.hazards.append("weak couplings")
+        return t, o
 
     def station(self, lead=60, length=80, out=40):
         self.straight(lead)
@@ -120,7 +126,7 @@ class Ride:
             {"end": {"position": [0, 0, wrong_len]}},
             {"end": {"position": [0, 0, 40]}, "outOfTrack": "EndStop"}]})
         self.switch = {"piece": sw, "alternatives": [name, "main"], "side": "End"}
-        self.trigger("trackCrossedTrigger", 1, 0.3, route=name)
+        self.trigger("trackCrossedTrigger", 1, 0.6, route=name)
         after = self.straight(60)
         self.trigger("cannotSwitch", after, 0.3)
         self.hazards.append("fork")

@@ -75,7 +75,7 @@ def praise(ride):
 
 def ai_on_wrong_track(ride, popup, warn_piece):
     """A stalled AI train on the wrong track past the fork: switch away or run into it."""
-    ride.ai = {"at": {"route": "WrongTrack", "piece": 1, "t": 0.7}, "prefab": "Coaster4"}
+    ride.ai = {"at": {"route": "WrongTrack", "piece": 1, "t": 0.25}, "prefab": "Coaster4"}
     ride.trigger("AiBrakeTrigger" if popup else "AiBrakeTrigger1", warn_piece, 0.3)
     ride.hazards.append("AI cart" + (" (help popup)" if popup else ""))
 
@@ -193,74 +193,75 @@ def l6():
 def l7():
     r = Ride()
     r.straight(40)
-    r.straight(90)
-    r.speed_check(1, r=20)
-    r.tilt(-1, r=38, bank=25)
+    r.straight(100)
+    r.weak_curve(1)
+    r.speed_check(-1, r=20)
     warn = r.straight(50)
-    r.fork(side=-1)
+    r.fork(side=1)
     ai_on_wrong_track(r, False, warn)
+    r.tilt(-1, r=38, bank=25)
     rain_start = (r.here(), 0.5)
     r.turn(1, 45, 15)
     r.loop()
     r.roll()
-    r.weak_couplings(r.straight(50), 0.3, 2000)
     r.tilt(-1, r=38, bank=25)
     rain(r, rain_start, (r.here(), 0.8))
     r.hill(22)
     r.tilt(1, r=38, bank=25)
     r.park()
-    return level(7, r, "a sharp speed check, tilt sections to both sides, the AI train on the wrong track, a loop and "
-                       "a roll in the rain, and weakened couplings.", 307, rides=5)
+    return level(7, r, "a sharp turn on weakened couplings, a sharp speed check, tilt sections to both sides, the AI "
+                       "train on the wrong track, and a loop and a roll in the rain.", 307, rides=5)
 
 
 def l8():
     r = Ride()
     r.straight(40)
     r.straight(100)
-    r.tilt(1, r=38, bank=25)
+    r.tilt(-1, r=38, bank=25)
     r.station()
     r.hill(26)
     r.loop()
     r.loop(r=18)
     warn = r.straight(50)
-    r.fork(side=1)
+    r.fork(side=-1)
     ai_on_wrong_track(r, True, warn)
-    r.turn(-1, 45, 15)
+    r.turn(1, 45, 15)
     rain_start = (r.here(), 0.5)
     r.roll()
-    r.speed_check(1, r=20)
-    r.tilt(-1, r=38, bank=25)
+    r.speed_check(-1, r=20)
+    r.tilt(1, r=38, bank=25)
     rain(r, rain_start, (r.here(), 0.8))
     r.park()
-    return level(8, r, "a right tilt, a station, a tall lift hill, two loops back to back, the AI train on the wrong "
-                       "track, a roll and a speed check in the rain, and a left tilt.", 308, rides=6)
+    return level(8, r, "a left tilt, a station, a tall lift hill, two loops back to back, the AI train on the wrong "
+                       "track, a roll and a speed check in the rain, and a right tilt.", 308, rides=6)
 
 
 def l9():
     r = Ride()
     r.straight(40)
     r.straight(100)
-    r.speed_check(-1, r=20)
+    warn = r.straight(50)
+    r.fork(side=1)
+    ai_on_wrong_track(r, False, warn)
+    r.turn(-1, 45, 15)
+    r.speed_check(1, r=20)
     r.station()
     r.tilt(1, r=36, bank=28)
     r.hill(28)
     r.loop(r=18)
     r.roll()
-    warn = r.straight(50)
-    r.fork(side=1)
-    ai_on_wrong_track(r, False, warn)
     r.turn(-1, 45, 15)
     rain_start = (r.here(), 0.5)
-    r.tilt(1, r=36, bank=28)
+    r.tilt(-1, r=36, bank=28)
     r.loop()
     r.roll()
-    r.weak_couplings(r.straight(40), 0.3, 2000)
-    r.speed_check(-1, r=20)
+    r.weak_curve(1)
     rain(r, rain_start, (r.here(), 0.5))
     r.tilt(1, r=36, bank=28)
     r.park()
-    return level(9, r, "two speed checks, a station, three tilt sections, a 28 m lift hill, two loops, two rolls, the "
-                       "AI train on the wrong track, rain and weakened couplings.", 309, rides=6)
+    return level(9, r, "the AI train stalled on the wrong track right after the start, a sharp speed check, a "
+                       "station, three tilt sections, a 28 m lift hill, two loops, two rolls, rain and a sharp turn "
+                       "on weakened couplings.", 309, rides=6)
 
 
 def l10():
@@ -282,16 +283,16 @@ def l10():
     r.loop()
     r.loop(r=18)
     r.roll()
-    r.weak_couplings(r.straight(40), 0.3, 2000)
-    r.speed_check(1, r=18)
-    r.tilt(-1, r=36, bank=30)
+    r.weak_curve(1)
+    r.speed_check(-1, r=18)
+    r.tilt(1, r=36, bank=30)
     rain(r, rain_start, (r.here(), 0.5))
     r.hill(24)
     r.roll()
-    r.tilt(1, r=36, bank=30)
+    r.tilt(-1, r=36, bank=30)
     r.park()
-    return level(10, r, "the grand finale: three loops, three rolls, four tilt sections, two sharp speed checks, a "
-                        "station, two lift hills, the AI train on the wrong track, rain and weakened couplings.", 310,
+    return level(10, r, "the grand finale: three loops, three rolls, four tilt sections, a sharp turn on weakened couplings, a sharp speed check, a "
+                        "station, two lift hills, the AI train on the wrong track, and rain.", 310,
                  rides=7)
 
 
