@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "support/Process.h"
 
@@ -30,8 +29,8 @@ constexpr double kOpeningSeconds = 6.0;  // before the countdown starts
 constexpr double kSpare = 0.2;           // share of the limit a careful ride leaves unused
 
 std::string TempDataDir(const std::string& tag) {
-    auto dir = std::filesystem::temp_directory_path() /
-               ("coaster-theme3-" + tag + "-" + std::to_string(getpid()));
+    auto dir =
+        std::filesystem::temp_directory_path() / ("coaster-theme3-" + tag + "-" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     return dir.string();
 }
@@ -40,8 +39,8 @@ std::string TempDataDir(const std::string& tag) {
 nlohmann::json Play(int level, const std::string& policy, int* exitCode) {
     const std::string tag = policy + std::to_string(level);
     auto dir = TempDataDir(tag);
-    auto r = RunProcess({COASTER_BINARY, "--headless", "--autoplay", "--theme", "3", "--level", std::to_string(level),
-                         "--policy", policy, "--data-dir", dir});
+    auto r = RunProcess({COASTER_BINARY, "--headless", "--autoplay", "--theme", "3", "--level",
+                         std::to_string(level), "--policy", policy, "--data-dir", dir});
     std::filesystem::remove_all(dir);
     if (exitCode) *exitCode = r.exitCode;
     std::istringstream in(r.output);
