@@ -27,9 +27,9 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Texture.h"
 #include "platform/render/ParticlePresets.h"
 #include "platform/render/ParticleSystem.h"
-#include "platform/render/Texture.h"
 #include "platform/ui/UIFactory.h"
 #include "scenes/LevelScene.h"
 #include "track/AudioPitch.h"
@@ -45,9 +45,9 @@ using TarWhistle::Track::WheelSpin;
 
 namespace {
 
-constexpr float kCartMass = 1.0f;               // kg; the zones' forces are tuned for it
-constexpr float kCouplingBreakForce = 5000.0f;  // N and N·m until a volume changes it
-const Vector3 kCartBoxSize(1.4f, 1.0f, 2.6f);   // world units
+constexpr float kCartMass = 1.0f;                        // kg; the zones' forces are tuned for it
+constexpr float kCouplingBreakForce = 5000.0f;           // N and N·m until a volume changes it
+const Vector3 kCartBoxSize(1.4f, 1.0f, 2.6f);            // world units
 const Vector3 kCartBoxCentre(0.0f, 0.7f, 0.0f);
 constexpr float kCouplingZ = DriveHud::cartSpacing * 0.5f;  // anchor ahead of the rear cart's centre
 constexpr int kCoasterModels = 5;
@@ -96,8 +96,7 @@ CurrentCoasterCart* AddCoasterModels(GameObject* cart) {
     auto* ccc = holder->AddComponent<CurrentCoasterCart>();
     for (int i = 1; i <= kCoasterModels; ++i) {
         std::string name = "Coaster" + std::to_string(i);
-        GameObject* model =
-            Resources::HasPrefab(name) ? Resources::Instantiate(name) : GameObject::Create(name);
+        GameObject* model = Resources::HasPrefab(name) ? Resources::Instantiate(name) : GameObject::Create(name);
         model->transform()->SetParent(holder->transform(), false);
         model->transform()->localPosition = Vector3::zero;
         model->transform()->localRotation = Quaternion::identity;
@@ -125,8 +124,7 @@ void AddCartSound(GameObject* cart) {
     primary->volume = 0.8f;
     auto* sound = cart->AddComponent<TrackCartSound>();
     sound->primarySource = primary;
-    sound->clips.push_back(
-        std::make_shared<CartSoundClipInfo>(Resources::Load<AudioClip>("RollLoop"), 0.4f, 1.0f));
+    sound->clips.push_back(std::make_shared<CartSoundClipInfo>(Resources::Load<AudioClip>("RollLoop"), 0.4f, 1.0f));
     sound->clips.push_back(
         std::make_shared<CartSoundClipInfo>(Resources::Load<AudioClip>("RollLoopFast"), 0.8f, 0.6f));
 }
@@ -186,9 +184,8 @@ void Couple(GameObject* rear, GameObject* front) {
 
 // --- HUD ------------------------------------------------------------------------------------------
 
-Text* Label(const std::string& name, Transform* parent, const std::string& text, int size,
-            const Vector2& anchor, const Vector2& pos, const Vector2& box,
-            const Color& color = Color::white) {
+Text* Label(const std::string& name, Transform* parent, const std::string& text, int size, const Vector2& anchor,
+            const Vector2& pos, const Vector2& box, const Color& color = Color::white) {
     Text* t = UIFactory::CreateText(name, parent, text, size, anchor, pos, box);
     t->bold = true;
     t->color = color;
@@ -222,10 +219,8 @@ void BuildHud(LevelSceneRefs& refs, SpeedControl& sc, GameObject& control) {
     Button* accel = UIFactory::CreateButton(DriveHud::accelerator, hud, {1.0f, 0.0f}, {-190.0f, 200.0f},
                                             {260.0f, 260.0f}, kRim);
     if (auto* img = accel->GetComponent<Image>()) img->sprite = RoundSprite();
-    Image* held =
-        RoundImage("presed", accel->transform(), {0.5f, 0.5f}, Vector2::zero, {240.0f, 240.0f}, kGoHeld);
-    Image* idle =
-        RoundImage("ISPRESS", accel->transform(), {0.5f, 0.5f}, Vector2::zero, {240.0f, 240.0f}, kGoIdle);
+    Image* held = RoundImage("presed", accel->transform(), {0.5f, 0.5f}, Vector2::zero, {240.0f, 240.0f}, kGoHeld);
+    Image* idle = RoundImage("ISPRESS", accel->transform(), {0.5f, 0.5f}, Vector2::zero, {240.0f, 240.0f}, kGoIdle);
     held->gameObject()->SetActive(false);
     Label("Text", accel->transform(), "GO", 72, {0.5f, 0.5f}, {0.0f, 10.0f}, {260.0f, 120.0f});
     Label("Hint", accel->transform(), "hold", 28, {0.5f, 0.5f}, {0.0f, -60.0f}, {260.0f, 40.0f},
@@ -255,9 +250,9 @@ void BuildHud(LevelSceneRefs& refs, SpeedControl& sc, GameObject& control) {
     // Throttle: a vertical gauge beside the pedal, filled bottom to top. It only shows the throttle, so
     // it takes no drags until the brake lesson asks for it.
     RoundImage("ThrottleFrame", hud, {1.0f, 0.0f}, {-400.0f, 320.0f}, {90.0f, 450.0f}, kPanel);
-    Slider* slider =
-        UIFactory::CreateSlider(DriveHud::throttle, hud, {1.0f, 0.0f}, {-400.0f, 320.0f}, {56.0f, 410.0f},
-                                Slider::Direction::BottomToTop, 0.0f, SpeedControl::fullThrottle);
+    Slider* slider = UIFactory::CreateSlider(DriveHud::throttle, hud, {1.0f, 0.0f}, {-400.0f, 320.0f},
+                                             {56.0f, 410.0f}, Slider::Direction::BottomToTop, 0.0f,
+                                             SpeedControl::fullThrottle);
     slider->SetValueWithoutNotify(0.0f);
     Tint(slider->transform(), "Background", Color(0.0f, 0.0f, 0.0f, 0.55f), false);
     Tint(slider->transform(), "Fill Area/Fill", kNeedle, false);
@@ -274,8 +269,8 @@ void BuildHud(LevelSceneRefs& refs, SpeedControl& sc, GameObject& control) {
     Image* barBack = UIFactory::CreateImage("SpeedBar", dial->transform(), {0.5f, 0.0f}, {0.0f, 26.0f},
                                             {260.0f, 20.0f}, Color(0.0f, 0.0f, 0.0f, 0.6f));
     barBack->raycastTarget = false;
-    Image* fill = UIFactory::CreateImage(DriveHud::speedFill, barBack->transform(), {0.5f, 0.5f},
-                                         Vector2::zero, {256.0f, 16.0f}, kNeedle);
+    Image* fill = UIFactory::CreateImage(DriveHud::speedFill, barBack->transform(), {0.5f, 0.5f}, Vector2::zero,
+                                         {256.0f, 16.0f}, kNeedle);
     fill->type = Image::Type::Filled;
     fill->fillMethod = Image::FillMethod::Horizontal;
     fill->SetFillAmount(0.0f);
@@ -329,8 +324,8 @@ void BuildTrainAndHud(LevelSceneRefs& refs) {
 
     // Sparks and smoke where the train breaks apart.
     for (size_t i = 0; i < carts.size(); i += 2) {
-        ParticleSystem* fx =
-            ParticlePresets::Create("Crasheffect", &ParticlePresets::CrashSparks, carts[i]->transform());
+        ParticleSystem* fx = ParticlePresets::Create("Crasheffect", &ParticlePresets::CrashSparks,
+                                                     carts[i]->transform());
         fx->gameObject()->SetActive(false);
         all->Crasheffect.push_back(fx->gameObject());
     }

@@ -34,8 +34,7 @@ protected:
     void SetUp() override {
         PlayerPrefs::UseMemoryOnly();
         GameManager::gameIsActive = GameManager::gameIsPause = false;
-        MarlowindLevelSelection::selectedLevel = LevelThemeMountain::selectedLevel =
-            LevelthemPark::selectedLevel = 0;
+        MarlowindLevelSelection::selectedLevel = LevelThemeMountain::selectedLevel = LevelthemPark::selectedLevel = 0;
         Time::timeScale = 1.0f;
         for (auto& name : LevelScenePartNames()) RemoveLevelScenePart(name);
         platform = std::make_unique<Platform>(PlatformOptions{true, 1280, 720});
@@ -66,9 +65,7 @@ protected:
         return g ? g->GetComponent<TarWhistle::Track::TrackCart>() : nullptr;
     }
     // Through the throttle: Find sees only shown objects and the HUD is hidden at times.
-    static Slider* Throttle() {
-        return GameManager::_instance->speedControl->courses.front().speedSlider.get();
-    }
+    static Slider* Throttle() { return GameManager::_instance->speedControl->courses.front().speedSlider.get(); }
 
     std::unique_ptr<Platform> platform;
 };
