@@ -123,10 +123,10 @@ def l3():
     r.tilt(-1)
     r.roll()
     rain(r, rain_start, (r.here(), 0.8))
-    r.turn(1, 50, 15)
+    r.tilt(1, r=42, bank=22)
     r.park()
     return level(3, r, "a speed check, a higher lift hill, a loop, a left tilt section and the first roll, in the "
-                       "rain.", 303)
+                       "rain, and a right tilt section before the park.", 303)
 
 
 def l4():
@@ -140,10 +140,11 @@ def l4():
     ai_on_wrong_track(r, True, warn)
     r.turn(1, 50, 15)
     r.roll()
+    r.loop()
     r.hill(18)
     r.park()
     return level(4, r, "a right tilt section, a speed check, the AI train stalled on the wrong track of a fork (with "
-                       "its help popup), a roll in the wind and a lift hill.", 304)
+                       "its help popup), a roll in the wind, a loop and a lift hill.", 304)
 
 
 def l5():
@@ -159,15 +160,16 @@ def l5():
     r.turn(1, 50, 15)
     rain_start = (r.here(), 0.5)
     r.loop()
-    r.hill(20)
+    r.hill(20, down=52)
     r.tilt(-1, r=40, bank=25)
     r.straight(50)
     r.tilt(1, r=40, bank=25)
     rain(r, rain_start, (r.here(), 0.8))
     r.roll()
+    r.roll(l=45)
     r.park()
     return level(5, r, "a speed check, a station, the AI train on the wrong track, a loop and a lift hill in the rain, "
-                       "tilt sections to both sides and a roll.", 305, rides=5)
+                       "tilt sections to both sides and two rolls.", 305, rides=5)
 
 
 def l6():
@@ -177,7 +179,8 @@ def l6():
     r.tilt(1, r=40, bank=25)
     r.loop()
     r.speed_check(-1, r=20)
-    r.hill(24)
+    r.hill(24, down=50)
+    r.speed_check(1, r=20)
     warn = r.straight(50)
     r.fork(side=-1)
     ai_on_wrong_track(r, True, warn)
@@ -186,8 +189,8 @@ def l6():
     r.loop(r=18)
     r.tilt(-1, r=40, bank=25)
     r.park()
-    return level(6, r, "three minutes: a right tilt, two loops, a roll, a sharp speed-checked turn, a tall lift hill "
-                       "and the AI train on the wrong track.", 306, rides=5)
+    return level(6, r, "three minutes: a right tilt, two loops, a roll, two sharp speed-checked turns, a tall lift "
+                       "hill and the AI train on the wrong track.", 306, rides=5)
 
 
 def l7():
@@ -203,14 +206,15 @@ def l7():
     rain_start = (r.here(), 0.5)
     r.turn(1, 45, 15)
     r.loop()
+    r.loop(r=18)
     r.roll()
     r.tilt(-1, r=38, bank=25)
     rain(r, rain_start, (r.here(), 0.8))
-    r.hill(22)
+    r.hill(22, down=46)
     r.tilt(1, r=38, bank=25)
     r.park()
     return level(7, r, "a sharp turn on weakened couplings, a sharp speed check, tilt sections to both sides, the AI "
-                       "train on the wrong track, and a loop and a roll in the rain.", 307, rides=5)
+                       "train on the wrong track, and two loops and a roll in the rain.", 307, rides=5)
 
 
 def l8():
@@ -219,7 +223,7 @@ def l8():
     r.straight(100)
     r.tilt(-1, r=38, bank=25)
     r.station()
-    r.hill(26)
+    r.hill(26, down=46)
     r.loop()
     r.loop(r=18)
     warn = r.straight(50)
@@ -230,10 +234,12 @@ def l8():
     r.roll()
     r.speed_check(-1, r=20)
     r.tilt(1, r=38, bank=25)
+    r.loop(r=17)
+    r.tilt(-1, r=38, bank=25)
     rain(r, rain_start, (r.here(), 0.8))
     r.park()
     return level(8, r, "a left tilt, a station, a tall lift hill, two loops back to back, the AI train on the wrong "
-                       "track, a roll and a speed check in the rain, and a right tilt.", 308, rides=6)
+                       "track, a roll, a speed check, a loop and tilt sections both ways in the rain.", 308, rides=6)
 
 
 def l9():
@@ -247,7 +253,7 @@ def l9():
     r.speed_check(1, r=20)
     r.station()
     r.tilt(1, r=36, bank=28)
-    r.hill(28)
+    r.hill(28, down=44)
     r.loop(r=18)
     r.roll()
     r.turn(-1, 45, 15)
@@ -271,7 +277,7 @@ def l10():
     r.tilt(1, r=36, bank=30)
     r.speed_check(-1, r=18)
     r.station()
-    r.hill(30)
+    r.hill(30, down=42)
     r.loop(r=18)
     r.roll()
     r.tilt(1, r=36, bank=30)
@@ -287,7 +293,7 @@ def l10():
     r.speed_check(-1, r=18)
     r.tilt(1, r=36, bank=30)
     rain(r, rain_start, (r.here(), 0.5))
-    r.hill(24)
+    r.hill(24, down=36)
     r.roll()
     r.tilt(-1, r=36, bank=30)
     r.park()
