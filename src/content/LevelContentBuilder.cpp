@@ -100,6 +100,10 @@ void LevelContentBuilder::SetTriggerExtension(const std::string& triggerName, Tr
         Extensions().erase(triggerName);
 }
 
+bool LevelContentBuilder::HasTriggerExtension(const std::string& triggerName) {
+    return Extensions().count(triggerName) > 0;
+}
+
 void LevelContentBuilder::ApplyScenery(const LevelSceneryData& s) {
     RenderSettings::skyTop = s.skyTop;
     RenderSettings::skyHorizon = s.skyHorizon;
