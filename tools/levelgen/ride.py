@@ -54,6 +54,7 @@ class Ride:
         self.trigger("Circle_start", entry, 0.8)
         self.trigger("Circle_end", exit_, 0.2)
         self.trigger("exitedAnimOnUpwards", qs[0], 0.2)
+        self.trigger("Praise", exit_, 0.6)
         self.hazards.append("loop")
         return entry, qs, exit_
 
