@@ -37,8 +37,7 @@ TEST_P(ParkLevelFiles, LoadsWithoutComplaintAndBuildsARide) {
     LogCapture log;
     auto content = LevelContent::Load(name);
     ASSERT_TRUE(content) << name;
-    for (auto& line : log.lines())
-        EXPECT_EQ(line.level, LogLevel::Info) << name << ": " << line.message;
+    for (auto& line : log.lines()) EXPECT_EQ(line.level, LogLevel::Info) << name << ": " << line.message;
     LevelContentBuilder::RegisterLevelPrefabs();
     GameObject* root = Resources::Instantiate(name);
     ASSERT_TRUE(root) << name;
