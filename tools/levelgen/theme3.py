@@ -297,7 +297,7 @@ def l10():
     r.roll()
     r.tilt(-1, r=36, bank=30)
     r.park()
-    return level(10, r, "the grand finale: three loops, three rolls, four tilt sections, a sharp turn on weakened couplings, a sharp speed check, a "
+    return level(10, r, "the grand finale: three loops, three rolls, four tilt sections, a sharp turn on weakened couplings, two sharp speed checks, a "
                         "station, two lift hills, the AI train on the wrong track, and rain.", 310,
                  rides=7)
 
