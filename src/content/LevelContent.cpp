@@ -424,6 +424,7 @@ std::optional<LevelContent> LevelContent::Parse(const json& doc, const std::stri
             }
             CheckPlace(c, content, t.at, where + ".at");
             const auto& known = KnownLevelTriggerNames();
+            // Volumes other parts of the game dress (rain, praise, ...) are reacted to as well.
             if (!t.name.empty() && std::find(known.begin(), known.end(), t.name) == known.end() &&
                 !LevelContentBuilder::HasTriggerExtension(t.name))
                 Log::Warning("Level content " + source + ": " + where +
