@@ -14,6 +14,7 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/UIFactory.h"
 #include "scenes/FlowSceneUI.h"
+#include "scenes/MenuScenes.h"
 
 using namespace FlowSceneUI;
 
@@ -86,24 +87,6 @@ void BuildLoadingScene(Scene&) {
     CreateFadeObject(canvas);
 }
 
-void BuildMenuPlaceholder(Scene&) {
-    BuildPlaceholder("Menu", "Pick up where you left off",
-                     {
-                         {"Play", "Play", kGreen,
-                          [] {
-                              // Theme 1 at its highest unlocked level, as its level screen's last tile would
-                              // start it.
-                              const int level = std::max(1, PlayerPrefs::GetInt(PrefKeys::unlockLevels));
-                              PlayerPrefs::SetInt(PrefKeys::SelectTheme, 1);
-                              PlayerPrefs::SetInt(PrefKeys::selectedLevel, level);
-                              ThemeLevel::Set(1, level);
-                              MarlowindLoading::nextlevel = ThemeLevel::Scene(1);
-                              SceneManager::LoadScene("Loading");
-                          }},
-                         {"Build", "Park", kPurple, [] { SceneManager::LoadScene("Build"); }},
-                     });
-}
-
 void BuildCoasterSelectionPlaceholder(Scene&) {
     BuildPlaceholder("CoasterSelection", "Your coaster is ready",
                      {
@@ -122,7 +105,7 @@ void BuildBuildPlaceholder(Scene&) {
 
 void RegisterFlowScenes() {
     SceneManager::RegisterScene("Loading", 1, BuildLoadingScene);
-    SceneManager::RegisterScene("Menu", 2, BuildMenuPlaceholder);
+    RegisterMenuScenes();  // "Menu", "Settings", "Entro_00"
     SceneManager::RegisterScene("CoasterSelection", 4, BuildCoasterSelectionPlaceholder);
     SceneManager::RegisterScene("Build", 5, BuildBuildPlaceholder);
     SceneManager::RegisterScene("LevelComplete", 9, BuildLevelCompleteScene);
