@@ -9,7 +9,9 @@ constexpr float kDropTime = 0.5f;  // s each object takes to reach its place
 
 ButtonItween::ButtonItween() : ButtonItween(4000.0f) {}
 
-ButtonItween::ButtonItween(float startY) : startY_(startY) { SetCallbacks(0); }
+ButtonItween::ButtonItween(float startY) : startY_(startY) {
+    SetCallbacks(0);
+}
 
 void ButtonItween::OnEnable() {
     for (auto& o : TotalTweenObjects)

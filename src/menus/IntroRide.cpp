@@ -5,11 +5,14 @@
 #include "menus/IntroScene.h"
 #include "platform/core/Core.h"
 
-IntroRide::IntroRide() { SetCallbacks(kUpdate); }
+IntroRide::IntroRide() {
+    SetCallbacks(kUpdate);
+}
 
 void IntroRide::Start() {
     lengths_.assign(path.size(), 0.0f);
-    for (size_t i = 1; i < path.size(); ++i) lengths_[i] = lengths_[i - 1] + Vector3::Distance(path[i - 1], path[i]);
+    for (size_t i = 1; i < path.size(); ++i)
+        lengths_[i] = lengths_[i - 1] + Vector3::Distance(path[i - 1], path[i]);
     Place(0.0f);
 }
 
@@ -62,13 +65,13 @@ void IntroRide::Place(float t) {
     const Vector3 train = PointAt(head);
     const Vector3 dir = DirectionAt(head);
     const Vector3 side = Vector3::Cross(Vector3::up, dir).normalized();
-    const Vector3 wide = train + side * 22.0f + Vector3(0, 7.0f, 0) - dir * 6.0f;
-    const Vector3 chase = train - dir * 11.0f + Vector3(0, 4.5f, 0);
-    const Vector3 crane = train - side * 16.0f + Vector3(0, 18.0f, 0) + dir * 8.0f;
+    const Vector3 wide = train + side * 18.0f + Vector3(0, 3.5f, 0) + dir * 6.0f;
+    const Vector3 chase = train - dir * 9.0f + Vector3(0, 3.2f, 0);
+    const Vector3 crane = train - side * 14.0f + Vector3(0, 14.0f, 0) + dir * 12.0f;
     const float u = t / std::max(duration, 0.001f);
     const float toChase = Mathf::SmoothStep(0.0f, 1.0f, Mathf::InverseLerp(0.28f, 0.42f, u));
     const float toCrane = Mathf::SmoothStep(0.0f, 1.0f, Mathf::InverseLerp(0.68f, 0.85f, u));
     const Vector3 pos = Vector3::Lerp(Vector3::Lerp(wide, chase, toChase), crane, toCrane);
     cam->transform()->SetPosition(pos);
-    cam->transform()->LookAt(train + dir * 4.0f + Vector3(0, 1.0f, 0));
+    cam->transform()->LookAt(train + dir * 6.0f + Vector3(0, 1.5f, 0));
 }

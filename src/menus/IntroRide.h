@@ -15,14 +15,14 @@ class IntroRide : public Behaviour {
 public:
     IntroRide();
 
-    std::vector<Vector3> path;            // rail centre line, world metres, in ride order
-    std::vector<Ref<GameObject>> cars;    // front car first
-    float carSpacing = 2.9f;              // metres between car centres along the rail
-    float railHeight = 0.4f;              // metres from the centre line down to where a car stands
+    std::vector<Vector3> path;          // rail centre line, world metres, in ride order
+    std::vector<Ref<GameObject>> cars;  // front car first
+    float carSpacing = 2.9f;            // metres between car centres along the rail
+    float railHeight = 0.4f;            // metres from the centre line down to where a car stands
     Ref<GameObject> cameraObj;
-    Ref<IntroScene> intro;                // skipped when the ride ends; none: the ride just stops
-    float duration = 20.0f;               // s
-    float startSpeed = 6.0f;              // metres per second along the rail
+    Ref<IntroScene> intro;    // skipped when the ride ends; none: the ride just stops
+    float duration = 20.0f;   // s
+    float startSpeed = 6.0f;  // metres per second along the rail
     float endSpeed = 18.0f;
 
     // Distance along the path after t seconds of ride.

@@ -12,7 +12,9 @@ IntroScene::IntroScene() {
     REGISTER_METHOD(IntroScene, Skip);
 }
 
-void IntroScene::Start() { Invoke("DealySkip", kSkipDelay); }
+void IntroScene::Start() {
+    Invoke("DealySkip", kSkipDelay);
+}
 
 void IntroScene::DealySkip() {
     if (GameObject* b = skipbtn.get()) b->SetActive(true);

@@ -3,7 +3,9 @@
 #include "platform/core/Core.h"
 #include "platform/tween/Tween.h"
 
-Itween1::Itween1() { SetCallbacks(0); }
+Itween1::Itween1() {
+    SetCallbacks(0);
+}
 
 void Itween1::OnEnable() {
     const Ref<GameObject>* objects[] = {&o1, &o2, &o3, &o4, &o5};

@@ -3,7 +3,9 @@
 #include "platform/core/Core.h"
 #include "platform/tween/Tween.h"
 
-Itween2::Itween2() { SetCallbacks(0); }
+Itween2::Itween2() {
+    SetCallbacks(0);
+}
 
 void Itween2::OnEnable() {
     for (auto& o : o1)

@@ -49,7 +49,8 @@ void MarloWindMainMenu::OnEnable() {
 
 void MarloWindMainMenu::ApplyThemeUnlocks() {
     using namespace PrefKeys;
-    if (PlayerPrefs::GetInt(unlockLevels) >= 3 && PlayerPrefs::GetInt(SelectTheme) >= PlayerPrefs::GetInt(Unlock_Theme))
+    if (PlayerPrefs::GetInt(unlockLevels) >= 3 &&
+        PlayerPrefs::GetInt(SelectTheme) >= PlayerPrefs::GetInt(Unlock_Theme))
         PlayerPrefs::SetInt(Unlock_Theme, 2);
     // Read again: the step above may just have changed it.
     if (PlayerPrefs::GetInt(unlockLevelsMountain) >= 3 &&
@@ -72,7 +73,9 @@ void MarloWindMainMenu::Update() {
     if (Text* t = totalCoinsTxt.get()) t->text = std::to_string(PlayerPrefs::GetInt(PrefKeys::totalMoney));
 }
 
-void MarloWindMainMenu::Click() { MenuClick(); }
+void MarloWindMainMenu::Click() {
+    MenuClick();
+}
 
 void MarloWindMainMenu::Show3d(bool on) {
     for (auto& o : objects3d)
@@ -95,7 +98,9 @@ void MarloWindMainMenu::LoadOnPlay() {
     Invoke("LoadNext", 0.1f);
 }
 
-void MarloWindMainMenu::LoadNext() { SceneManager::LoadScene("LevelSelection"); }
+void MarloWindMainMenu::LoadNext() {
+    SceneManager::LoadScene("LevelSelection");
+}
 
 void MarloWindMainMenu::LoadOnSettings() {
     HideBannerAd();
@@ -104,13 +109,23 @@ void MarloWindMainMenu::LoadOnSettings() {
     Invoke("LoadSettings", 0.1f);
 }
 
-void MarloWindMainMenu::LoadSettings() { SceneManager::LoadScene("Settings"); }
+void MarloWindMainMenu::LoadSettings() {
+    SceneManager::LoadScene("Settings");
+}
 
-void MarloWindMainMenu::DailyBonus() { OpenPage(dailybonuspage); }
-void MarloWindMainMenu::FreeRewards() { OpenPage(freerewardspage); }
-void MarloWindMainMenu::AboutUs() { OpenPage(aboutuspage); }
+void MarloWindMainMenu::DailyBonus() {
+    OpenPage(dailybonuspage);
+}
+void MarloWindMainMenu::FreeRewards() {
+    OpenPage(freerewardspage);
+}
+void MarloWindMainMenu::AboutUs() {
+    OpenPage(aboutuspage);
+}
 
-void MarloWindMainMenu::BackON() { Show3d(true); }
+void MarloWindMainMenu::BackON() {
+    Show3d(true);
+}
 
 void MarloWindMainMenu::OnExitButtonClicked() {
     Show3d(false);
@@ -120,7 +135,9 @@ void MarloWindMainMenu::OnExitButtonClicked() {
     if (auto* ads = AdController::instance) ads->ShowMediumBannerAd();
 }
 
-void MarloWindMainMenu::QuitYes() { Application::Quit(); }
+void MarloWindMainMenu::QuitYes() {
+    Application::Quit();
+}
 
 void MarloWindMainMenu::QuitNo() {
     BackON();
@@ -128,9 +145,13 @@ void MarloWindMainMenu::QuitNo() {
     if (auto* ads = AdController::instance) ads->HideMediumBannerAd();
 }
 
-void MarloWindMainMenu::OnQuitNo() { SetQuitScale(1.0f); }
+void MarloWindMainMenu::OnQuitNo() {
+    SetQuitScale(1.0f);
+}
 
-void MarloWindMainMenu::BuildEnvironment() { SceneManager::LoadScene("Build"); }
+void MarloWindMainMenu::BuildEnvironment() {
+    SceneManager::LoadScene("Build");
+}
 
 void MarloWindMainMenu::MoreGames() {
     Click();
@@ -142,8 +163,12 @@ void MarloWindMainMenu::Rate_US() {
     Application::OpenURL(StoreLinks::current().gamePage);
 }
 
-void MarloWindMainMenu::Achievement() { Click(); }
-void MarloWindMainMenu::LeaderBoard() { Click(); }
+void MarloWindMainMenu::Achievement() {
+    Click();
+}
+void MarloWindMainMenu::LeaderBoard() {
+    Click();
+}
 
 void MarloWindMainMenu::ShowBannerAd() {
     if (auto* ads = AdController::instance) ads->ShowBannerAd();

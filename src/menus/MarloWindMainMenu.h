@@ -19,7 +19,7 @@ public:
     // The screen last entered; informational only.
     static inline std::string currentSceneLoaded;
     static constexpr int kTargetFrameRate = 600;
-    static constexpr float kTitleFromY = -152.0f;  // world y the title slides in from
+    static constexpr float kTitleFromY = -152.0f;   // world y the title slides in from
     static constexpr float kTitleSlideTime = 0.5f;  // s
 
     MarloWindMainMenu();

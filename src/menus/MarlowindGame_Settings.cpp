@@ -59,9 +59,15 @@ void MarlowindGame_Settings::MusicOn() {
     SetMenuMusicMuted(false);
 }
 
-void MarlowindGame_Settings::OnLow() { QualitySettings::SetQualityLevel(kLow, true); }
-void MarlowindGame_Settings::OnMedium() { QualitySettings::SetQualityLevel(kMedium, true); }
-void MarlowindGame_Settings::OnHigh() { QualitySettings::SetQualityLevel(kHigh, true); }
+void MarlowindGame_Settings::OnLow() {
+    QualitySettings::SetQualityLevel(kLow, true);
+}
+void MarlowindGame_Settings::OnMedium() {
+    QualitySettings::SetQualityLevel(kMedium, true);
+}
+void MarlowindGame_Settings::OnHigh() {
+    QualitySettings::SetQualityLevel(kHigh, true);
+}
 
 void MarlowindGame_Settings::LoadBack() {
     FadeOutScreen();

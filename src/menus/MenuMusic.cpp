@@ -22,7 +22,9 @@ GameObject* MenuMusic::Ensure() {
     return go;
 }
 
-MenuMusic::MenuMusic() { SetCallbacks(0); }
+MenuMusic::MenuMusic() {
+    SetCallbacks(0);
+}
 
 MenuMusic::~MenuMusic() {
     if (sceneLoadedId_) SceneManager::RemoveSceneLoaded(sceneLoadedId_);

@@ -2,7 +2,9 @@
 
 #include "platform/core/Core.h"
 
-MenuTurntable::MenuTurntable() { SetCallbacks(kUpdate); }
+MenuTurntable::MenuTurntable() {
+    SetCallbacks(kUpdate);
+}
 
 void MenuTurntable::Update() {
     transform()->Rotate(Vector3::up, degreesPerSecond * Time::deltaTime, Space::World);

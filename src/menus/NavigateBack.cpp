@@ -2,7 +2,9 @@
 
 #include "platform/input/Input.h"
 
-NavigateBack::NavigateBack() { SetCallbacks(kUpdate); }
+NavigateBack::NavigateBack() {
+    SetCallbacks(kUpdate);
+}
 
 void NavigateBack::Update() {
     if (Input::backKeyDown()) ++backPresses;

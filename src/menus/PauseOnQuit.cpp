@@ -3,7 +3,9 @@
 #include "level/GameManager.h"
 #include "platform/input/Input.h"
 
-PauseOnQuit::PauseOnQuit() { SetCallbacks(kUpdate); }
+PauseOnQuit::PauseOnQuit() {
+    SetCallbacks(kUpdate);
+}
 
 void PauseOnQuit::Update() {
     if (Input::backKeyDown())

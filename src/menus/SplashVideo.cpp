@@ -6,7 +6,9 @@
 #include "platform/tween/Ease.h"
 #include "platform/ui/CanvasGroup.h"
 
-SplashVideo::SplashVideo() { SetCallbacks(kUpdate); }
+SplashVideo::SplashVideo() {
+    SetCallbacks(kUpdate);
+}
 
 void SplashVideo::Play() {
     playing_ = true;
@@ -14,7 +16,9 @@ void SplashVideo::Play() {
     ShowFrame(0.0f);
 }
 
-void SplashVideo::Stop() { playing_ = false; }
+void SplashVideo::Stop() {
+    playing_ = false;
+}
 
 void SplashVideo::Update() {
     if (!playing_) return;
@@ -29,7 +33,8 @@ void SplashVideo::ShowFrame(float t) {
     if (CanvasGroup* g = taglineGroup.get()) g->SetAlpha(Mathf::InverseLerp(1.6f, 2.4f, t));
     // In from black over the first half second, out to black over the last.
     if (CanvasGroup* g = blackout.get())
-        g->SetAlpha(std::max(1.0f - Mathf::InverseLerp(0.0f, 0.5f, t), Mathf::InverseLerp(length - 0.6f, length, t)));
+        g->SetAlpha(
+            std::max(1.0f - Mathf::InverseLerp(0.0f, 0.5f, t), Mathf::InverseLerp(length - 0.6f, length, t)));
     if (GameObject* g = train.get()) {
         Vector3 p = g->transform()->position();
         p.x = Mathf::Lerp(trainFromX, trainToX, Ease(EaseType::easeInOutQuad, t / length));

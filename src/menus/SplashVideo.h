@@ -12,13 +12,13 @@ class SplashVideo : public Behaviour {
 public:
     SplashVideo();
 
-    Ref<GameObject> logo;          // scales up from nothing over the first second
-    Ref<CanvasGroup> logoGroup;    // the logo's fade
-    Ref<CanvasGroup> taglineGroup; // fades in after the logo
-    Ref<CanvasGroup> blackout;     // full-screen black: clears at the start, covers the end
-    Ref<GameObject> train;         // rolls along +X past the camera
-    float length = 6.75f;          // s the sequence runs
-    float trainFromX = -34.0f;     // world x of the train at the start and at the end, metres
+    Ref<GameObject> logo;           // scales up from nothing over the first second
+    Ref<CanvasGroup> logoGroup;     // the logo's fade
+    Ref<CanvasGroup> taglineGroup;  // fades in after the logo
+    Ref<CanvasGroup> blackout;      // full-screen black: clears at the start, covers the end
+    Ref<GameObject> train;          // rolls along +X past the camera
+    float length = 6.75f;           // s the sequence runs
+    float trainFromX = -34.0f;      // world x of the train at the start and at the end, metres
     float trainToX = 30.0f;
 
     void Play();

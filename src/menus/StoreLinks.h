@@ -5,7 +5,8 @@
 
 struct StoreLinks {
     std::string gamePage = "https://play.google.com/store/apps/details?id=com.coasterdrive.game";  // rate us
-    std::string developerPage = "https://play.google.com/store/apps/developer?id=Coaster+Drive";  // more games
+    std::string developerPage =
+        "https://play.google.com/store/apps/developer?id=Coaster+Drive";  // more games
 
     static inline StoreLinks& current() {
         static StoreLinks links;

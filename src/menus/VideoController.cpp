@@ -3,7 +3,9 @@
 #include "menus/SplashVideo.h"
 #include "platform/core/Core.h"
 
-VideoController::VideoController() { SetCallbacks(0); }
+VideoController::VideoController() {
+    SetCallbacks(0);
+}
 
 void VideoController::Start() {
     if (skipSplash) {

@@ -60,6 +60,36 @@ std::shared_ptr<Texture> DiscSprite() {
     return disc;
 }
 
+std::shared_ptr<Texture> FadeRightSprite() {
+    static std::shared_ptr<Texture> fade;
+    if (fade) return fade;
+    constexpr int kWidth = 64;
+    fade = std::make_shared<Texture>(kWidth, 1, Color::clear);
+    fade->name = "MenuFadeRight";
+    fade->wrap = TextureWrap::Clamp;
+    fade->mipmaps = false;
+    for (int x = 0; x < kWidth; ++x) {
+        const float t = (x + 0.5f) / kWidth;
+        fade->SetPixel(x, 0, Color(1, 1, 1, 1.0f - Mathf::SmoothStep(0.0f, 1.0f, t)));
+    }
+    fade->MarkChanged();
+    return fade;
+}
+
+std::shared_ptr<Texture> FadeDownSprite() {
+    static std::shared_ptr<Texture> fade;
+    if (fade) return fade;
+    constexpr int kHeight = 64;
+    fade = std::make_shared<Texture>(1, kHeight, Color::clear);
+    fade->name = "MenuFadeDown";
+    fade->wrap = TextureWrap::Clamp;
+    fade->mipmaps = false;
+    for (int y = 0; y < kHeight; ++y)
+        fade->SetPixel(0, y, Color(1, 1, 1, (y + 0.5f) / kHeight));  // row 0 is the bottom
+    fade->MarkChanged();
+    return fade;
+}
+
 Image* Panel(const std::string& name, Transform* parent, const Vector2& anchor, const Vector2& pos,
              const Vector2& size, const Color& color, float radius) {
     Image* img = UIFactory::CreateImage(name, parent, anchor, pos, size, color);
@@ -67,8 +97,8 @@ Image* Panel(const std::string& name, Transform* parent, const Vector2& anchor, 
     return img;
 }
 
-Text* Label(const std::string& name, Transform* parent, const std::string& text, int size, const Vector2& anchor,
-            const Vector2& pos, const Vector2& box, const Color& color, bool bold) {
+Text* Label(const std::string& name, Transform* parent, const std::string& text, int size,
+            const Vector2& anchor, const Vector2& pos, const Vector2& box, const Color& color, bool bold) {
     Text* t = UIFactory::CreateText(name, parent, text, size, anchor, pos, box);
     t->bold = bold;
     t->color = color;
@@ -80,7 +110,8 @@ Text* ShadowLabel(const std::string& name, Transform* parent, const std::string&
     // One object holds both, so a move or scale of `name` takes the shadow along.
     RectTransform* holder = UIFactory::CreateRect(name, parent, anchor, pos, box);
     const float drop = std::max(3.0f, size * 0.06f);
-    Label("Shadow", holder->transform(), text, size, {0.5f, 0.5f}, Vector2(drop, -drop), box, Color(0, 0, 0, 0.45f));
+    Label("Shadow", holder->transform(), text, size, {0.5f, 0.5f}, Vector2(drop, -drop), box,
+          Color(0, 0, 0, 0.45f));
     return Label("Text", holder->transform(), text, size, {0.5f, 0.5f}, Vector2::zero, box, color);
 }
 
@@ -123,7 +154,8 @@ GameObject* CoinIcon(const std::string& name, Transform* parent, const Vector2& 
     rim->sprite = DiscSprite();
     rim->raycastTarget = false;
     const float inner = diameter * 0.82f;
-    Image* face = UIFactory::CreateImage("CoinFace", rim->transform(), {0.5f, 0.5f}, {0, 0}, {inner, inner}, kGold);
+    Image* face =
+        UIFactory::CreateImage("CoinFace", rim->transform(), {0.5f, 0.5f}, {0, 0}, {inner, inner}, kGold);
     face->sprite = DiscSprite();
     face->raycastTarget = false;
     Image* shine = UIFactory::CreateImage("CoinShine", rim->transform(), {0.5f, 0.5f},
@@ -131,8 +163,8 @@ GameObject* CoinIcon(const std::string& name, Transform* parent, const Vector2& 
                                           {diameter * 0.26f, diameter * 0.26f}, Color(1, 1, 1, 0.55f));
     shine->sprite = DiscSprite();
     shine->raycastTarget = false;
-    Text* mark = Label("CoinMark", rim->transform(), "C", static_cast<int>(diameter * 0.5f), {0.5f, 0.5f}, {0, 0},
-                       {diameter, diameter}, kGoldDark);
+    Text* mark = Label("CoinMark", rim->transform(), "C", static_cast<int>(diameter * 0.5f), {0.5f, 0.5f},
+                       {0, 0}, {diameter, diameter}, kGoldDark);
     mark->raycastTarget = false;
     return rim->gameObject();
 }
@@ -171,21 +203,26 @@ std::shared_ptr<Material> VertexColoured(float smoothness) {
 }  // namespace
 
 GameObject* Ground(float size, float flatRadius) {
-    TerrainSettings s;
-    s.size = size;
-    s.resolution = 80;
-    s.height = [flatRadius](float x, float z) {
+    return Ground(size, [flatRadius](float x, float z) {
         const float d = std::hypot(x, z);
         const float k = Mathf::SmoothStep(0.0f, 1.0f, Mathf::InverseLerp(flatRadius, flatRadius * 1.8f, d));
         return k * DefaultTerrainHeight(x, z) * 1.5f;
-    };
+    });
+}
+
+GameObject* Ground(float size, std::function<float(float, float)> height) {
+    TerrainSettings s;
+    s.size = size;
+    s.resolution = 96;
+    s.height = std::move(height);
     GameObject* g = GameObject::Create("Ground");
     g->AddComponent<MeshFilter>()->mesh = BuildTerrainPatch(s);
     g->AddComponent<MeshRenderer>()->material = VertexColoured(0.05f);
     return g;
 }
 
-GameObject* TrackPiece(const std::string& name, const std::vector<Vector3>& centre, bool closed, const Color& rail) {
+GameObject* TrackPiece(const std::string& name, const std::vector<Vector3>& centre, bool closed,
+                       const Color& rail) {
     MeshBuilder b;
     b.Reserve(centre.size() * 120, centre.size() * 360);
     const Color tie = Color::FromHex(0x4A4E54), post = Color::FromHex(0xF4F1EA);
@@ -199,8 +236,7 @@ GameObject* TrackPiece(const std::string& name, const std::vector<Vector3>& cent
         dir = dir.normalized();
         const Vector3 side = Vector3::Cross(Vector3::up, dir).normalized();
         b.color = rail;
-        for (float s : {-0.55f, 0.55f})
-            b.AddCylinderBetween(a + side * s, c + side * s, 0.07f, 6, false);
+        for (float s : {-0.55f, 0.55f}) b.AddCylinderBetween(a + side * s, c + side * s, 0.07f, 6, false);
         b.AddCylinderBetween(a - Vector3(0, 0.28f, 0), c - Vector3(0, 0.28f, 0), 0.13f, 8, false);
         b.color = tie;
         b.SetTransform(a - Vector3(0, 0.12f, 0), Quaternion::LookRotation(dir, Vector3::up));
@@ -210,10 +246,10 @@ GameObject* TrackPiece(const std::string& name, const std::vector<Vector3>& cent
         if (a.y > 1.2f && run >= nextPost) {
             nextPost = run + 4.0f;
             b.color = post;
-            b.AddCylinderBetween(Vector3(a.x, 0.0f, a.z) - side * 0.8f, a - Vector3(0, 0.3f, 0) - side * 0.15f,
-                                 0.12f, 8);
-            b.AddCylinderBetween(Vector3(a.x, 0.0f, a.z) + side * 0.8f, a - Vector3(0, 0.3f, 0) + side * 0.15f,
-                                 0.12f, 8);
+            b.AddCylinderBetween(Vector3(a.x, 0.0f, a.z) - side * 0.8f,
+                                 a - Vector3(0, 0.3f, 0) - side * 0.15f, 0.12f, 8);
+            b.AddCylinderBetween(Vector3(a.x, 0.0f, a.z) + side * 0.8f,
+                                 a - Vector3(0, 0.3f, 0) + side * 0.15f, 0.12f, 8);
         }
     }
     GameObject* g = GameObject::Create(name);

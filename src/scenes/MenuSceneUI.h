@@ -1,6 +1,7 @@
 #pragma once
 // Look and pieces shared by the menu, settings, splash and intro scenes: rounded panels and buttons, the
 // coin badge, the sky and ground, and a track piece built along a centre line.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,13 +34,18 @@ inline constexpr Color kGrey = Color::FromHex(0x6C757D);
 
 // A white rounded rectangle for one element size (kept per size, so corners stay round).
 std::shared_ptr<Texture> RoundSprite(const Vector2& size, float radius);
+// White, opaque at the left edge fading to clear at the right.
+std::shared_ptr<Texture> FadeRightSprite();
+// White, opaque at the top fading to clear at the bottom.
+std::shared_ptr<Texture> FadeDownSprite();
 // A white disc with a soft rim.
 std::shared_ptr<Texture> DiscSprite();
 
 Image* Panel(const std::string& name, Transform* parent, const Vector2& anchor, const Vector2& pos,
              const Vector2& size, const Color& color, float radius = 40.0f);
-Text* Label(const std::string& name, Transform* parent, const std::string& text, int size, const Vector2& anchor,
-            const Vector2& pos, const Vector2& box, const Color& color = Color::white, bool bold = true);
+Text* Label(const std::string& name, Transform* parent, const std::string& text, int size,
+            const Vector2& anchor, const Vector2& pos, const Vector2& box, const Color& color = Color::white,
+            bool bold = true);
 // Text with a soft drop shadow: an object `name` holding "Shadow" and "Text" (returned).
 Text* ShadowLabel(const std::string& name, Transform* parent, const std::string& text, int size,
                   const Vector2& anchor, const Vector2& pos, const Vector2& box, const Color& color);
@@ -58,7 +64,10 @@ Image* Dimmer(Transform* parent, float alpha = 0.65f);
 void DaylightScene();
 // A grass ground patch centred on the origin; flat within `flatRadius` metres.
 GameObject* Ground(float size, float flatRadius);
-// Rails, spine, ties and supports along a centre line (world metres); closed joins the last point to the first.
+// The same with its own height (metres) at (x, z).
+GameObject* Ground(float size, std::function<float(float, float)> height);
+// Rails, spine, ties and supports along a centre line (world metres); closed joins the last point to the
+// first.
 GameObject* TrackPiece(const std::string& name, const std::vector<Vector3>& centre, bool closed,
                        const Color& rail = Color::FromHex(0xE63946));
 // A camera tagged "MainCamera".

@@ -37,12 +37,10 @@ INSTANTIATE_TEST_SUITE_P(Routing, IntroRouteTest,
                          ::testing::Values(
                              //       theme intro  nextlevel   intro after
                              RouteCase{1, 0, "InGame1", 1},  // fresh install
-                             RouteCase{2, 1, "InGame2", 2},
-                             RouteCase{3, 2, "InGame", 3},
+                             RouteCase{2, 1, "InGame2", 2}, RouteCase{3, 2, "InGame", 3},
                              RouteCase{2, 0, "Menu", 0},  // theme 1's intro never seen: not due
                              RouteCase{1, 1, "Menu", 1},  // already seen
-                             RouteCase{3, 3, "Menu", 3},
-                             RouteCase{0, 0, "Menu", 0},  // no theme chosen
+                             RouteCase{3, 3, "Menu", 3}, RouteCase{0, 0, "Menu", 0},  // no theme chosen
                              RouteCase{4, 3, "Menu", 3}));
 
 TEST_F(IntroTest, SkipControlShowsAfterTenSeconds) {
@@ -83,7 +81,8 @@ TEST_F(IntroTest, RideCarriesTheTrainAlongAndEndsTheIntro) {
     const Vector3 lead0 = lead->transform()->position(), cam0 = cam->transform()->position();
     Seconds(5.0f);
     EXPECT_GT(Vector3::Distance(lead->transform()->position(), lead0), 20.0f);
-    EXPECT_GT(Vector3::Distance(cam->transform()->position(), cam0), 5.0f) << "the camera moves with the ride";
+    EXPECT_GT(Vector3::Distance(cam->transform()->position(), cam0), 5.0f)
+        << "the camera moves with the ride";
     // The cars keep their distance along the rail.
     EXPECT_NEAR(Vector3::Distance(lead->transform()->position(), ride->cars[1]->transform()->position()),
                 ride->carSpacing, 0.5f);

@@ -207,7 +207,8 @@ TEST_F(MainMenuTest, StoreButtonsOpenTheConfiguredPages) {
     ASSERT_TRUE(input().Tap("Rate_US"));
     ASSERT_TRUE(input().Tap("MoreGames"));
     Frames(1);
-    EXPECT_EQ(openedUrls(), (std::vector<std::string>{"https://example.test/game", "https://example.test/dev"}));
+    EXPECT_EQ(openedUrls(),
+              (std::vector<std::string>{"https://example.test/game", "https://example.test/dev"}));
     EXPECT_EQ(Active(), "Menu");
 }
 
@@ -290,7 +291,8 @@ TEST_F(MainMenuTest, ButtonsDropInOneAfterAnother) {
     Seconds(0.2f);
     EXPECT_TRUE(IsActive("LoadOnPlay"));
     Seconds(1.0f);
-    for (const char* name : {"LoadOnPlay", "LoadOnSettings", "BuildEnvironment", "DailyBonus", "FreeRewards"}) {
+    for (const char* name :
+         {"LoadOnPlay", "LoadOnSettings", "BuildEnvironment", "DailyBonus", "FreeRewards"}) {
         GameObject* b = GameObject::Find(name);
         ASSERT_NE(b, nullptr) << name;
         EXPECT_NEAR(b->transform()->localPosition.y, 0.0f, 1e-3f) << name;

@@ -106,7 +106,8 @@ TEST_F(MenuAnimationsTest, HidingThePanelStopsTheSequenceAndReopeningRestartsIt)
     RunTo(1.4f);
     for (int i = 0; i < 3; ++i) {
         EXPECT_TRUE(items[i]->activeSelf());
-        EXPECT_NEAR(items[i]->transform()->localPosition.y, 100.0f * i, 1e-2f) << "every object ends at its place";
+        EXPECT_NEAR(items[i]->transform()->localPosition.y, 100.0f * i, 1e-2f)
+            << "every object ends at its place";
     }
 }
 

@@ -31,9 +31,9 @@ INSTANTIATE_TEST_SUITE_P(Screens, PlaceholderOnwardTest,
                                            OnwardCase{"CoasterSelection", 3, "InGame"}));
 
 TEST_F(PlaceholderScenesTest, BuildIndicesMatchTheSceneList) {
-    const std::pair<int, const char*> indices[] = {{1, "Loading"},       {2, "Menu"},         {3, "Settings"},
-                                                   {4, "CoasterSelection"}, {5, "Build"},     {9, "LevelComplete"},
-                                                   {10, "LevelFailed"},  {12, "Entro_00"}};
+    const std::pair<int, const char*> indices[] = {
+        {1, "Loading"}, {2, "Menu"},          {3, "Settings"},     {4, "CoasterSelection"},
+        {5, "Build"},   {9, "LevelComplete"}, {10, "LevelFailed"}, {12, "Entro_00"}};
     for (auto [index, name] : indices) {
         SceneManager::LoadScene(index);
         Frames(1);
