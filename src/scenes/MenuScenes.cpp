@@ -136,10 +136,10 @@ GameObject* BuildAboutPage(Transform* canvas, MarloWindMainMenu* menu) {
     Label("AboutTitle", p, "About Coaster Drive", 60, {0.5f, 1.0f}, {0, -70}, {900, 100});
     Text* body = Label("AboutText", p,
                        "Drive the coaster train from the station to the park.\n"
-                       "Hold the throttle, brake before the speed checks,\n"
-                       "tilt through the banked turns and pick up every rider.\n\n"
+                       "Hold the throttle, brake before the speed checks\n"
+                       "and tilt through the banked turns.\n\n"
                        "Three themes, thirty levels, eight park attractions.",
-                       34, {0.5f, 0.5f}, {0, -10}, {880, 300}, Color(1, 1, 1, 0.9f), false);
+                       32, {0.5f, 0.5f}, {0, 30}, {900, 260}, Color(1, 1, 1, 0.9f), false);
     body->lineSpacing = 1.15f;
     Button* close = PillButton("AboutClose", p, {0.5f, 0.0f}, {0, 100}, {360, 110}, kGreen, "Close", 48);
     // The page's own close: hide it and bring the background back.

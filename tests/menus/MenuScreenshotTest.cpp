@@ -87,6 +87,13 @@ TEST_F(MenuScreenshotTest, MenuShowsItsButtonsOverTheParkAndDimsBehindTheQuitPag
     EXPECT_GT(quit.Share(200, 190, 260, 200, 0x1C2E4A, 24), 0.8) << "the quit panel in the middle";
     EXPECT_LT(MeanBrightness(quit, 500, 120, 620, 150), 0.6 * MeanBrightness(menu, 500, 120, 620, 150))
         << "the park is dimmed behind the page";
+
+    MarloWindMainMenu::instance->QuitNo();
+    MarloWindMainMenu::instance->AboutUs();
+    Seconds(0.8f);  // the panel pops in
+    PngImage about = Shot("about.png");
+    ASSERT_FALSE(about.empty());
+    EXPECT_GT(about.Share(200, 84, 440, 90, 0x3A86FF, 30), 0.6) << "the about page's blue band";
 }
 
 TEST_F(MenuScreenshotTest, SettingsShowsTheSoundFaceAndTheQualityRow) {

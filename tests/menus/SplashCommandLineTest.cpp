@@ -10,8 +10,8 @@
 namespace {
 
 std::filesystem::path DataDir(const std::string& tag) {
-    auto dir = std::filesystem::temp_directory_path() /
-               ("coaster-splash-" + tag + "-" + std::to_string(getpid()));
+    auto dir =
+        std::filesystem::temp_directory_path() / ("coaster-splash-" + tag + "-" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     return dir;
 }
@@ -24,12 +24,14 @@ class SplashCommandLineTest : public ::testing::TestWithParam<SplashRun> {};
 
 TEST_P(SplashCommandLineTest, FirstSceneIsTheSplashUnlessSkipped) {
     const auto dir = DataDir(GetParam().skip ? "skip" : "play");
-    std::vector<std::string> args = {COASTER_BINARY, "--headless", "--frames", "30", "--data-dir", dir.string()};
+    std::vector<std::string> args = {COASTER_BINARY, "--headless", "--frames",
+                                     "30",           "--data-dir", dir.string()};
     if (GetParam().skip) args.push_back("--skip-splash");
     const auto r = RunProcess(args);
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("Loaded scene Start"), std::string::npos) << r.output;
-    EXPECT_EQ(r.output.find("Loaded scene Loading") != std::string::npos, GetParam().reachesLoading) << r.output;
+    EXPECT_EQ(r.output.find("Loaded scene Loading") != std::string::npos, GetParam().reachesLoading)
+        << r.output;
     EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output;
     std::filesystem::remove_all(dir);
 }
