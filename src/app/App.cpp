@@ -9,6 +9,7 @@
 
 #include "app/FramePacer.h"
 #include "content/LevelContentCheck.h"
+#include "menus/VideoController.h"
 #include "platform/Platform.h"
 #include "platform/core/Core.h"
 #include "platform/prefs/DataDir.h"
@@ -78,6 +79,7 @@ int RunGame(AppOptions o) {
     if (platform.headless() && platform.renderer()) platform.renderer()->SetSceneWalk(false);
 
     RegisterGameScenes();
+    VideoController::skipSplash = o.skipSplash;
     std::unique_ptr<AutoplayDriver> driver;
     if (o.autoplay) {
         // The driver sets the level up itself and goes through the loading screen.

@@ -15,6 +15,7 @@
 #include "platform/ui/UIFactory.h"
 #include "scenes/FlowSceneUI.h"
 #include "scenes/SelectionScenes.h"
+#include "scenes/MenuScenes.h"
 
 using namespace FlowSceneUI;
 
@@ -87,24 +88,6 @@ void BuildLoadingScene(Scene&) {
     CreateFadeObject(canvas);
 }
 
-void BuildMenuPlaceholder(Scene&) {
-    BuildPlaceholder("Menu", "Pick up where you left off",
-                     {
-                         {"Play", "Play", kGreen,
-                          [] {
-                              // Theme 1 at its highest unlocked level, as its level screen's last tile would
-                              // start it.
-                              const int level = std::max(1, PlayerPrefs::GetInt(PrefKeys::unlockLevels));
-                              PlayerPrefs::SetInt(PrefKeys::SelectTheme, 1);
-                              PlayerPrefs::SetInt(PrefKeys::selectedLevel, level);
-                              ThemeLevel::Set(1, level);
-                              MarlowindLoading::nextlevel = ThemeLevel::Scene(1);
-                              SceneManager::LoadScene("Loading");
-                          }},
-                         {"Build", "Park", kPurple, [] { SceneManager::LoadScene("Build"); }},
-                     });
-}
-
 void BuildBuildPlaceholder(Scene&) {
     BuildPlaceholder("Build", "The park is under construction",
                      {
@@ -115,8 +98,8 @@ void BuildBuildPlaceholder(Scene&) {
 
 void RegisterFlowScenes() {
     SceneManager::RegisterScene("Loading", 1, BuildLoadingScene);
-    SceneManager::RegisterScene("Menu", 2, BuildMenuPlaceholder);
-    RegisterSelectionScenes();
+    RegisterMenuScenes();  // "Menu", "Settings", "Entro_00"
+    RegisterSelectionScenes();  // "CoasterSelection", "LevelSelection"
     SceneManager::RegisterScene("Build", 5, BuildBuildPlaceholder);
     SceneManager::RegisterScene("LevelComplete", 9, BuildLevelCompleteScene);
     SceneManager::RegisterScene("LevelFailed", 10, BuildLevelFailedScene);

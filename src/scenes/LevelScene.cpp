@@ -16,8 +16,8 @@
 #include "level/PrefKeys.h"
 #include "level/SpeedControl.h"
 #include "menus/MArlowindLevelComparison.h"
+#include "menus/PauseOnQuit.h"
 #include "platform/core/Core.h"
-#include "platform/input/Input.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshFilter.h"
@@ -54,16 +54,6 @@ public:
         calls.clear();
         for (auto& fn : run)
             if (fn) fn();
-    }
-};
-
-// The phone's back key (Escape on a desktop) toggles the pause page.
-class LevelBackKey : public Behaviour {
-public:
-    LevelBackKey() { SetCallbacks(kUpdate); }
-    void Update() override {
-        if (Input::backKeyDown())
-            if (GameManager* gm = GameManager::_instance) gm->PauseOnQuit();
     }
 };
 
@@ -399,7 +389,7 @@ void BuildLevelScene(Scene& /*scene*/, int theme) {
 
     GameObject* gmObj = GameObject::Create("GameManager");
     r.gameManager = gmObj->AddComponent<GameManager>();
-    gmObj->AddComponent<LevelBackKey>();
+    gmObj->AddComponent<PauseOnQuit>();  // the back key toggles the pause page
     r.contentRoot = GameObject::Create("LevelProps");
 
     BuildCameras(r);

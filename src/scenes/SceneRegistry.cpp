@@ -5,15 +5,14 @@
 #include "presentation/PresentationSceneParts.h"
 #include "scenes/FlowScenes.h"
 #include "scenes/LevelScene.h"
+#include "scenes/MenuScenes.h"
 #include "scenes/ShowcaseScene.h"
 
 void RegisterGameScenes() {
-    // The first scene hands straight over to build index 1 (the loading screen, which opens the menu)
-    // until the splash video exists.
-    SceneManager::RegisterScene("Start", 0, [](Scene&) {
-        auto* cam = GameObject::Create("Main Camera");
-        cam->tag = "MainCamera";
-        SceneManager::LoadScene(1);
+    // The first scene plays the splash, then opens build index 1 (the loading screen, which opens the
+    // menu). Whatever lives for the whole run is made here too.
+    SceneManager::RegisterScene("Start", 0, [](Scene& scene) {
+        BuildStartScene(scene);
     });
     RegisterFlowScenes();
     RegisterLevelScenes();

@@ -1,4 +1,4 @@
-// The stand-in screens lead back into the level flow.
+// The stand-in screens lead back into the level flow; every screen sits at its build index.
 #include <gtest/gtest.h>
 
 #include "level/FlowSceneFixture.h"
@@ -7,23 +7,6 @@
 namespace {
 
 class PlaceholderScenesTest : public FlowSceneFixture {};
-
-TEST_F(PlaceholderScenesTest, MenuPlayStartsThemeOneAtItsHighestUnlockedLevel) {
-    PlayerPrefs::SetInt(PrefKeys::unlockLevels, 4);
-    Open("Menu");
-    ASSERT_TRUE(input().Tap("Play"));
-    ASSERT_TRUE(RunUntilScene("InGame1", 60));
-    EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::SelectTheme), 1);
-    EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::selectedLevel), 4);
-    EXPECT_EQ(MarlowindLevelSelection::selectedLevel, 4);
-}
-
-TEST_F(PlaceholderScenesTest, MenuPlayOnAFreshInstallStartsLevelOne) {
-    Open("Menu");
-    ASSERT_TRUE(input().Tap("Play"));
-    ASSERT_TRUE(RunUntilScene("InGame1", 60));
-    EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::selectedLevel), 1);
-}
 
 struct OnwardCase {
     const char* scene;
@@ -50,8 +33,9 @@ INSTANTIATE_TEST_SUITE_P(Screens, PlaceholderOnwardTest,
 
 TEST_F(PlaceholderScenesTest, BuildIndicesMatchTheSceneList) {
     const std::pair<int, const char*> indices[] = {
-        {1, "Loading"},       {2, "Menu"},         {4, "CoasterSelection"}, {5, "Build"},
-        {9, "LevelComplete"}, {10, "LevelFailed"}, {11, "LevelSelection"}};
+        {1, "Loading"}, {2, "Menu"},          {3, "Settings"},     {4, "CoasterSelection"},
+        {5, "Build"},   {9, "LevelComplete"}, {10, "LevelFailed"}, {11, "LevelSelection"},
+        {12, "Entro_00"}};
     for (auto [index, name] : indices) {
         SceneManager::LoadScene(index);
         Frames(1);
