@@ -13,6 +13,7 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/UIFactory.h"
+#include "scenes/BuildScene.h"
 #include "scenes/FlowSceneUI.h"
 
 using namespace FlowSceneUI;
@@ -112,19 +113,11 @@ void BuildCoasterSelectionPlaceholder(Scene&) {
                      });
 }
 
-void BuildBuildPlaceholder(Scene&) {
-    BuildPlaceholder("Build", "The park is under construction",
-                     {
-                         {"Continue", "Next level", kGreen, PlayCurrentLevel},
-                         {"homeBtn", "Menu", kBlue, GoToMenu},
-                     });
-}
-
 void RegisterFlowScenes() {
     SceneManager::RegisterScene("Loading", 1, BuildLoadingScene);
     SceneManager::RegisterScene("Menu", 2, BuildMenuPlaceholder);
     SceneManager::RegisterScene("CoasterSelection", 4, BuildCoasterSelectionPlaceholder);
-    SceneManager::RegisterScene("Build", 5, BuildBuildPlaceholder);
+    SceneManager::RegisterScene("Build", 5, BuildBuildScene);
     SceneManager::RegisterScene("LevelComplete", 9, BuildLevelCompleteScene);
     SceneManager::RegisterScene("LevelFailed", 10, BuildLevelFailedScene);
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The scenes between levels: the loading screen, the two result screens, and stand-ins for the menu,
-// the park and coaster selection until those screens exist.
+// The scenes between levels: the loading screen, the park, the two result screens, and stand-ins for
+// the menu and coaster selection until those screens exist.
 struct Scene;
 
 // Registers "Loading" (1), "Menu" (2), "CoasterSelection" (4), "Build" (5), "LevelComplete" (9) and
@@ -13,4 +13,3 @@ void BuildLevelFailedScene(Scene& scene);
 // A screen that shows its name and leads back into the level flow.
 void BuildMenuPlaceholder(Scene& scene);
 void BuildCoasterSelectionPlaceholder(Scene& scene);
-void BuildBuildPlaceholder(Scene& scene);

@@ -1,6 +1,7 @@
 #include "scenes/SceneRegistry.h"
 
 #include "level/DriveSceneParts.h"
+#include "park/MoneyManager.h"
 #include "platform/core/Core.h"
 #include "presentation/PresentationSceneParts.h"
 #include "scenes/FlowScenes.h"
@@ -13,6 +14,7 @@ void RegisterGameScenes() {
     SceneManager::RegisterScene("Start", 0, [](Scene&) {
         auto* cam = GameObject::Create("Main Camera");
         cam->tag = "MainCamera";
+        MoneyManager::CreatePersistent();
         SceneManager::LoadScene(1);
     });
     RegisterFlowScenes();

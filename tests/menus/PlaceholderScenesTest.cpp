@@ -43,8 +43,7 @@ TEST_P(PlaceholderOnwardTest, ContinueGoesToTheThemesLevelThroughLoading) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, PlaceholderOnwardTest,
-                         ::testing::Values(OnwardCase{"Build", 1, "InGame1"},
-                                           OnwardCase{"CoasterSelection", 2, "InGame2"},
+                         ::testing::Values(OnwardCase{"CoasterSelection", 2, "InGame2"},
                                            OnwardCase{"CoasterSelection", 3, "InGame"}));
 
 TEST_F(PlaceholderScenesTest, BuildIndicesMatchTheSceneList) {
