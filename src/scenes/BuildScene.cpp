@@ -55,8 +55,8 @@ const std::array<Plot, BuildPark::kCount> kPlots = {{
 // for the end of the third theme.
 const std::array<int, BuildPark::kCount> kPrices = {2000, 4000, 7000, 11000, 16000, 24000, 40000, 60000};
 
-const Vector3 kOverviewPosition(0, 34, -58);
-const Vector3 kOverviewTarget(0, 5, 8);
+const Vector3 kOverviewPosition(0, 36, -60);
+const Vector3 kOverviewTarget(0, 1, 5);
 
 const Color kInk = Color::FromHex(0xF4F1EA);
 const Color kShade(0.04f, 0.07f, 0.15f, 0.82f);
@@ -76,6 +76,27 @@ std::shared_ptr<AnimatorController> WaterWheelController() {
     auto c = std::make_shared<AnimatorController>("WaterWheel");
     c->AddState("Spin", AnimatorPoses::Spin("Rotor", Vector3::up, 6.0f), 60.0f);
     return c;
+}
+
+// A little "for sale" board on a post, facing the overview camera, marking a plot that can be bought.
+std::shared_ptr<Mesh> PlotSignMesh() {
+    return ModelParts::SharedMesh("ParkPlotSign", [](MeshBuilder& b) {
+        b.color = Color::FromHex(0x6B4F3A);
+        b.AddBox(Vector3(0, 1.1f, 0), Vector3(0.16f, 2.2f, 0.16f));
+        b.color = Color::FromHex(0xF4C542);
+        b.AddBox(Vector3(0, 2.2f, 0), Vector3(2.0f, 1.1f, 0.12f));
+        b.color = Color::FromHex(0x3BB273);
+        // A plus on the board's front.
+        b.AddBox(Vector3(0, 2.2f, -0.08f), Vector3(0.7f, 0.18f, 0.04f));
+        b.AddBox(Vector3(0, 2.2f, -0.08f), Vector3(0.18f, 0.7f, 0.04f));
+    });
+}
+
+// Horizontal direction from the overview camera to a plot (a sign turned this way faces the camera).
+Vector3 AwayFromCamera(const Vector3& from) {
+    Vector3 d = from - kOverviewPosition;
+    d.y = 0;
+    return d.sqrMagnitude() > 0 ? d.normalized() : Vector3::forward;
 }
 
 void SetUpLighting() {
@@ -104,7 +125,7 @@ GameObject* Place(const std::string& prefab, const Vector3& at, float yaw, float
 void BuildGrounds() {
     MeshBuilder b;
     b.Reserve(20000, 60000);
-    const Color paving = Color::FromHex(0xD9CFBF), edge = Color::FromHex(0xB5A68E), sand = Color::FromHex(0xE3CF9A);
+    const Color paving = Color::FromHex(0xB8AC98), edge = Color::FromHex(0x8F816C), sand = Color::FromHex(0xD9C38A);
     b.color = edge;
     b.AddCylinder(Vector3(0, 0, 2), 12.6f, 0.08f, 48);
     b.color = paving;
@@ -119,8 +140,11 @@ void BuildGrounds() {
             b.AddBox(Vector3(0, 0.04f, 0), Vector3(3.2f, 0.08f, len));
             b.ResetTransform();
         }
+        // The plot's pad sits just above the paving, so the fountain's shows in the plaza too.
+        b.color = edge;
+        b.AddCylinder(to, p.plotRadius + 0.35f, 0.11f, 40);
         b.color = sand;
-        b.AddCylinder(to, p.plotRadius, 0.06f, 40);
+        b.AddCylinder(to, p.plotRadius, 0.13f, 40);
     }
     // Benches and lamps round the plaza.
     for (int i = 0; i < 10; ++i) {
@@ -160,8 +184,7 @@ void BuildTrees() {
         p.y = DefaultTerrainHeight(p.x, p.z) - 0.1f;
         Place(i % 3 == 0 ? "TreeRound" : "TreePine", p, i * 41.0f, 1.0f + std::fmod(i * 0.17f, 0.6f));
     }
-    for (const Vector3& p : {Vector3(-8, 0, 16), Vector3(9, 0, 15), Vector3(-33, 0, 12), Vector3(34, 0, 11),
-                             Vector3(-3, 0, -24), Vector3(4, 0, -27)})
+    for (const Vector3& p : {Vector3(-8, 0, 16), Vector3(9, 0, 15), Vector3(-33, 0, 12), Vector3(34, 0, 11)})
         Place("TreeRound", p, p.x * 7.0f, 0.8f);
 }
 
@@ -191,7 +214,7 @@ void BuildBuildScene(Scene&) {
     GameObject* camObj = GameObject::Create("Main Camera");
     camObj->tag = "MainCamera";
     auto* camera = camObj->AddComponent<Camera>();
-    camera->fieldOfView = 55.0f;
+    camera->fieldOfView = 60.0f;
     camera->nearClipPlane = 0.3f;
     camera->farClipPlane = 800.0f;
     camObj->transform()->SetPosition(kOverviewPosition);
@@ -232,6 +255,11 @@ void BuildBuildScene(Scene&) {
         marker->emissionRate = 10.0f + p.plotRadius * 2.0f;
         marker->maxParticles = 160;
         marker->transform()->SetPosition(p.position + Vector3(0, 0.2f, 0));
+        Transform* sign = ModelParts::Part("PlotSign", marker->transform(), PlotSignMesh(), ModelParts::Painted(0.3f),
+                                           Vector3(0, -0.2f, -p.plotRadius * 0.55f))
+                              ->transform();
+        sign->SetRotation(Quaternion::LookRotation(AwayFromCamera(p.position), Vector3::up));
+        sign->localScale = Vector3(1.8f, 1.8f, 1.8f);
         park->ParkEffect.emplace_back(marker->gameObject());
 
         ParticleSystem* party = ParticlePresets::Create("Celebration" + n, &ParticlePresets::Celebration);
@@ -270,7 +298,9 @@ void BuildBuildScene(Scene&) {
     cash->color = kGold;
     park->TotalCash = cash;
 
-    Text* title = UIFactory::CreateText("Title", canvas, "My Park", 70, {0.5f, 1}, {0, -80}, {800, 100});
+    Image* titleBack = UIFactory::CreateImage("TitleBack", canvas, {0.5f, 1}, {0, -80}, {440, 100}, kShade);
+    titleBack->raycastTarget = false;
+    Text* title = UIFactory::CreateText("Title", canvas, "My Park", 66, {0.5f, 1}, {0, -80}, {420, 100});
     title->bold = true;
     title->color = Color::white;
 
@@ -282,8 +312,11 @@ void BuildBuildScene(Scene&) {
         const std::string n = std::to_string(i + 1);
         const float x = (static_cast<float>(i) - 3.5f) * 234.0f;
         Button* sel = UIFactory::CreateButton("Cam" + n, canvas, {0.5f, 0}, {x, 95}, {222, 140}, kPurple);
-        Text* label = UIFactory::CreateText("Label", sel->transform(), p.title, 32, {0.5f, 0.5f}, {0, 22}, {212, 50});
+        Text* label = UIFactory::CreateText("Label", sel->transform(), p.title, 30, {0.5f, 0.5f}, {0, 22}, {212, 50});
         label->bold = true;
+        label->resizeTextForBestFit = true;  // "Rotating Swing" on one line
+        label->resizeTextMinSize = 20;
+        label->resizeTextMaxSize = 30;
         label->color = Color::white;
         Text* price = UIFactory::CreateText("Price", sel->transform(), WithThousands(kPrices[static_cast<size_t>(i)]), 32,
                                             {0.5f, 0.5f}, {0, -28}, {212, 50});
@@ -300,8 +333,11 @@ void BuildBuildScene(Scene&) {
         Image* panel = UIFactory::CreateImage("BuyPanel" + n, canvas, {1, 0.5f}, {-300, 40}, {520, 600}, kShade);
         Transform* pt = panel->transform();
         UIFactory::CreateImage("Header", pt, {0.5f, 1}, {0, -60}, {520, 120}, kPurple);
-        Text* name = UIFactory::CreateText("Name", pt, p.title, 56, {0.5f, 1}, {0, -60}, {500, 100});
+        Text* name = UIFactory::CreateText("Name", pt, p.title, 52, {0.5f, 1}, {-40, -60}, {400, 100});
         name->bold = true;
+        name->resizeTextForBestFit = true;  // long names stay clear of the close button
+        name->resizeTextMinSize = 30;
+        name->resizeTextMaxSize = 52;
         Text* cost = UIFactory::CreateText("Cost", pt, WithThousands(kPrices[static_cast<size_t>(i)]) + " coins", 52,
                                            {0.5f, 1}, {0, -180}, {500, 80});
         cost->bold = true;
