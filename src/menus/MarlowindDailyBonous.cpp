@@ -93,13 +93,27 @@ void MarlowindDailyBonous::Claim(int k) {
     if (k == 7) ArmWeekReset();
 }
 
-void MarlowindDailyBonous::GetReward_1() { Claim(1); }
-void MarlowindDailyBonous::GetReward_2() { Claim(2); }
-void MarlowindDailyBonous::GetReward_3() { Claim(3); }
-void MarlowindDailyBonous::GetReward_4() { Claim(4); }
-void MarlowindDailyBonous::GetReward_5() { Claim(5); }
-void MarlowindDailyBonous::GetReward_6() { Claim(6); }
-void MarlowindDailyBonous::GetReward_7() { Claim(7); }
+void MarlowindDailyBonous::GetReward_1() {
+    Claim(1);
+}
+void MarlowindDailyBonous::GetReward_2() {
+    Claim(2);
+}
+void MarlowindDailyBonous::GetReward_3() {
+    Claim(3);
+}
+void MarlowindDailyBonous::GetReward_4() {
+    Claim(4);
+}
+void MarlowindDailyBonous::GetReward_5() {
+    Claim(5);
+}
+void MarlowindDailyBonous::GetReward_6() {
+    Claim(6);
+}
+void MarlowindDailyBonous::GetReward_7() {
+    Claim(7);
+}
 
 void MarlowindDailyBonous::Back() {
     MenuClick();

@@ -21,7 +21,7 @@ public:
     // Each card's look, entry k - 1 for day k (objects "OFF_k", "ACTIVE_k", "CHECK_k", "Backobjk").
     std::array<Ref<GameObject>, 7> OFF_, ACTIVE_, CHECK_, Backobj;
     Ref<Text> totalCoinTxt;
-    int coinscore = 0;  // copy of "Coins", refreshed every frame
+    int coinscore = 0;           // copy of "Coins", refreshed every frame
     Ref<GameObject> dailybonus;  // the page
 
     MarlowindDailyBonous();

@@ -18,18 +18,30 @@ MarlowindFreeRewardController::MarlowindFreeRewardController() {
     REGISTER_METHOD(MarlowindFreeRewardController, Back);
 }
 
-void MarlowindFreeRewardController::Start() { ShowBalance(); }
+void MarlowindFreeRewardController::Start() {
+    ShowBalance();
+}
 
-void MarlowindFreeRewardController::Update() { ShowBalance(); }
+void MarlowindFreeRewardController::Update() {
+    ShowBalance();
+}
 
 void MarlowindFreeRewardController::ShowBalance() {
     if (Text* t = totalCoinsTxt.get()) t->text = std::to_string(PlayerPrefs::GetInt(PrefKeys::totalMoney));
 }
 
-void MarlowindFreeRewardController::OpenFacebookUrl() { LinkReward(links.social, PrefKeys::fbreward); }
-void MarlowindFreeRewardController::OpenYoutubeUrl() { LinkReward(links.video, PrefKeys::ytreward); }
-void MarlowindFreeRewardController::AddGift() { LinkReward(links.photos, PrefKeys::Isfreegift); }
-void MarlowindFreeRewardController::OpenShare() { LinkReward(links.microblog, PrefKeys::sharereward); }
+void MarlowindFreeRewardController::OpenFacebookUrl() {
+    LinkReward(links.social, PrefKeys::fbreward);
+}
+void MarlowindFreeRewardController::OpenYoutubeUrl() {
+    LinkReward(links.video, PrefKeys::ytreward);
+}
+void MarlowindFreeRewardController::AddGift() {
+    LinkReward(links.photos, PrefKeys::Isfreegift);
+}
+void MarlowindFreeRewardController::OpenShare() {
+    LinkReward(links.microblog, PrefKeys::sharereward);
+}
 
 void MarlowindFreeRewardController::LinkReward(const std::string& url, const char* key) {
     MenuClick();

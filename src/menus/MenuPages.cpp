@@ -24,7 +24,8 @@ Transform* CreatePage(Transform* canvas, const char* name, const std::string& ti
     cover->Stretch();
     cover->gameObject()->AddComponent<Image>()->color = kDim;
     root = cover->gameObject();
-    Image* panel = UIFactory::CreateImage("Panel", cover->transform(), {0.5f, 0.5f}, {0, 0}, {1640, 900}, kPanel);
+    Image* panel =
+        UIFactory::CreateImage("Panel", cover->transform(), {0.5f, 0.5f}, {0, 0}, {1640, 900}, kPanel);
     Transform* p = panel->transform();
     UIFactory::CreateImage("Header", p, {0.5f, 1.0f}, {0, -75}, {1640, 150}, kPurple);
     Text* t = UIFactory::CreateText("Title", p, title, 84, {0.5f, 1.0f}, {0, -75}, {1200, 140});
@@ -38,7 +39,8 @@ Text* CreateBalance(Transform* panel, const char* name) {
     Text* coins = UIFactory::CreateText(name, panel, "0", 56, {1.0f, 1.0f}, {-200, -75}, {300, 90});
     coins->bold = true;
     coins->color = kGold;
-    UIFactory::CreateText("CoinIcon", panel, "\u25CF", 54, {1.0f, 1.0f}, {-350, -75}, {60, 90})->color = kGold;
+    UIFactory::CreateText("CoinIcon", panel, "\u25CF", 54, {1.0f, 1.0f}, {-350, -75}, {60, 90})->color =
+        kGold;
     return coins;
 }
 
@@ -69,35 +71,40 @@ GameObject* BuildDailyBonusPage(Transform* canvas) {
         Transform* c = card->transform();
 
         // The plate with the day and its amount, shown until the day is claimed.
-        Image* back = UIFactory::CreateImage("Backobj" + n, c, {0.5f, 0.5f}, {0, 0}, size, k == 7 ? kPurple : kCard);
-        Text* day = UIFactory::CreateText("DayLabel", back->transform(), "Day " + n, 44, {0.5f, 1.0f}, {0, -50},
-                                          {w, 70});
+        Image* back =
+            UIFactory::CreateImage("Backobj" + n, c, {0.5f, 0.5f}, {0, 0}, size, k == 7 ? kPurple : kCard);
+        Text* day = UIFactory::CreateText("DayLabel", back->transform(), "Day " + n, 44, {0.5f, 1.0f},
+                                          {0, -50}, {w, 70});
         day->bold = true;
         Text* amount = UIFactory::CreateText("Amount", back->transform(),
                                              std::to_string(MarlowindDailyBonous::kDayAmounts[k - 1]), 60,
                                              {0.5f, 0.5f}, {0, 30}, {w, 90});
         amount->bold = true;
         amount->color = kGold;
-        UIFactory::CreateText("CoinsLabel", back->transform(), "coins", 32, {0.5f, 0.5f}, {0, -30}, {w, 50})->color =
-            kInk;
+        UIFactory::CreateText("CoinsLabel", back->transform(), "coins", 32, {0.5f, 0.5f}, {0, -30}, {w, 50})
+            ->color = kInk;
 
         // Locked: a dark veil and a padlock line.
-        Image* off = UIFactory::CreateImage("OFF_" + n, c, {0.5f, 0.0f}, {0, 70}, {w - 20, 100}, Color(0, 0, 0, 0.35f));
+        Image* off = UIFactory::CreateImage("OFF_" + n, c, {0.5f, 0.0f}, {0, 70}, {w - 20, 100},
+                                            Color(0, 0, 0, 0.35f));
         off->raycastTarget = false;
-        UIFactory::CreateText("Locked", off->transform(), "Locked", 36, {0.5f, 0.5f}, {0, 0}, {w, 60})->color =
-            Color(1, 1, 1, 0.6f);
+        UIFactory::CreateText("Locked", off->transform(), "Locked", 36, {0.5f, 0.5f}, {0, 0}, {w, 60})
+            ->color = Color(1, 1, 1, 0.6f);
 
         // Claimable: the claim button.
         RectTransform* active = UIFactory::CreateRect("ACTIVE_" + n, c, {0.5f, 0.0f}, {0, 70}, {w - 20, 100});
-        Button* claim = CreateButton(active->transform(), "GetReward_" + n, "Claim", {0, 0}, kGreen, {w - 20, 100});
+        Button* claim =
+            CreateButton(active->transform(), "GetReward_" + n, "Claim", {0, 0}, kGreen, {w - 20, 100});
         Bind(claim, page, "GetReward_" + n);
 
         // Claimed: a green card with a tick.
-        Image* check = UIFactory::CreateImage("CHECK_" + n, c, {0.5f, 0.5f}, {0, 0}, size, Color::FromHex(0x2E8B57));
-        Text* tick = UIFactory::CreateText("Tick", check->transform(), "\u2714", 120, {0.5f, 0.5f}, {0, 40}, {w, 160});
+        Image* check =
+            UIFactory::CreateImage("CHECK_" + n, c, {0.5f, 0.5f}, {0, 0}, size, Color::FromHex(0x2E8B57));
+        Text* tick =
+            UIFactory::CreateText("Tick", check->transform(), "\u2714", 120, {0.5f, 0.5f}, {0, 40}, {w, 160});
         tick->color = Color::white;
-        UIFactory::CreateText("Claimed", check->transform(), "Claimed", 38, {0.5f, 0.5f}, {0, -90}, {w, 60})->bold =
-            true;
+        UIFactory::CreateText("Claimed", check->transform(), "Claimed", 38, {0.5f, 0.5f}, {0, -90}, {w, 60})
+            ->bold = true;
 
         page->OFF_[k - 1] = off->gameObject();
         page->ACTIVE_[k - 1] = active->gameObject();
@@ -116,8 +123,8 @@ GameObject* BuildFreeRewardsPage(Transform* canvas) {
     auto* page = root->AddComponent<MarlowindFreeRewardController>();
     page->rewardspage = root;
     page->totalCoinsTxt = CreateBalance(panel, "totalCoinsTxt");
-    Text* sub = UIFactory::CreateText("Subtitle", panel, "Follow us for 1000 coins each, or watch a video", 40,
-                                      {0.5f, 1.0f}, {0, -205}, {1400, 60});
+    Text* sub = UIFactory::CreateText("Subtitle", panel, "Follow us for 1000 coins each, or watch a video",
+                                      40, {0.5f, 1.0f}, {0, -205}, {1400, 60});
     sub->color = Color(1, 1, 1, 0.8f);
 
     struct Entry {
@@ -133,13 +140,14 @@ GameObject* BuildFreeRewardsPage(Transform* canvas) {
     };
     for (int i = 0; i < 4; ++i) {
         const float x = (static_cast<float>(i) - 1.5f) * 380.0f;
-        Image* tile = UIFactory::CreateImage(std::string("Tile") + entries[i].method, panel, {0.5f, 0.5f}, {x, 20},
-                                             {340, 330}, kCard);
+        Image* tile = UIFactory::CreateImage(std::string("Tile") + entries[i].method, panel, {0.5f, 0.5f},
+                                             {x, 20}, {340, 330}, kCard);
         Text* reward = UIFactory::CreateText("Reward", tile->transform(), "+1000", 64, {0.5f, 1.0f}, {0, -70},
                                              {320, 90});
         reward->bold = true;
         reward->color = kGold;
-        UIFactory::CreateText("Label", tile->transform(), "coins", 34, {0.5f, 1.0f}, {0, -135}, {320, 50})->color = kInk;
+        UIFactory::CreateText("Label", tile->transform(), "coins", 34, {0.5f, 1.0f}, {0, -135}, {320, 50})
+            ->color = kInk;
         Bind(CreateButton(tile->transform(), entries[i].method, entries[i].label, {0, -85}, entries[i].color,
                           {300, 110}),
              page, entries[i].method);

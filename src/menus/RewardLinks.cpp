@@ -34,7 +34,9 @@ RewardLinks RewardLinks::FromJson(std::string_view json, const RewardLinks& base
     return out;
 }
 
-RewardLinks RewardLinks::FromJson(std::string_view json) { return FromJson(json, RewardLinks{}); }
+RewardLinks RewardLinks::FromJson(std::string_view json) {
+    return FromJson(json, RewardLinks{});
+}
 
 const RewardLinks& RewardLinks::Current() {
     if (!g_links) {
@@ -51,6 +53,10 @@ const RewardLinks& RewardLinks::Current() {
     return *g_links;
 }
 
-void RewardLinks::Set(const RewardLinks& links) { g_links = std::make_unique<RewardLinks>(links); }
+void RewardLinks::Set(const RewardLinks& links) {
+    g_links = std::make_unique<RewardLinks>(links);
+}
 
-void RewardLinks::Reset() { g_links.reset(); }
+void RewardLinks::Reset() {
+    g_links.reset();
+}

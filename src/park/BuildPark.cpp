@@ -11,17 +11,17 @@
 #include "services/AdController.h"
 
 const std::array<const char*, BuildPark::kCount> BuildPark::kBuildMessages = {
-    " Congratulations you Build a Giant Wheel ",     " Congratulations you Build a Ferris wheel ",
-    " Congratulations you Build a Train ",           " Congratulations you Build a Roll Wheel ",
-    " Congratulations you Build a Rotating Swing ",  " Congratulations you Build a Pets Ring ",
-    " Congratulations you Build a Fountain ",        " Congratulations you Build a Fun House ",
+    " Congratulations you Build a Giant Wheel ",    " Congratulations you Build a Ferris wheel ",
+    " Congratulations you Build a Train ",          " Congratulations you Build a Roll Wheel ",
+    " Congratulations you Build a Rotating Swing ", " Congratulations you Build a Pets Ring ",
+    " Congratulations you Build a Fountain ",       " Congratulations you Build a Fun House ",
 };
 
 const std::array<const char*, BuildPark::kCount> BuildPark::kUpgradeMessages = {
-    "Congratulations you Upgraded a Giant Wheel",     "Congratulations you Upgraded a Ferris Wheel",
-    "Congratulations you Upgraded a Train",           "Congratulations you Upgraded a Roll Wheel",
-    "Congratulations you Upgraded a Rotating Swing",  "Congratulations you Upgraded a Pets Ring",
-    "Congratulations you Upgraded a Fountain",        "Congratulations you Upgraded a Fun House",
+    "Congratulations you Upgraded a Giant Wheel",    "Congratulations you Upgraded a Ferris Wheel",
+    "Congratulations you Upgraded a Train",          "Congratulations you Upgraded a Roll Wheel",
+    "Congratulations you Upgraded a Rotating Swing", "Congratulations you Upgraded a Pets Ring",
+    "Congratulations you Upgraded a Fountain",       "Congratulations you Upgraded a Fun House",
 };
 
 namespace {
@@ -53,7 +53,9 @@ BuildPark::~BuildPark() {
     if (instance == this) instance = nullptr;
 }
 
-void BuildPark::Awake() { instance = this; }
+void BuildPark::Awake() {
+    instance = this;
+}
 
 bool BuildPark::IsBuilt(int i) {
     return i >= 0 && i < kCount && PlayerPrefs::GetInt(PrefKeys::attractions[static_cast<size_t>(i)]) == 1;
@@ -94,26 +96,45 @@ void BuildPark::Start() {
     }
 }
 
-void BuildPark::Update() { ShowBalance(PlayerPrefs::GetInt(PrefKeys::totalMoney)); }
+void BuildPark::Update() {
+    ShowBalance(PlayerPrefs::GetInt(PrefKeys::totalMoney));
+}
 
 void BuildPark::ShowBalance(int coins) {
     if (Text* t = TotalCash.get()) t->text = std::to_string(coins);
 }
 
-void BuildPark::Cam1() { ShowAttraction(0); }
-void BuildPark::Cam2() { ShowAttraction(1); }
-void BuildPark::Cam3() { ShowAttraction(2); }
-void BuildPark::Cam4() { ShowAttraction(3); }
-void BuildPark::Cam5() { ShowAttraction(4); }
-void BuildPark::Cam6() { ShowAttraction(5); }
-void BuildPark::Cam7() { ShowAttraction(6); }
-void BuildPark::Cam8() { ShowAttraction(7); }
+void BuildPark::Cam1() {
+    ShowAttraction(0);
+}
+void BuildPark::Cam2() {
+    ShowAttraction(1);
+}
+void BuildPark::Cam3() {
+    ShowAttraction(2);
+}
+void BuildPark::Cam4() {
+    ShowAttraction(3);
+}
+void BuildPark::Cam5() {
+    ShowAttraction(4);
+}
+void BuildPark::Cam6() {
+    ShowAttraction(5);
+}
+void BuildPark::Cam7() {
+    ShowAttraction(6);
+}
+void BuildPark::Cam8() {
+    ShowAttraction(7);
+}
 
 void BuildPark::ShowAttraction(int i) {
     GameObject* camera = Cameramain.get();
     GameObject* view = At(cam, i);
     if (camera && view) {
-        Tween::Rotate(camera, view->transform()->localEulerAngles(), kCameraFlightTime).SetEase(EaseType::linear);
+        Tween::Rotate(camera, view->transform()->localEulerAngles(), kCameraFlightTime)
+            .SetEase(EaseType::linear);
         Tween::Move(camera, view->transform()->position(), kCameraFlightTime).SetEase(EaseType::linear);
     }
     SetActive(At(buy, i), true);
@@ -178,9 +199,13 @@ void BuildPark::Btnbuy(int i) {
     if (model) Tween::Scale(model, Vector3::one, kGrowTime).SetEase(EaseType::linear);
 }
 
-void BuildPark::NotEnoughCoins() { SetActive(notenoughcoins.get(), false); }
+void BuildPark::NotEnoughCoins() {
+    SetActive(notenoughcoins.get(), false);
+}
 
-void BuildPark::Congraetsbg() { SetActive(congratesbg.get(), false); }
+void BuildPark::Congraetsbg() {
+    SetActive(congratesbg.get(), false);
+}
 
 void BuildPark::lockedpop() {
     SetActive(lockpop.get(), true);
@@ -199,6 +224,10 @@ void BuildPark::HidePopups() {
     SetActive(unlockpop.get(), false);
 }
 
-void BuildPark::Back() { SceneManager::LoadScene("Menu"); }
+void BuildPark::Back() {
+    SceneManager::LoadScene("Menu");
+}
 
-void BuildPark::SceneChange() { SceneManager::LoadScene("LevelSelection"); }
+void BuildPark::SceneChange() {
+    SceneManager::LoadScene("LevelSelection");
+}

@@ -33,12 +33,14 @@ void MoneyManager::Start() {
     timeElapsed = 0.0f;
 }
 
-void MoneyManager::Update() { IncrementCosts(); }
+void MoneyManager::Update() {
+    IncrementCosts();
+}
 
 void MoneyManager::IncrementCosts() {
     timeElapsed += Time::deltaTime;
     if (PlayerPrefs::GetInt(PrefKeys::StartGenerating) != 1 || timeElapsed < incrementInterval) return;
-    PlayerPrefs::SetInt(PrefKeys::totalMoney,
-                        PlayerPrefs::GetInt(PrefKeys::totalMoney) + PlayerPrefs::GetInt(PrefKeys::MoneyIncrement));
+    PlayerPrefs::SetInt(PrefKeys::totalMoney, PlayerPrefs::GetInt(PrefKeys::totalMoney) +
+                                                  PlayerPrefs::GetInt(PrefKeys::MoneyIncrement));
     timeElapsed = 0.0f;
 }

@@ -7,8 +7,8 @@ class MoneyManager : public Behaviour {
 public:
     static inline MoneyManager* instance = nullptr;  // the earner created last
 
-    float timeElapsed = 0.0f;          // s of game time since the last payout
-    float incrementInterval = 60.0f;   // s of game time per income period
+    float timeElapsed = 0.0f;         // s of game time since the last payout
+    float incrementInterval = 60.0f;  // s of game time per income period
 
     // The run's earner, kept across scene loads; made on the first call, the same one afterwards.
     static MoneyManager* CreatePersistent();

@@ -30,8 +30,8 @@ namespace {
 struct Plot {
     const char* prefab;
     const char* title;
-    Vector3 position;  // metres, on the flat ground of the park
-    float yaw;         // degrees
+    Vector3 position;    // metres, on the flat ground of the park
+    float yaw;           // degrees
     float viewDistance;  // metres from the attraction to its viewpoint
     float viewHeight;    // metres above the ground of the viewpoint
     float lookHeight;    // metres above the ground the viewpoint looks at
@@ -125,7 +125,8 @@ GameObject* Place(const std::string& prefab, const Vector3& at, float yaw, float
 void BuildGrounds() {
     MeshBuilder b;
     b.Reserve(20000, 60000);
-    const Color paving = Color::FromHex(0xB8AC98), edge = Color::FromHex(0x8F816C), sand = Color::FromHex(0xD9C38A);
+    const Color paving = Color::FromHex(0xB8AC98), edge = Color::FromHex(0x8F816C),
+                sand = Color::FromHex(0xD9C38A);
     b.color = edge;
     b.AddCylinder(Vector3(0, 0, 2), 12.6f, 0.08f, 48);
     b.color = paving;
@@ -166,7 +167,8 @@ void BuildGrounds() {
     const int posts = 72;
     for (int i = 0; i < posts; ++i) {
         const float a0 = i * Mathf::PI * 2.0f / posts, a1 = (i + 1) * Mathf::PI * 2.0f / posts;
-        Vector3 p0(std::cos(a0) * 40.0f, 0, 2 + std::sin(a0) * 40.0f), p1(std::cos(a1) * 40.0f, 0, 2 + std::sin(a1) * 40.0f);
+        Vector3 p0(std::cos(a0) * 40.0f, 0, 2 + std::sin(a0) * 40.0f),
+            p1(std::cos(a1) * 40.0f, 0, 2 + std::sin(a1) * 40.0f);
         p0.y = DefaultTerrainHeight(p0.x, p0.z);
         p1.y = DefaultTerrainHeight(p1.x, p1.z);
         b.AddCylinderBetween(p0, p0 + Vector3(0, 1.1f, 0), 0.08f, 6);
@@ -190,9 +192,11 @@ void BuildTrees() {
 
 // A plain panel with a text, for the popups.
 GameObject* CreatePopup(Transform* canvas, const std::string& name, const std::string& textName,
-                        const std::string& text, const Color& color, Text** textOut, const Vector2& size = {1100, 240}) {
+                        const std::string& text, const Color& color, Text** textOut,
+                        const Vector2& size = {1100, 240}) {
     Button* b = UIFactory::CreateButton(name, canvas, {0.5f, 0.5f}, {0, 120}, size, color);
-    Text* t = UIFactory::CreateText(textName, b->transform(), text, 58, {0.5f, 0.5f}, {0, 0}, {size.x - 60, size.y - 40});
+    Text* t = UIFactory::CreateText(textName, b->transform(), text, 58, {0.5f, 0.5f}, {0, 0},
+                                    {size.x - 60, size.y - 40});
     t->bold = true;
     t->color = Color::white;
     if (textOut) *textOut = t;
@@ -220,7 +224,8 @@ void BuildBuildScene(Scene&) {
     camObj->transform()->SetPosition(kOverviewPosition);
     camObj->transform()->LookAt(kOverviewTarget);
     GameObject* overview = GameObject::Create("CamOverview");
-    overview->transform()->SetPositionAndRotation(camObj->transform()->position(), camObj->transform()->rotation());
+    overview->transform()->SetPositionAndRotation(camObj->transform()->position(),
+                                                  camObj->transform()->rotation());
 
     GameObject* holder = GameObject::Create("BuildPark");
     auto* park = holder->AddComponent<BuildPark>();
@@ -255,9 +260,10 @@ void BuildBuildScene(Scene&) {
         marker->emissionRate = 10.0f + p.plotRadius * 2.0f;
         marker->maxParticles = 160;
         marker->transform()->SetPosition(p.position + Vector3(0, 0.2f, 0));
-        Transform* sign = ModelParts::Part("PlotSign", marker->transform(), PlotSignMesh(), ModelParts::Painted(0.3f),
-                                           Vector3(0, -0.2f, -p.plotRadius * 0.55f))
-                              ->transform();
+        Transform* sign =
+            ModelParts::Part("PlotSign", marker->transform(), PlotSignMesh(), ModelParts::Painted(0.3f),
+                             Vector3(0, -0.2f, -p.plotRadius * 0.55f))
+                ->transform();
         sign->SetRotation(Quaternion::LookRotation(AwayFromCamera(p.position), Vector3::up));
         sign->localScale = Vector3(1.8f, 1.8f, 1.8f);
         park->ParkEffect.emplace_back(marker->gameObject());
@@ -292,8 +298,10 @@ void BuildBuildScene(Scene&) {
     });
 
     Image* coinBack = UIFactory::CreateImage("CoinBox", canvas, {1, 1}, {-210, -80}, {360, 100}, kShade);
-    UIFactory::CreateText("CoinIcon", coinBack->transform(), "\u25CF", 60, {0, 0.5f}, {50, 0}, {60, 90})->color = kGold;
-    Text* cash = UIFactory::CreateText("TotalCash", coinBack->transform(), "0", 58, {0.5f, 0.5f}, {30, 0}, {260, 90});
+    UIFactory::CreateText("CoinIcon", coinBack->transform(), "\u25CF", 60, {0, 0.5f}, {50, 0}, {60, 90})
+        ->color = kGold;
+    Text* cash =
+        UIFactory::CreateText("TotalCash", coinBack->transform(), "0", 58, {0.5f, 0.5f}, {30, 0}, {260, 90});
     cash->bold = true;
     cash->color = kGold;
     park->TotalCash = cash;
@@ -312,14 +320,16 @@ void BuildBuildScene(Scene&) {
         const std::string n = std::to_string(i + 1);
         const float x = (static_cast<float>(i) - 3.5f) * 234.0f;
         Button* sel = UIFactory::CreateButton("Cam" + n, canvas, {0.5f, 0}, {x, 95}, {222, 140}, kPurple);
-        Text* label = UIFactory::CreateText("Label", sel->transform(), p.title, 30, {0.5f, 0.5f}, {0, 22}, {212, 50});
+        Text* label =
+            UIFactory::CreateText("Label", sel->transform(), p.title, 30, {0.5f, 0.5f}, {0, 22}, {212, 50});
         label->bold = true;
         label->resizeTextForBestFit = true;  // "Rotating Swing" on one line
         label->resizeTextMinSize = 20;
         label->resizeTextMaxSize = 30;
         label->color = Color::white;
-        Text* price = UIFactory::CreateText("Price", sel->transform(), WithThousands(kPrices[static_cast<size_t>(i)]), 32,
-                                            {0.5f, 0.5f}, {0, -28}, {212, 50});
+        Text* price =
+            UIFactory::CreateText("Price", sel->transform(), WithThousands(kPrices[static_cast<size_t>(i)]),
+                                  32, {0.5f, 0.5f}, {0, -28}, {212, 50});
         price->color = kGold;
         sel->onClick.AddPersistentListener(park, "Cam" + n);
         sel->onClick.AddPersistentListener([] { MenuClick(); });
@@ -330,7 +340,8 @@ void BuildBuildScene(Scene&) {
     for (int i = 0; i < BuildPark::kCount; ++i) {
         const Plot& p = kPlots[static_cast<size_t>(i)];
         const std::string n = std::to_string(i + 1);
-        Image* panel = UIFactory::CreateImage("BuyPanel" + n, canvas, {1, 0.5f}, {-300, 40}, {520, 600}, kShade);
+        Image* panel =
+            UIFactory::CreateImage("BuyPanel" + n, canvas, {1, 0.5f}, {-300, 40}, {520, 600}, kShade);
         Transform* pt = panel->transform();
         UIFactory::CreateImage("Header", pt, {0.5f, 1}, {0, -60}, {520, 120}, kPurple);
         Text* name = UIFactory::CreateText("Name", pt, p.title, 52, {0.5f, 1}, {-40, -60}, {400, 100});
@@ -338,13 +349,15 @@ void BuildBuildScene(Scene&) {
         name->resizeTextForBestFit = true;  // long names stay clear of the close button
         name->resizeTextMinSize = 30;
         name->resizeTextMaxSize = 52;
-        Text* cost = UIFactory::CreateText("Cost", pt, WithThousands(kPrices[static_cast<size_t>(i)]) + " coins", 52,
-                                           {0.5f, 1}, {0, -180}, {500, 80});
+        Text* cost =
+            UIFactory::CreateText("Cost", pt, WithThousands(kPrices[static_cast<size_t>(i)]) + " coins", 52,
+                                  {0.5f, 1}, {0, -180}, {500, 80});
         cost->bold = true;
         cost->color = kGold;
         Text* info = UIFactory::CreateText(
-            "Info", pt, "Upgrading it sets the park's income to " + std::to_string(BuildPark::kUpgradeRate[static_cast<size_t>(i)]) +
-                            " coins a minute",
+            "Info", pt,
+            "Upgrading it sets the park's income to " +
+                std::to_string(BuildPark::kUpgradeRate[static_cast<size_t>(i)]) + " coins a minute",
             36, {0.5f, 1}, {0, -290}, {460, 120});
         info->color = kInk;
         Button* buyBtn = CreateButton(pt, "Btnbuy" + n, "Buy", {0, -140}, kGreen, {380, 120});
@@ -354,15 +367,17 @@ void BuildBuildScene(Scene&) {
         });
         Button* close = CreateButton(pt, "CloseBuy" + n, "X", {0, 0}, kRed, {84, 84});
         close->GetComponent<RectTransform>()->SetAnchoredRect({1, 1}, {-52, -52}, {84, 84});
-        Ref<GameObject> panelRef(panel->gameObject()), selRef(park->bt[static_cast<size_t>(i)]), camRef(camObj),
-            overRef(overview);
+        Ref<GameObject> panelRef(panel->gameObject()), selRef(park->bt[static_cast<size_t>(i)]),
+            camRef(camObj), overRef(overview);
         close->onClick.AddPersistentListener([panelRef, selRef, camRef, overRef] {
             MenuClick();
             if (panelRef) panelRef->SetActive(false);
             if (selRef) selRef->SetActive(true);
             if (camRef && overRef) {
-                Tween::Rotate(camRef, overRef->transform()->eulerAngles(), BuildPark::kCameraFlightTime).SetEase(EaseType::linear);
-                Tween::Move(camRef, overRef->transform()->position(), BuildPark::kCameraFlightTime).SetEase(EaseType::linear);
+                Tween::Rotate(camRef, overRef->transform()->eulerAngles(), BuildPark::kCameraFlightTime)
+                    .SetEase(EaseType::linear);
+                Tween::Move(camRef, overRef->transform()->position(), BuildPark::kCameraFlightTime)
+                    .SetEase(EaseType::linear);
             }
         });
         park->buytext.emplace_back(buyBtn->GetComponentInChildren<Text>(true));
@@ -371,7 +386,8 @@ void BuildBuildScene(Scene&) {
     }
 
     Text* congrats = nullptr;
-    GameObject* congratesbg = CreatePopup(canvas, "congratesbg", "congratestext", "", Color::FromHex(0xE0A100), &congrats);
+    GameObject* congratesbg =
+        CreatePopup(canvas, "congratesbg", "congratestext", "", Color::FromHex(0xE0A100), &congrats);
     congratesbg->GetComponent<Button>()->onClick.AddPersistentListener(park, "Congraetsbg");
     park->congratesbg = congratesbg;
     park->congratestext = congrats;
@@ -380,7 +396,8 @@ void BuildBuildScene(Scene&) {
     park->unlockpop = CreatePopup(canvas, "unlockpop", "unlockpop1", "", kGreen, &upgraded);
     park->unlockpop1 = upgraded;
 
-    GameObject* poor = CreatePopup(canvas, "notenoughcoins", "NotEnoughText", "Not enough coins!", kRed, nullptr);
+    GameObject* poor =
+        CreatePopup(canvas, "notenoughcoins", "NotEnoughText", "Not enough coins!", kRed, nullptr);
     poor->GetComponent<Button>()->onClick.AddPersistentListener(park, "NotEnoughCoins");
     park->notenoughcoins = poor;
 
@@ -389,13 +406,14 @@ void BuildBuildScene(Scene&) {
 
     // The first-visit hint, closed by its own button.
     Image* hint = UIFactory::CreateImage("hint", canvas, {0.5f, 0.5f}, {0, 60}, {1200, 460}, kShade);
-    Text* hintTitle = UIFactory::CreateText("HintTitle", hint->transform(), "Welcome to your park!", 72, {0.5f, 1},
-                                            {0, -80}, {1100, 100});
+    Text* hintTitle = UIFactory::CreateText("HintTitle", hint->transform(), "Welcome to your park!", 72,
+                                            {0.5f, 1}, {0, -80}, {1100, 100});
     hintTitle->bold = true;
     hintTitle->color = kGold;
-    UIFactory::CreateText("HintText", hint->transform(),
-                          "Spend the coins from your rides on attractions.\nEvery minute the park pays you coins.", 44,
-                          {0.5f, 0.5f}, {0, 10}, {1100, 140})
+    UIFactory::CreateText(
+        "HintText", hint->transform(),
+        "Spend the coins from your rides on attractions.\nEvery minute the park pays you coins.", 44,
+        {0.5f, 0.5f}, {0, 10}, {1100, 140})
         ->color = Color::white;
     Button* ok = CreateButton(hint->transform(), "HintOk", "OK", {0, -150}, kGreen, {260, 100});
     Ref<GameObject> hintRef(hint->gameObject());

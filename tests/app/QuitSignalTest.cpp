@@ -85,7 +85,10 @@ TEST_P(QuitSignalTest, SignalEndsTheRunThroughTheQuitHandlers) {
     EXPECT_NE(child.output.compare(told, 20, "Application quit: 0 "), 0) << "the park's behaviours were live";
     EXPECT_LT(told, child.output.find("Ran ")) << "quit handlers run before the run ends";
     std::error_code ec;
-    EXPECT_EQ(std::filesystem::exists(dir / "prefs.sqlite-wal", ec) ? std::filesystem::file_size(dir / "prefs.sqlite-wal") : 0u, 0u)
+    EXPECT_EQ(std::filesystem::exists(dir / "prefs.sqlite-wal", ec)
+                  ? std::filesystem::file_size(dir / "prefs.sqlite-wal")
+                  : 0u,
+              0u)
         << "the store was closed, not abandoned";
     std::filesystem::remove_all(dir);
 }

@@ -71,7 +71,8 @@ class DailyBonusClaimTest : public DailyBonusTest, public ::testing::WithParamIn
 
 TEST_P(DailyBonusClaimTest, ClaimAddsTheDaysAmountToTheCounterAndPaysTheCountersTotal) {
     const ClaimCase c = GetParam();
-    for (int k = 1; k <= c.claimedBefore; ++k) PlayerPrefs::SetInt(PrefKeys::days[static_cast<size_t>(k - 1)], 2);
+    for (int k = 1; k <= c.claimedBefore; ++k)
+        PlayerPrefs::SetInt(PrefKeys::days[static_cast<size_t>(k - 1)], 2);
     PlayerPrefs::SetInt(PrefKeys::LastDate, 3);
     PlayerPrefs::SetInt(PrefKeys::Coins, c.coinsBefore);
     PlayerPrefs::SetInt(PrefKeys::totalMoney, 1000);
@@ -88,14 +89,16 @@ TEST_P(DailyBonusClaimTest, ClaimAddsTheDaysAmountToTheCounterAndPaysTheCounters
 
 INSTANTIATE_TEST_SUITE_P(Table, DailyBonusClaimTest,
                          ::testing::Values(
+                             // clang-format off
                              //        before  counter  after
-                             ClaimCase{0, 0, 50},
-                             ClaimCase{1, 50, 150},  // day 2: 50 + 100
-                             ClaimCase{2, 150, 300},
-                             ClaimCase{3, 300, 500},
-                             ClaimCase{4, 500, 800},
-                             ClaimCase{5, 800, 1300},
-                             ClaimCase{6, 1300, 2300}));  // day 7: + 1000
+                             ClaimCase{0,      0,       50},
+                             ClaimCase{1,      50,      150},   // day 2: 50 + 100
+                             ClaimCase{2,      150,     300},
+                             ClaimCase{3,      300,     500},
+                             ClaimCase{4,      500,     800},
+                             ClaimCase{5,      800,     1300},
+                             ClaimCase{6,      1300,    2300})); // day 7: + 1000
+// clang-format on
 
 TEST_F(DailyBonusTest, TheSameDayOfTheNextMonthIsNotANewDay) {
     today = 5;

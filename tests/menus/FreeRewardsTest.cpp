@@ -143,9 +143,7 @@ TEST(RewardLinksTest, BrokenFileKeepsTheDefaults) {
 TEST(RewardLinksTest, TheDataFoldersFileIsReadOnFirstUse) {
     auto dir = std::filesystem::temp_directory_path() / ("coaster-links-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
-    {
-        std::ofstream(dir / "links.json") << R"({"social": "https://example.org/s"})";
-    }
+    { std::ofstream(dir / "links.json") << R"({"social": "https://example.org/s"})"; }
     const auto saved = Application::persistentDataPath;
     Application::persistentDataPath = dir;
     RewardLinks::Reset();

@@ -18,7 +18,8 @@ class BuildParkTest : public ParkFixture {};
 TEST_F(BuildParkTest, SceneHasEightOfEverythingAndPricesRiseTowardsTheLastAttraction) {
     BuildPark* park = OpenPark();
     ASSERT_NE(park, nullptr);
-    for (auto* list : {&park->enableobjects, &park->ParkEffect, &park->particles, &park->bt, &park->buy, &park->cam})
+    for (auto* list :
+         {&park->enableobjects, &park->ParkEffect, &park->particles, &park->bt, &park->buy, &park->cam})
         EXPECT_EQ(list->size(), 8u);
     ASSERT_EQ(park->parkPrice.size(), 8u);
     ASSERT_EQ(park->buytext.size(), 8u);
@@ -42,7 +43,8 @@ TEST_F(BuildParkTest, FirstVisitShowsTheHintSwitchesIncomeOnAndFlushesTheStore) 
     EXPECT_TRUE(Shown(park->hint));
     EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::StartGenerating), 1);
     EXPECT_EQ(PlayerPrefs::GetInt(BuildPark::EnabledKey), 1);
-    EXPECT_EQ(std::filesystem::file_size(dir / "prefs.sqlite-wal"), 0u) << "the visit is folded into the file";
+    EXPECT_EQ(std::filesystem::file_size(dir / "prefs.sqlite-wal"), 0u)
+        << "the visit is folded into the file";
 
     // The second visit hides the hint.
     Open("Menu");
@@ -202,7 +204,8 @@ TEST_F(BuildParkTest, RollWheelUpgradesShortenItsTurnButNeverStopIt) {
     EXPECT_TRUE(spin->IsPlaying());
     const Quaternion r0 = spin->transform()->localRotation;
     Frames(10);
-    EXPECT_GT(MathAsserts::RotationAngleBetween(r0, spin->transform()->localRotation), 1.0) << "still turning";
+    EXPECT_GT(MathAsserts::RotationAngleBetween(r0, spin->transform()->localRotation), 1.0)
+        << "still turning";
 }
 
 TEST_F(BuildParkTest, FunHouseUpgradeSpeedsItsWheelUpByTen) {
@@ -249,7 +252,8 @@ TEST_F(BuildParkTest, LaterVisitShowsBuiltModelsAtFullSizeWithUpgradeLabels) {
         const bool built = i < 3;
         const Vector3 scale = park->enableobjects[static_cast<size_t>(i)]->transform()->localScale;
         EXPECT_VEC3_NEAR(scale, built ? Vector3::one : Vector3::zero, 1e-6f) << "attraction " << i;
-        EXPECT_EQ(park->buytext[static_cast<size_t>(i)]->text, built ? "Upgrade" : "Buy") << "attraction " << i;
+        EXPECT_EQ(park->buytext[static_cast<size_t>(i)]->text, built ? "Upgrade" : "Buy")
+            << "attraction " << i;
         EXPECT_EQ(Shown(park->ParkEffect[static_cast<size_t>(i)]), !built) << "attraction " << i;
         EXPECT_TRUE(Shown(park->bt[static_cast<size_t>(i)])) << "attraction " << i;
     }

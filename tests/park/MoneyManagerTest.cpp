@@ -71,7 +71,8 @@ TEST_F(MoneyManagerTest, OneEarnerSurvivesManySceneLoads) {
     PlayerPrefs::SetInt(PrefKeys::StartGenerating, 1);
     MoneyManager* first = Earner();
     EXPECT_EQ(MoneyManager::CreatePersistent(), first) << "a second call hands back the same earner";
-    for (const char* scene : {"Menu", "Build", "Loading", "LevelComplete", "Menu", "Build", "LevelFailed", "Menu"}) {
+    for (const char* scene :
+         {"Menu", "Build", "Loading", "LevelComplete", "Menu", "Build", "LevelFailed", "Menu"}) {
         Open(scene);
         EXPECT_EQ(MoneyManager::CreatePersistent(), first);
     }

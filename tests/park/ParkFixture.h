@@ -11,13 +11,16 @@ class ParkFixture : public FlowSceneFixture {
 protected:
     void SetUp() override {
         FlowSceneFixture::SetUp();
-        SceneManager::RegisterScene("LevelSelection", 3, [](Scene&) { GameObject::Create("LevelSelectionRoot"); });
+        SceneManager::RegisterScene("LevelSelection", 3,
+                                    [](Scene&) { GameObject::Create("LevelSelectionRoot"); });
     }
 
     static void Coins(int n) { PlayerPrefs::SetInt(PrefKeys::totalMoney, n); }
     static int Coins() { return PlayerPrefs::GetInt(PrefKeys::totalMoney); }
     static void Built(int i) { PlayerPrefs::SetInt(PrefKeys::attractions[static_cast<size_t>(i)], 1); }
-    static bool IsBuilt(int i) { return PlayerPrefs::GetInt(PrefKeys::attractions[static_cast<size_t>(i)]) == 1; }
+    static bool IsBuilt(int i) {
+        return PlayerPrefs::GetInt(PrefKeys::attractions[static_cast<size_t>(i)]) == 1;
+    }
     // A later visit: the first-visit hint was already shown.
     static void Visited() { PlayerPrefs::SetInt(PrefKeys::GameObjectEnabled, 1); }
 
