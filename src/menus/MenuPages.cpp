@@ -152,7 +152,7 @@ GameObject* BuildFreeRewardsPage(Transform* canvas) {
                           {300, 110}),
              page, entries[i].method);
     }
-    Bind(CreateButton(panel, "OpenVideoLink", "Watch a video: +1000", {-260, -300}, kGold, {560, 110}), page,
+    Bind(CreateButton(panel, "OpenVideoLink", "Watch a video", {-260, -300}, kGold, {560, 110}), page,
          "OpenVideoLink");
     Bind(CreateButton(panel, "FreeRewardsBack", "Back", {300, -300}, kBlue, {320, 110}), page, "Back");
     root->SetActive(false);
