@@ -2,8 +2,10 @@
 // their income rates, the way out to "LevelSelection", and what a later visit shows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
+#include "level/FakeAdController.h"
 #include "park/ParkFixture.h"
 #include "park/TweenAnimation.h"
 #include "platform/anim/Animator.h"
@@ -257,6 +259,16 @@ TEST_F(BuildParkTest, LaterVisitShowsBuiltModelsAtFullSizeWithUpgradeLabels) {
         EXPECT_EQ(Shown(park->ParkEffect[static_cast<size_t>(i)]), !built) << "attraction " << i;
         EXPECT_TRUE(Shown(park->bt[static_cast<size_t>(i)])) << "attraction " << i;
     }
+}
+
+TEST_F(BuildParkTest, OpeningTheParkHidesTheBanners) {
+    GameObject* adsObj = GameObject::Create("Ads");
+    DontDestroyOnLoad(adsObj);
+    auto* ads = adsObj->AddComponent<FakeAdController>();
+    Visited();
+    ASSERT_NE(OpenPark(), nullptr);
+    for (const char* call : {"HideMediumBannerAd", "HideAdaptiveBannerAd"})
+        EXPECT_NE(std::find(ads->calls.begin(), ads->calls.end(), call), ads->calls.end()) << call;
 }
 
 TEST_F(BuildParkTest, BackLeadsToTheMenu) {
