@@ -282,7 +282,9 @@ MarlowindCharacters* Person(const std::string& name, int look, Transform* parent
     p->name = name;
     p->tag = "Character";
     p->transform()->localScale = Vector3(kPersonScale, kPersonScale, kPersonScale);
-    p->AddComponent<Animator>()->controller = StandardAnimators::Person();
+    auto* anim = p->AddComponent<Animator>();
+    anim->controller = StandardAnimators::Person();
+    anim->cullingMode = AnimatorCullingMode::CullUpdateTransforms;  // limbs only matter on screen
     auto* rb = p->AddComponent<Rigidbody>();
     rb->SetIsKinematic(true);
     rb->SetUseGravity(false);
@@ -411,6 +413,7 @@ void BuildWalkers(LevelSceneRefs& refs) {
         walker->transform()->SetPosition(points[w % 3]->position());
         auto* anim = walker->AddComponent<Animator>();
         anim->controller = StandardAnimators::Person();
+        anim->cullingMode = AnimatorCullingMode::CullUpdateTransforms;
         auto* wp = walker->AddComponent<WayPoints>();
         wp->wayPoints = points;
         wp->speed = 1.0f + 0.15f * w;
