@@ -19,8 +19,11 @@
 #include "scenes/SceneRegistry.h"
 
 namespace {
-void OnSignal(int) {
+// The first Ctrl-C or SIGTERM ends the run after the frame, through the same quit as the window's close
+// button; a second one, should that shutdown hang, ends the process at once.
+void OnSignal(int sig) {
     Application::Quit();
+    std::signal(sig, SIG_DFL);
 }
 
 constexpr int kScreenshotFrames = 3;  // frames run before a screenshot when --frames is not given

@@ -1,6 +1,6 @@
 #pragma once
-// The scenes between levels: the loading screen, the result screens, the menus, the selection scenes, and
-// a stand-in for the park until that screen exists.
+// The scenes between levels: the loading screen, the result screens, the menus, the selection scenes and
+// the park.
 struct Scene;
 
 // Registers "Loading" (1), the menu scenes ("Menu" 2, "Settings" 3, "Entro_00" 12), "CoasterSelection" (4),
@@ -10,5 +10,3 @@ void RegisterFlowScenes();
 void BuildLoadingScene(Scene& scene);
 void BuildLevelCompleteScene(Scene& scene);
 void BuildLevelFailedScene(Scene& scene);
-// A screen that shows its name and leads back into the level flow.
-void BuildBuildPlaceholder(Scene& scene);

@@ -1,6 +1,7 @@
 #include "scenes/SceneRegistry.h"
 
 #include "level/DriveSceneParts.h"
+#include "park/MoneyManager.h"
 #include "platform/core/Core.h"
 #include "presentation/PresentationSceneParts.h"
 #include "scenes/FlowScenes.h"
@@ -13,6 +14,7 @@ void RegisterGameScenes() {
     // menu). Whatever lives for the whole run is made here too.
     SceneManager::RegisterScene("Start", 0, [](Scene& scene) {
         BuildStartScene(scene);
+        MoneyManager::CreatePersistent();
     });
     RegisterFlowScenes();
     RegisterLevelScenes();

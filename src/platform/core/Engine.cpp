@@ -89,8 +89,13 @@ void Engine::Shutdown() {
     if (quitDone_) return;
     quitDone_ = true;
     std::vector<Ref<Behaviour>> live(live_.begin(), live_.end());
+    int told = 0;
     for (auto& r : live)
-        if (Behaviour* b = r.get()) Guarded(b, "OnApplicationQuit", [&] { b->OnApplicationQuit(); });
+        if (Behaviour* b = r.get()) {
+            Guarded(b, "OnApplicationQuit", [&] { b->OnApplicationQuit(); });
+            ++told;
+        }
+    Log::Info("Application quit: " + std::to_string(told) + " behaviours notified");
 }
 
 void Engine::SendApplicationPause(bool paused) {

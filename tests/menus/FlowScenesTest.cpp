@@ -1,4 +1,4 @@
-// The stand-in screens lead back into the level flow; every screen sits at its build index.
+// Coaster selection leads into the theme's level; every screen sits at its build index.
 #include <gtest/gtest.h>
 
 #include "level/FlowSceneFixture.h"
@@ -6,7 +6,7 @@
 
 namespace {
 
-class PlaceholderScenesTest : public FlowSceneFixture {};
+class FlowScenesTest : public FlowSceneFixture {};
 
 struct OnwardCase {
     const char* scene;
@@ -14,10 +14,10 @@ struct OnwardCase {
     const char* next;
     const char* button;
 };
-class PlaceholderOnwardTest : public PlaceholderScenesTest,
+class CoasterOnwardTest : public FlowScenesTest,
                               public ::testing::WithParamInterface<OnwardCase> {};
 
-TEST_P(PlaceholderOnwardTest, ContinueGoesToTheThemesLevelThroughLoading) {
+TEST_P(CoasterOnwardTest, ContinueGoesToTheThemesLevelThroughLoading) {
     PlayerPrefs::SetInt(PrefKeys::SelectTheme, GetParam().theme);
     Open(GetParam().scene);
     ASSERT_NE(GameObject::Find("Title"), nullptr);
@@ -26,12 +26,11 @@ TEST_P(PlaceholderOnwardTest, ContinueGoesToTheThemesLevelThroughLoading) {
     EXPECT_TRUE(RunUntilScene(GetParam().next, 60));
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, PlaceholderOnwardTest,
-                         ::testing::Values(OnwardCase{"Build", 1, "InGame1", "Continue"},
-                                           OnwardCase{"CoasterSelection", 2, "InGame2", "continueBtn"},
+INSTANTIATE_TEST_SUITE_P(Screens, CoasterOnwardTest,
+                         ::testing::Values(OnwardCase{"CoasterSelection", 2, "InGame2", "continueBtn"},
                                            OnwardCase{"CoasterSelection", 3, "InGame", "continueBtn"}));
 
-TEST_F(PlaceholderScenesTest, BuildIndicesMatchTheSceneList) {
+TEST_F(FlowScenesTest, BuildIndicesMatchTheSceneList) {
     const std::pair<int, const char*> indices[] = {
         {1, "Loading"}, {2, "Menu"},          {3, "Settings"},     {4, "CoasterSelection"},
         {5, "Build"},   {9, "LevelComplete"}, {10, "LevelFailed"}, {11, "LevelSelection"},
