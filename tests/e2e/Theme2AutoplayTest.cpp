@@ -55,13 +55,16 @@ TEST_P(Theme2Autoplay, EndsAsExpected) {
     const double seconds = line["game_seconds"].get<double>();
     if (std::string(c.result) == "complete") {
         EXPECT_EQ(r.exitCode, 0) << r.output;
-        EXPECT_EQ(line["reward"], 5000 * c.level);
+        // The theme's last level parks into the menu and pays nothing.
+        EXPECT_EQ(line["reward"], c.level < 10 ? 5000 * c.level : 0);
         EXPECT_LE(seconds, 0.8 * c.limitSeconds) << "too little time to spare";
     } else {
         EXPECT_EQ(r.exitCode, 3) << r.output;
         EXPECT_EQ(line["cause"], c.cause) << line.dump();
         EXPECT_EQ(line["reward"], 0);
-        if (std::string(c.cause) == "timeout") EXPECT_GE(seconds, c.limitSeconds);
+        if (std::string(c.cause) == "timeout") {
+            EXPECT_GE(seconds, c.limitSeconds);
+        }
     }
     EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output;
 }
@@ -82,6 +85,7 @@ const Theme2Case kCases[] = {
     {7, "careful", "complete", "", 170}, {7, "throttle", "failed", "crash", 170},
     {7, "idle", "failed", "timeout", 170}, {9, "careful", "complete", "", 220},
     {9, "throttle", "failed", "crash", 220}, {9, "idle", "failed", "timeout", 220},
+    {8, "careful", "complete", "", 205}, {10, "careful", "complete", "", 170},
 };
 
 INSTANTIATE_TEST_SUITE_P(Levels, Theme2Autoplay, ::testing::ValuesIn(kCases),

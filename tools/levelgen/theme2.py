@@ -100,9 +100,9 @@ def check_clearance(name, pieces, branches=()):
     length = sum(math.dist(poses[i][0], poses[i + 1][0]) for i in range(len(pieces)))
     print(f"{name}: {len(pieces)} pieces, ~{length:.0f} m chord, y {lo:.1f}..{hi:.1f}, extent {ext:.0f}, "
           f"closest {worst[0]:.1f} m at pieces {worst[1]}")
-    if worst[0] < 7.0 and not os.environ.get("NOCHECK"): raise SystemExit(f"{name}: track runs into itself")
+    if worst[0] < 7.0: raise SystemExit(f"{name}: track runs into itself")
     if lo < GROUND + 2.0: raise SystemExit(f"{name}: track under the snow")
-    if ext > SKY2["terrainSize"] / 2 - 80 and not os.environ.get("NOCHECK"): raise SystemExit(f"{name}: track runs off the ground")
+    if ext > SKY2["terrainSize"] / 2 - 80: raise SystemExit(f"{name}: track runs off the ground")
     return length
 
 
