@@ -8,24 +8,11 @@
 
 using namespace ModelParts;
 
-void BuildStationMesh(MeshBuilder& b);
+void BuildStationMeshColoured(MeshBuilder& b, const Color& roof, const Color& pillar);
 
 namespace {
 
 const Color kSnow = Color::FromHex(0xF4F7FA);
-
-// The plain station with the theme's roof and pillars laid just over its own.
-void RecolouredStation(MeshBuilder& b, const Color& roof, const Color& pillar) {
-    BuildStationMesh(b);
-    b.color = pillar;
-    for (float z = -6.0f; z <= 6.01f; z += 4.0f)
-        for (float x : {-1.4f, 4.6f})
-            b.AddCylinder(Vector3(x, x < 0 ? 0.0f : 0.9f, z), 0.16f, x < 0 ? 4.2f : 3.3f, 10);
-    b.color = roof;
-    b.SetTransform(Vector3(1.6f, 4.37f, 0), Quaternion::identity);
-    b.AddExtrusion({{-3.8f, 0.0f}, {3.8f, 0.0f}, {0.0f, 1.45f}}, 15.4f);
-    b.ResetTransform();
-}
 
 }  // namespace
 
@@ -117,7 +104,8 @@ void BuildKioskMesh(MeshBuilder& b) {
     }
 }
 
-void BuildSnowStationMesh(MeshBuilder& b) { RecolouredStation(b, kSnow, Color::FromHex(0x6B4423)); }
+// A snow-laden roof on timber posts; a candy-purple roof on yellow posts.
+void BuildSnowStationMesh(MeshBuilder& b) { BuildStationMeshColoured(b, kSnow, Color::FromHex(0x6B4423)); }
 void BuildParkStationMesh(MeshBuilder& b) {
-    RecolouredStation(b, Color::FromHex(0x9B5DE5), Color::FromHex(0xFFC93C));
+    BuildStationMeshColoured(b, Color::FromHex(0x9B5DE5), Color::FromHex(0xFFC93C));
 }
