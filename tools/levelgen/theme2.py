@@ -95,6 +95,16 @@ def check_clearance(name, pieces, branches=()):
             if abs(i - j) <= 4: continue
             d = math.dist(p, q)
             if d < worst[0]: worst = (d, (i, j))
+    # The wrong track leaves the end of its piece; it must keep clear of the rest of the ride too.
+    for br in branches:
+        bp = starts(br["pieces"], *poses[br["from"] + 1])
+        for i in range(len(br["pieces"])):
+            a, b = bp[i][0], bp[i + 1][0]
+            for s in range(13):
+                q = tuple(a[j] + (b[j] - a[j]) * s / 12 for j in range(3))
+                for k, p in pts:
+                    if abs(k - br["from"]) > 3 and math.dist(p, q) < 12.0:
+                        raise SystemExit(f"{name}: the wrong track runs into piece {k}")
     lo = min(p[1] for _, p in pts); hi = max(p[1] for _, p in pts)
     ext = max(max(abs(p[0]), abs(p[2])) for _, p in pts)
     length = sum(math.dist(poses[i][0], poses[i + 1][0]) for i in range(len(pieces)))
@@ -109,7 +119,7 @@ def check_clearance(name, pieces, branches=()):
 def level(n, ride, doc, comment):
     doc.update({"comment": comment, "zones": ZONES, "pieces": ride.pieces, "scenery": SKY2})
     doc["triggers"] = ride.triggers
-    check_clearance(f"level{n}w", ride.pieces)
+    check_clearance(f"level{n}w", ride.pieces, doc.get("branches", ()))
     write(f"level{n}w", doc)
 
 
