@@ -101,6 +101,7 @@ GameObject* MakeTrigger(const std::string& name, const std::string& tag, const t
 }  // namespace
 
 void LevelContentBuilder::SetTriggerExtension(const std::string& triggerName, TriggerExtension fn) {
+    SetExtraLevelTriggerName(triggerName, static_cast<bool>(fn));
     if (fn)
         Extensions()[triggerName] = std::move(fn);
     else
