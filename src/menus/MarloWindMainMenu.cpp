@@ -4,6 +4,7 @@
 #include "level/ScreenFade.h"
 #include "menus/MarlowindLoading.h"
 #include "menus/MenuClick.h"
+#include "menus/MenuPages.h"
 #include "menus/StoreLinks.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Core.h"
@@ -39,7 +40,10 @@ MarloWindMainMenu::MarloWindMainMenu() {
 }
 
 MarloWindMainMenu::~MarloWindMainMenu() {
-    if (instance == this) instance = nullptr;
+    if (instance == this) {
+        instance = nullptr;
+        MenuPages::onPageClosed = nullptr;
+    }
 }
 
 void MarloWindMainMenu::OnEnable() {
@@ -60,6 +64,10 @@ void MarloWindMainMenu::ApplyThemeUnlocks() {
 
 void MarloWindMainMenu::Start() {
     instance = this;
+    // The daily bonus and free rewards pages close themselves and hand back to the menu.
+    MenuPages::onPageClosed = [] {
+        if (instance) instance->BackON();
+    };
     Application::targetFrameRate = kTargetFrameRate;
     ApplyThemeUnlocks();
     SetQuitScale(1.0f);

@@ -1,3 +1,4 @@
+#include "menus/MarloWindMainMenu.h"
 #include "menus/MarlowindCoasterSlection.h"
 
 #include <cstdio>
@@ -87,7 +88,7 @@ void MarlowindCoasterSlection::Start() {
     if (Resources::Has<AudioClip>("Button")) btnSound = Resources::Load<AudioClip>("Button");
     _instance = this;
     UpdateCoins();
-    // The menu's currentSceneLoaded = "CoasterSelection" goes here once the main menu exists.
+    MarloWindMainMenu::currentSceneLoaded = "CoasterSelection";
     PlayerPrefs::SetString(PrefKeys::coaster1, PrefKeys::kUnlock);
     SetActive(buyBtn, false);
     if (continueIndx == 0) continueIndx = 1;

@@ -1,3 +1,4 @@
+#include "menus/MarloWindMainMenu.h"
 #include "menus/ThemeLevelScreen.h"
 
 #include <algorithm>
@@ -30,7 +31,7 @@ void ThemeLevelScreen::Start() {
     if (const char* key = PrefKeys::UnlockKeyForTheme(theme_))
         if (PlayerPrefs::GetInt(key) == 0) PlayerPrefs::SetInt(key, 1);
     CheckLocks();
-    // The menu's currentSceneLoaded = "LevelSelection" goes here once the main menu exists.
+    MarloWindMainMenu::currentSceneLoaded = "LevelSelection";
 }
 
 void ThemeLevelScreen::Update() {

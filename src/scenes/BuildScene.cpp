@@ -7,6 +7,7 @@
 #include "content/models/MeshBuilder.h"
 #include "content/models/ModelParts.h"
 #include "content/models/ProceduralModels.h"
+#include "menus/MenuMusic.h"
 #include "menus/MenuClick.h"
 #include "park/BuildPark.h"
 #include "park/TweenAnimation.h"
@@ -207,6 +208,7 @@ GameObject* CreatePopup(Transform* canvas, const std::string& name, const std::s
 }  // namespace
 
 void BuildBuildScene(Scene&) {
+    MenuMusic::Ensure();  // the menus' music carries on between menu screens
     if (!Resources::HasPrefab("Jintwheel")) RegisterProceduralModels();
     BuildScope scope;
     SetUpLighting();

@@ -6,6 +6,7 @@
 #include "content/models/ModelParts.h"
 #include "content/models/ProceduralModels.h"
 #include "level/PrefKeys.h"
+#include "menus/MenuMusic.h"
 #include "menus/LevelThemeMountain.h"
 #include "menus/LevelthemPark.h"
 #include "menus/LoadCurrentCart.h"
@@ -329,6 +330,7 @@ ThemeLevelScreen* BuildThemePanel(int theme) {
 }  // namespace
 
 void BuildLevelSelectionScene(Scene&) {
+    MenuMusic::Ensure();  // the menus' music carries on between menu screens
     if (!Resources::HasPrefab("Coaster1")) RegisterProceduralModels();
     BuildScope scope;
     RenderSettings::ambientLight = Color(0.55f, 0.56f, 0.62f, 1.0f);
@@ -477,6 +479,7 @@ Image* StatBar(Transform* parent, const std::string& label, const std::string& b
 }  // namespace
 
 void BuildCoasterSelectionScene(Scene&) {
+    MenuMusic::Ensure();  // the menus' music carries on between menu screens
     if (!Resources::HasPrefab("Coaster1")) RegisterProceduralModels();
     BuildScope scope;
     RenderSettings::ambientLight = Color(0.5f, 0.52f, 0.6f, 1.0f);
