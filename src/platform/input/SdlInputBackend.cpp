@@ -289,6 +289,12 @@ void SdlInputBackend::Poll(InputModule& input) {
         if (input.Key(KeyCode::LeftArrow) || input.Key(KeyCode::A)) --dir;
         if (input.Key(KeyCode::RightArrow) || input.Key(KeyCode::D)) ++dir;
         tilt_.Update(dir, Time::unscaledDeltaTime);
-        input.Feed(InputEvent::Accel(tilt_.acceleration()));
+        // Only a change is fed, so a level phone leaves tilt from other sources (the autoplay driver) alone.
+        const Vector3 a = tilt_.acceleration();
+        if (!fedTilt_ || a != lastTilt_) {
+            input.Feed(InputEvent::Accel(a));
+            lastTilt_ = a;
+            fedTilt_ = true;
+        }
     }
 }

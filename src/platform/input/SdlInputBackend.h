@@ -29,4 +29,6 @@ private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
     VirtualTilt tilt_;
+    Vector3 lastTilt_;
+    bool fedTilt_ = false;
 };
