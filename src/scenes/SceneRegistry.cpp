@@ -6,11 +6,13 @@
 #include "scenes/FlowScenes.h"
 #include "scenes/LevelScene.h"
 #include "scenes/ShowcaseScene.h"
+#include "services/AdServices.h"
 
 void RegisterGameScenes() {
     // The first scene hands straight over to build index 1 (the loading screen, which opens the menu)
     // until the splash video exists.
     SceneManager::RegisterScene("Start", 0, [](Scene&) {
+        CreateAdServices();
         auto* cam = GameObject::Create("Main Camera");
         cam->tag = "MainCamera";
         SceneManager::LoadScene(1);
