@@ -208,7 +208,10 @@ LocalFullScreenAdView* LocalAdViews::BuildFullScreen(LocalAdNetwork& network, co
     view->countdown = countdown;
     view->closeButton = close->gameObject();
     view->progress = bar;
-    close->onClick.AddPersistentListener(view, "Close");
+    Ref<LocalFullScreenAdView> closing(view);
+    close->onClick.AddPersistentListener([closing] {
+        if (LocalFullScreenAdView* v = closing.get()) v->Close();
+    });
     if (!pays && state.seconds > 0) close->gameObject()->SetActive(false);
     Log::Info(std::string("Test ad: showing ") + AdFormatName(format));
     return view;
