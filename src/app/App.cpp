@@ -121,7 +121,8 @@ int ParseCommandLine(int argc, char** argv, AppOptions& o) {
         ->type_name("PX")
         ->check(CLI::Range(64, 16384));
     app.add_flag("--fullscreen", o.fullscreen, "Start in full-screen mode (F11 toggles)");
-    app.add_option("--ads-fill", o.adsFill, "Share of ad requests the local ad network fills (0 = every load fails)")
+    app.add_option("--ads-fill", o.adsFill,
+                   "Share of ad requests the local ad network fills (0 = every load fails)")
         ->type_name("RATE")
         ->check(CLI::Range(0.0f, 1.0f));
     AddAutoplayOptions(app, o.autoplayOptions);

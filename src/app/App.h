@@ -16,7 +16,7 @@ struct AppOptions {
     float frameTime = 1.0f / 60.0f;  // s per frame in headless runs
     int width = 1280, height = 720;  // window size in pixels
     bool fullscreen = false;
-    float adsFill = 1.0f;  // share of ad requests the local ad network fills, 0..1
+    float adsFill = 1.0f;             // share of ad requests the local ad network fills, 0..1
     AutoplayOptions autoplayOptions;  // with --autoplay: --theme, --level, --policy
 };
 

@@ -28,10 +28,9 @@ void AdController::OnApplicationPause(bool paused) {
 }
 
 // Each ad call goes to the manager when there is one.
-#define FORWARD(Facade, Manager)                       \
-    void AdController::Facade() {                      \
-        if (AdmobManager* m = AdmobManager::instance) \
-            m->Manager();                              \
+#define FORWARD(Facade, Manager)                                    \
+    void AdController::Facade() {                                   \
+        if (AdmobManager* m = AdmobManager::instance) m->Manager(); \
     }
 FORWARD(LoadInterstitialAd, LoadInterstitialAd)
 FORWARD(ShowInterstitialAd, ShowInterstitialAd)

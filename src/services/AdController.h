@@ -35,7 +35,7 @@ public:
     std::string adMobCollapsibleBannerId = kTestBanner, adMobCollapsibleBannerTestId = kTestBanner;
     std::string adMobRewardId = kTestRewarded, adMobRewardTestId = kTestRewarded;
     std::string nativeAdId = kTestNative, nativeAdTestId = kTestNative;  // nothing uses the native pair
-    bool useTestAds = true;  // use the test column
+    bool useTestAds = true;                                              // use the test column
 
     Ref<GameObject> AppUpdatePopup;  // the app-update prompt, hidden until the remote configuration shows it
     // What the rewarded video being shown pays (1 = 1000 coins, 2 = double the level reward, 3 = unlock

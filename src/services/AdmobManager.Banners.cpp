@@ -1,8 +1,9 @@
 // The manager's banner views: standard (top), medium rectangle (bottom left), top-right, adaptive (full
 // width, top) and collapsible (bottom).
+#include "services/AdmobManager.h"
+
 #include "platform/core/Log.h"
 #include "services/AdController.h"
-#include "services/AdmobManager.h"
 
 namespace Adsetup2023 {
 
@@ -11,9 +12,8 @@ void AdmobManager::RegisterBannerEvents(BannerView& view, const std::string& kin
     view.OnBannerAdLoaded += [kind, v] {
         Log::Info(kind + " view loaded an ad with response : " + v->GetResponseInfo().ToString());
     };
-    view.OnBannerAdLoadFailed += [kind](AdError e) {
-        Log::Error(kind + " view failed to load an ad with error : " + e.ToString());
-    };
+    view.OnBannerAdLoadFailed +=
+        [kind](AdError e) { Log::Error(kind + " view failed to load an ad with error : " + e.ToString()); };
     view.OnAdPaid += [kind](AdValue a) {
         Log::Info(kind + " view paid " + std::to_string(a.valueMicros) + " " + a.currencyCode + ".");
     };
@@ -65,7 +65,8 @@ void AdmobManager::DestroyBannerAd() {
 
 void AdmobManager::CreateMediumBannerView() {
     if (!network_) return;
-    const std::string unit = UnitId(&AdController::adMobMediumBannerId, &AdController::adMobMediumBannerTestId);
+    const std::string unit =
+        UnitId(&AdController::adMobMediumBannerId, &AdController::adMobMediumBannerTestId);
     if (_mediumBannerView) DestroyMediumBannerAd();
     _mediumBannerView = network_->CreateBannerView(unit, AdSize::MediumRectangle(), AdPosition::BottomLeft);
     RegisterBannerEvents(*_mediumBannerView, "Medium banner");
@@ -103,7 +104,8 @@ void AdmobManager::DestroyMediumBannerAd() {
 
 void AdmobManager::CreateTopRightBannerView() {
     if (!network_) return;
-    const std::string unit = UnitId(&AdController::adMobTopRightBannerId, &AdController::adMobTopRightBannerTestId);
+    const std::string unit =
+        UnitId(&AdController::adMobTopRightBannerId, &AdController::adMobTopRightBannerTestId);
     if (_topRightBannerView) DestroyTopRightBannerAd();
     _topRightBannerView = network_->CreateBannerView(unit, AdSize::Banner(), AdPosition::TopRight);
     RegisterBannerEvents(*_topRightBannerView, "Top-right banner");
@@ -141,7 +143,8 @@ void AdmobManager::DestroyTopRightBannerAd() {
 
 void AdmobManager::RequestAdaptiveBanner() {
     if (!network_) return;
-    const std::string unit = UnitId(&AdController::adMobAdaptiveBannerId, &AdController::adMobAdaptiveBannerTestId);
+    const std::string unit =
+        UnitId(&AdController::adMobAdaptiveBannerId, &AdController::adMobAdaptiveBannerTestId);
     if (_adaptiveBannerView) DestroyAdaptiveBanner();
     const AdSize size = AdSize::CurrentOrientationAnchoredAdaptive(AdSize::kFullWidth);
     _adaptiveBannerView = network_->CreateBannerView(unit, size, AdPosition::Top);

@@ -135,30 +135,37 @@ void AdmobManager::InitializeAds() {
 
 void AdmobManager::LoadInterstitialAd() {
     if (!network_) return;
-    const std::string unit = UnitId(&AdController::adMobInterstitialId, &AdController::adMobInterstitialTestId);
+    const std::string unit =
+        UnitId(&AdController::adMobInterstitialId, &AdController::adMobInterstitialTestId);
     if (_interstitialAd) DestroyInterstitialAd();
     Log::Info("Loading the interstitial ad.");
     Ref<AdmobManager> self(this);
-    network_->LoadInterstitial(unit, AdRequest{}, [self](std::shared_ptr<InterstitialAd> ad, std::optional<AdError> error) {
-        AdmobManager* m = self.get();
-        if (!m) return;
-        if (error) {
-            m->Post([msg = error->ToString()] { Log::Error("Interstitial ad failed to load an ad with error : " + msg); });
-            return;
-        }
-        if (!ad) {
-            m->Post([] { Log::Error("Unexpected error: Interstitial load event fired with null ad and null error."); });
-            return;
-        }
-        // The interstitial that answers last is the one kept.
-        if (m->_interstitialAd && m->_interstitialAd != ad) m->_interstitialAd->Destroy();
-        m->_interstitialAd = ad;
-        m->RegisterInterstitialEvents(ad);
-        m->Post([m] {
-            Log::Info("Interstitial ad loaded.");
-            m->LogInterstitialResponseInfo();
+    network_->LoadInterstitial(
+        unit, AdRequest{}, [self](std::shared_ptr<InterstitialAd> ad, std::optional<AdError> error) {
+            AdmobManager* m = self.get();
+            if (!m) return;
+            if (error) {
+                m->Post([msg = error->ToString()] {
+                    Log::Error("Interstitial ad failed to load an ad with error : " + msg);
+                });
+                return;
+            }
+            if (!ad) {
+                m->Post([] {
+                    Log::Error(
+                        "Unexpected error: Interstitial load event fired with null ad and null error.");
+                });
+                return;
+            }
+            // The interstitial that answers last is the one kept.
+            if (m->_interstitialAd && m->_interstitialAd != ad) m->_interstitialAd->Destroy();
+            m->_interstitialAd = ad;
+            m->RegisterInterstitialEvents(ad);
+            m->Post([m] {
+                Log::Info("Interstitial ad loaded.");
+                m->LogInterstitialResponseInfo();
+            });
         });
-    });
 }
 
 void AdmobManager::ShowInterstitialAd() {
@@ -224,25 +231,30 @@ void AdmobManager::LoadRewardAd() {
     if (_rewardedAd) DestroyRewardAd();
     Log::Info("Loading the rewarded ad.");
     Ref<AdmobManager> self(this);
-    network_->LoadRewarded(unit, AdRequest{}, [self](std::shared_ptr<RewardedAd> ad, std::optional<AdError> error) {
-        AdmobManager* m = self.get();
-        if (!m) return;
-        if (error) {
-            m->Post([msg = error->ToString()] { Log::Error("Rewarded ad failed to load an ad with error : " + msg); });
-            return;
-        }
-        if (!ad) {
-            m->Post([] { Log::Error("Unexpected error: Rewarded load event fired with null ad and null error."); });
-            return;
-        }
-        if (m->_rewardedAd && m->_rewardedAd != ad) m->_rewardedAd->Destroy();
-        m->_rewardedAd = ad;
-        m->RegisterRewardEvents(ad);
-        m->Post([m] {
-            Log::Info("Rewarded ad loaded.");
-            m->LogRewardResponseInfo();
+    network_->LoadRewarded(
+        unit, AdRequest{}, [self](std::shared_ptr<RewardedAd> ad, std::optional<AdError> error) {
+            AdmobManager* m = self.get();
+            if (!m) return;
+            if (error) {
+                m->Post([msg = error->ToString()] {
+                    Log::Error("Rewarded ad failed to load an ad with error : " + msg);
+                });
+                return;
+            }
+            if (!ad) {
+                m->Post([] {
+                    Log::Error("Unexpected error: Rewarded load event fired with null ad and null error.");
+                });
+                return;
+            }
+            if (m->_rewardedAd && m->_rewardedAd != ad) m->_rewardedAd->Destroy();
+            m->_rewardedAd = ad;
+            m->RegisterRewardEvents(ad);
+            m->Post([m] {
+                Log::Info("Rewarded ad loaded.");
+                m->LogRewardResponseInfo();
+            });
         });
-    });
 }
 
 void AdmobManager::ShowRewardAd() {
@@ -252,7 +264,8 @@ void AdmobManager::ShowRewardAd() {
         _rewardedAd->Show([self](AdReward reward) {
             if (AdmobManager* m = self.get())
                 m->Post([reward] {
-                    Log::Info("Rewarded ad granted a reward: " + std::to_string(reward.amount) + " " + reward.type);
+                    Log::Info("Rewarded ad granted a reward: " + std::to_string(reward.amount) + " " +
+                              reward.type);
                     if (CallBacksController* cb = CallBacksController::instance) cb->CallBackVideoWatched();
                 });
         });
@@ -319,7 +332,8 @@ void AdmobManager::LoadRewardedInterstitialAd() {
                 return;
             }
             if (!ad) {
-                Log::Error("Unexpected error: Rewarded interstitial load event fired with null ad and null error.");
+                Log::Error(
+                    "Unexpected error: Rewarded interstitial load event fired with null ad and null error.");
                 return;
             }
             m->_rewardedInterstitialAd = ad;
@@ -332,8 +346,8 @@ void AdmobManager::LoadRewardedInterstitialAd() {
 void AdmobManager::ShowRewardedInterstitialAd() {
     if (_rewardedInterstitialAd && _rewardedInterstitialAd->CanShowAd()) {
         _rewardedInterstitialAd->Show([](AdReward reward) {
-            Log::Info("Rewarded interstitial ad rewarded the user with " + std::to_string(reward.amount) + " " +
-                      reward.type);
+            Log::Info("Rewarded interstitial ad rewarded the user with " + std::to_string(reward.amount) +
+                      " " + reward.type);
         });
     } else {
         Log::Error("Rewarded interstitial ad is not ready yet.");
@@ -350,10 +364,13 @@ void AdmobManager::RegisterRewardedInterstitialEvents(const std::shared_ptr<Rewa
     ad->OnAdPaid += [](AdValue v) { Log::Info(Paid("Rewarded interstitial", v)); };
     ad->OnAdImpressionRecorded += [] { Log::Info("Rewarded interstitial ad recorded an impression."); };
     ad->OnAdClicked += [] { Log::Info("Rewarded interstitial ad was clicked."); };
-    ad->OnAdFullScreenContentOpened += [] { Log::Info("Rewarded interstitial ad full screen content opened."); };
-    ad->OnAdFullScreenContentClosed += [] { Log::Info("Rewarded interstitial ad full screen content closed."); };
+    ad->OnAdFullScreenContentOpened +=
+        [] { Log::Info("Rewarded interstitial ad full screen content opened."); };
+    ad->OnAdFullScreenContentClosed +=
+        [] { Log::Info("Rewarded interstitial ad full screen content closed."); };
     ad->OnAdFullScreenContentFailed += [](AdError e) {
-        Log::Error("Rewarded interstitial ad failed to open full screen content with error : " + e.ToString());
+        Log::Error("Rewarded interstitial ad failed to open full screen content with error : " +
+                   e.ToString());
     };
 }
 
@@ -365,14 +382,17 @@ void AdmobManager::LoadAppOpenAd() {
     const std::string unit = UnitId(&AdController::appOpenId, &AdController::appOpenTestId);
     if (_appOpenAd) DestroyAppOpenAd();
     Ref<AdmobManager> self(this);
-    network_->LoadAppOpen(unit, AdRequest{}, [self](std::shared_ptr<AppOpenAd> ad, std::optional<AdError> error) {
-        if (AdmobManager* m = self.get()) m->OnAppOpenAdLoaded(std::move(ad), std::move(error));
-    });
+    network_->LoadAppOpen(unit, AdRequest{},
+                          [self](std::shared_ptr<AppOpenAd> ad, std::optional<AdError> error) {
+                              if (AdmobManager* m = self.get())
+                                  m->OnAppOpenAdLoaded(std::move(ad), std::move(error));
+                          });
 }
 
 void AdmobManager::OnAppOpenAdLoaded(std::shared_ptr<AppOpenAd> ad, std::optional<AdError> error) {
     if (error || !ad) {
-        Log::Error("App open ad failed to load an ad with error : " + (error ? error->ToString() : std::string("none")));
+        Log::Error("App open ad failed to load an ad with error : " +
+                   (error ? error->ToString() : std::string("none")));
         return;
     }
     _appOpenAd = ad;
@@ -404,7 +424,8 @@ void AdmobManager::DestroyAppOpenAd() {
 }
 
 void AdmobManager::OnAppStateChanged(AppState state) {
-    Log::Info(std::string("App State changed to : ") + (state == AppState::Foreground ? "Foreground" : "Background"));
+    Log::Info(std::string("App State changed to : ") +
+              (state == AppState::Foreground ? "Foreground" : "Background"));
 }
 
 void AdmobManager::RegisterAppOpenEvents(const std::shared_ptr<AppOpenAd>& ad) {

@@ -124,7 +124,8 @@ private:
     void RequestConsent();
     // Hands work to the main thread's next frame; skipped if the manager is gone by then.
     void Post(std::function<void()> fn);
-    std::string UnitId(const std::string AdController::*production, const std::string AdController::*test) const;
+    std::string UnitId(const std::string AdController::*production,
+                       const std::string AdController::*test) const;
     void RegisterInterstitialEvents(const std::shared_ptr<InterstitialAd>& ad);
     void RegisterRewardEvents(const std::shared_ptr<RewardedAd>& ad);
     void RegisterRewardedInterstitialEvents(const std::shared_ptr<RewardedInterstitialAd>& ad);

@@ -26,12 +26,14 @@ void CallBacksController::CallBackVideoWatched() {
     switch (type) {
         case 1:
             // Stored before any screen shows the new balance.
-            PlayerPrefs::SetInt(PrefKeys::totalMoney, PlayerPrefs::GetInt(PrefKeys::totalMoney) + kCoinsReward);
+            PlayerPrefs::SetInt(PrefKeys::totalMoney,
+                                PlayerPrefs::GetInt(PrefKeys::totalMoney) + kCoinsReward);
             if (MarlowindLevelFailed* failed = MarlowindLevelFailed::instance) failed->UpdateCoins();
             RewardHooks::Run(RewardHooks::Hook::CoasterSelectionCoins);
             break;
         case 2:
-            if (MarlowindLevelComplete* complete = MarlowindLevelComplete::Instance) complete->OnSuccessFullReward();
+            if (MarlowindLevelComplete* complete = MarlowindLevelComplete::Instance)
+                complete->OnSuccessFullReward();
             break;
         case 3:
             RewardHooks::Run(RewardHooks::Hook::CoasterSelectionSecondCoaster);

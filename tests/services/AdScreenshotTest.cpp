@@ -31,7 +31,8 @@ protected:
     }
     void Frames(int n) { platform->engine().RunFrames(n); }
     PngImage Shot(const std::string& name) {
-        const auto dir = std::filesystem::path(::testing::TempDir()) / ("coaster_ads_" + std::to_string(getpid()));
+        const auto dir =
+            std::filesystem::path(::testing::TempDir()) / ("coaster_ads_" + std::to_string(getpid()));
         std::filesystem::create_directories(dir);
         const std::string path = (dir / name).string();
         EXPECT_TRUE(platform->renderer()->RequestScreenshot(path));

@@ -35,7 +35,8 @@ protected:
     }
 };
 
-class AdmobManagerBannerKinds : public AdmobManagerBannerTest, public ::testing::WithParamInterface<KindCase> {};
+class AdmobManagerBannerKinds : public AdmobManagerBannerTest,
+                                public ::testing::WithParamInterface<KindCase> {};
 
 TEST_P(AdmobManagerBannerKinds, FirstShowLoadsThenShowAndHideToggle) {
     const KindCase c = GetParam();
@@ -63,17 +64,15 @@ TEST_P(AdmobManagerBannerKinds, FirstShowLoadsThenShowAndHideToggle) {
     EXPECT_TRUE(Visible(view)) << "banners stay across scene loads";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, AdmobManagerBannerKinds,
-    ::testing::Values(
-        //       name         show                                hide                                view                                                x    y    w    h
-        KindCase{"Banner", &AdController::ShowBannerAd, &AdController::HideBannerAd,
-                 &Adsetup2023::AdmobManager::_bannerView, Rect(320, 620, 640, 100)},
-        KindCase{"Medium", &AdController::ShowMediumBannerAd, &AdController::HideMediumBannerAd,
-                 &Adsetup2023::AdmobManager::_mediumBannerView, Rect(0, 0, 600, 500)},
-        KindCase{"TopRight", &AdController::ShowTopRightBannerAd, &AdController::HideTopRightBannerAd,
-                 &Adsetup2023::AdmobManager::_topRightBannerView, Rect(640, 620, 640, 100)}),
+using M = Adsetup2023::AdmobManager;
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Kinds, AdmobManagerBannerKinds, ::testing::Values(
+    //       name        show                                  hide                                  view                      x    y    w    h
+    KindCase{"Banner",   &AdController::ShowBannerAd,         &AdController::HideBannerAd,         &M::_bannerView,         Rect(320, 620, 640, 100)},
+    KindCase{"Medium",   &AdController::ShowMediumBannerAd,   &AdController::HideMediumBannerAd,   &M::_mediumBannerView,   Rect(0,   0,   600, 500)},
+    KindCase{"TopRight", &AdController::ShowTopRightBannerAd, &AdController::HideTopRightBannerAd, &M::_topRightBannerView, Rect(640, 620, 640, 100)}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST_F(AdmobManagerBannerTest, DestroyForgetsTheViewAndTheNextShowMakesANewOne) {
     facade->ShowBannerAd();

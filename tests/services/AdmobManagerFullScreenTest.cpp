@@ -120,7 +120,8 @@ TEST_F(AdmobManagerFullScreenTest, WithNoFillShowsOnlyStartLoadsAndFailedLoadsAr
     EXPECT_FALSE(manager->isRewardLoaded());
     EXPECT_EQ(log.Count(LogLevel::Error, "failed to load"), 2);
 
-    const int inter = net->RequestCount(AdFormat::Interstitial), rewarded = net->RequestCount(AdFormat::Rewarded);
+    const int inter = net->RequestCount(AdFormat::Interstitial),
+              rewarded = net->RequestCount(AdFormat::Rewarded);
     Seconds(10.0f);
     EXPECT_EQ(net->RequestCount(AdFormat::Interstitial), inter) << "no retry on its own";
     EXPECT_EQ(net->RequestCount(AdFormat::Rewarded), rewarded);

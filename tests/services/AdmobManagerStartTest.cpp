@@ -1,9 +1,9 @@
 // The ad services from the first scene: one of each for the whole run, consent asked once, the SDK
 // initialised once with both full-screen ads loaded.
 #include "platform/core/Log.h"
+#include "platform/ui/UIFactory.h"
 #include "services/AdServicesFixture.h"
 #include "services/ShowConsentForm.h"
-#include "platform/ui/UIFactory.h"
 
 using Adsetup2023::AdmobManager;
 
@@ -72,7 +72,8 @@ TEST_F(AdmobManagerStartTest, FailedInitialisationLeavesRoomForAnotherAndStillLo
     StartAds();
     EXPECT_FALSE(AdmobManager::_isInitialized.has_value());
     EXPECT_EQ(log.Count(LogLevel::Error, "initialization failed"), 1);
-    EXPECT_EQ(net->RequestCount(AdFormat::Interstitial), 1) << "the loads are posted before the status is read";
+    EXPECT_EQ(net->RequestCount(AdFormat::Interstitial), 1)
+        << "the loads are posted before the status is read";
     EXPECT_EQ(net->RequestCount(AdFormat::Rewarded), 1);
 }
 

@@ -52,18 +52,18 @@ TEST_P(CallBacksControllerTest, PaysByTheFacadesRewardType) {
     EXPECT_EQ(facade->rewardType, c.rewardType) << "kept after the payment";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Types, CallBacksControllerTest,
-    ::testing::Values(
-        //         name                       type  screen           paid  coins hook  coaster hook
-        RewardCase{"CoinsOnLevelFailed", 1, "LevelFailed", 1000, 1, 0},
-        RewardCase{"CoinsAnywhere", 1, "Build", 1000, 1, 0},
-        RewardCase{"DoubleOnLevelComplete", 2, "LevelComplete", 1400, 0, 0},
-        RewardCase{"DoubleWithoutTheScreen", 2, "Build", 0, 0, 0},
-        RewardCase{"SecondCoaster", 3, "Build", 0, 0, 1},
-        RewardCase{"UnknownType", 7, "LevelComplete", 0, 0, 0},
-        RewardCase{"NothingAsked", 0, "LevelFailed", 0, 0, 0}),
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Types, CallBacksControllerTest, ::testing::Values(
+    //         name                     type  screen           paid  coins hook  coaster hook
+    RewardCase{"CoinsOnLevelFailed",     1,   "LevelFailed",   1000, 1,          0},
+    RewardCase{"CoinsAnywhere",          1,   "Build",         1000, 1,          0},
+    RewardCase{"DoubleOnLevelComplete",  2,   "LevelComplete", 1400, 0,          0},
+    RewardCase{"DoubleWithoutTheScreen", 2,   "Build",         0,    0,          0},
+    RewardCase{"SecondCoaster",          3,   "Build",         0,    0,          1},
+    RewardCase{"UnknownType",            7,   "LevelComplete", 0,    0,          0},
+    RewardCase{"NothingAsked",           0,   "LevelFailed",   0,    0,          0}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 class RewardPaymentTest : public AdServicesFixture {
 protected:

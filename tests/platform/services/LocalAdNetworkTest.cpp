@@ -4,11 +4,11 @@
 #include <optional>
 #include <thread>
 
+#include "platform/services/AdNetworkFixture.h"
 #include "platform/services/ads/LocalAdObjects.h"
 #include "platform/services/ads/LocalFullScreenAdView.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "platform/services/AdNetworkFixture.h"
 
 namespace {
 
@@ -156,19 +156,20 @@ TEST_P(LocalAdNetworkFill, FillRateDecidesBetweenAnAdAndNoFill) {
     EXPECT_EQ(net->RequestCount(c.format), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, LocalAdNetworkFill,
-                         ::testing::Values(
-                             //        format                         fill  ad
-                             FillCase{AdFormat::Interstitial, 1.0f, true},
-                             FillCase{AdFormat::Interstitial, 0.0f, false},
-                             FillCase{AdFormat::Rewarded, 1.0f, true},
-                             FillCase{AdFormat::Rewarded, 0.0f, false},
-                             FillCase{AdFormat::RewardedInterstitial, 1.0f, true},
-                             FillCase{AdFormat::RewardedInterstitial, 0.0f, false},
-                             FillCase{AdFormat::AppOpen, 1.0f, true},
-                             FillCase{AdFormat::AppOpen, 0.0f, false},
-                             FillCase{AdFormat::Banner, 1.0f, true},
-                             FillCase{AdFormat::Banner, 0.0f, false}));
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Formats, LocalAdNetworkFill, ::testing::Values(
+    //       format                          fill  ad
+    FillCase{AdFormat::Interstitial,         1.0f, true},
+    FillCase{AdFormat::Interstitial,         0.0f, false},
+    FillCase{AdFormat::Rewarded,             1.0f, true},
+    FillCase{AdFormat::Rewarded,             0.0f, false},
+    FillCase{AdFormat::RewardedInterstitial, 1.0f, true},
+    FillCase{AdFormat::RewardedInterstitial, 0.0f, false},
+    FillCase{AdFormat::AppOpen,              1.0f, true},
+    FillCase{AdFormat::AppOpen,              0.0f, false},
+    FillCase{AdFormat::Banner,               1.0f, true},
+    FillCase{AdFormat::Banner,               0.0f, false}));
+// clang-format on
 
 TEST_F(LocalAdNetworkTest, InjectedErrorsHitOnlyTheirFormatAndAnEmptyUnitIsRefused) {
     net->SetRaiseAdEventsOnMainThread(true);
@@ -218,7 +219,8 @@ TEST_F(LocalAdNetworkTest, InitializationReportsItsAdaptersOrNothingWhenItFails)
     ASSERT_GE(RunUntil([&] { return answer.has_value(); }), 0);
     ASSERT_TRUE(answer->has_value());
     ASSERT_FALSE((*answer)->adapters.empty());
-    for (const auto& [name, status] : (*answer)->adapters) EXPECT_EQ(status.state, AdapterStatus::State::Ready) << name;
+    for (const auto& [name, status] : (*answer)->adapters)
+        EXPECT_EQ(status.state, AdapterStatus::State::Ready) << name;
 
     net->settings.failInitialization = true;
     answer.reset();
@@ -396,18 +398,18 @@ TEST_P(LocalAdNetworkBanner, DrawsAtItsSizeAndPlace) {
     EXPECT_EQ(badge->GetComponentInChildren<Text>()->text, "Test Ad");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    SizesAndPlaces, LocalAdNetworkBanner,
-    ::testing::Values(
-        //         name                size                                     position                 x     y     w     h
-        BannerCase{"StandardTop", AdSize::Banner(), AdPosition::Top, Rect(320, 620, 640, 100)},
-        BannerCase{"MediumBottomLeft", AdSize::MediumRectangle(), AdPosition::BottomLeft, Rect(0, 0, 600, 500)},
-        BannerCase{"StandardTopRight", AdSize::Banner(), AdPosition::TopRight, Rect(640, 620, 640, 100)},
-        BannerCase{"StandardBottom", AdSize::Banner(), AdPosition::Bottom, Rect(320, 0, 640, 100)},
-        // 15 % of a 360 dp tall landscape screen is 54 dp.
-        BannerCase{"AdaptiveFullWidthTop", AdSize::AnchoredAdaptive(ScreenOrientation::Landscape, AdSize::kFullWidth),
-                   AdPosition::Top, Rect(0, 612, 1280, 108)}),
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(SizesAndPlaces, LocalAdNetworkBanner, ::testing::Values(
+    //         name                    size                       position                     x    y    w     h
+    BannerCase{"StandardTop",          AdSize::Banner(),          AdPosition::Top,        Rect(320, 620, 640,  100)},
+    BannerCase{"MediumBottomLeft",     AdSize::MediumRectangle(), AdPosition::BottomLeft, Rect(0,   0,   600,  500)},
+    BannerCase{"StandardTopRight",     AdSize::Banner(),          AdPosition::TopRight,   Rect(640, 620, 640,  100)},
+    BannerCase{"StandardBottom",       AdSize::Banner(),          AdPosition::Bottom,     Rect(320, 0,   640,  100)},
+    // 15 % of a 360 dp tall landscape screen is 54 dp.
+    BannerCase{"AdaptiveFullWidthTop", AdSize::AnchoredAdaptive(ScreenOrientation::Landscape, AdSize::kFullWidth),
+                                                                  AdPosition::Top,        Rect(0,   612, 1280, 108)}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST_F(LocalAdNetworkTest, AdaptiveHeightStaysBetweenFiftyAndNinetyDp) {
     Screen::width = 1280;

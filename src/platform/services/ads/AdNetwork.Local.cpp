@@ -31,7 +31,8 @@ public:
     void Update(const ConsentRequestParameters& request, ConsentCallback onComplete) override {
         std::optional<FormError> error = std::exchange(injectedUpdateError, std::nullopt);
         DebugGeography where = net_.settings.region;
-        if (const auto& debug = request.debugSettings; debug && debug->debugGeography != DebugGeography::Disabled) {
+        if (const auto& debug = request.debugSettings;
+            debug && debug->debugGeography != DebugGeography::Disabled) {
             const auto& ids = debug->testDeviceHashedIds;
             if (std::find(ids.begin(), ids.end(), net_.settings.deviceHashedId) != ids.end())
                 where = debug->debugGeography;
@@ -85,7 +86,8 @@ private:
     void Apply(DebugGeography where) {
         if (where == DebugGeography::EEA) {
             privacy_ = PrivacyOptionsRequirementStatus::Required;
-            status_ = PlayerPrefs::GetInt(kConsentChoiceKey) != 0 ? ConsentStatus::Obtained : ConsentStatus::Required;
+            status_ = PlayerPrefs::GetInt(kConsentChoiceKey) != 0 ? ConsentStatus::Obtained
+                                                                  : ConsentStatus::Required;
         } else {
             privacy_ = PrivacyOptionsRequirementStatus::NotRequired;
             status_ = ConsentStatus::NotRequired;
@@ -94,7 +96,8 @@ private:
     std::optional<FormError> Refuse(bool privacyOptions) {
         if (auto e = std::exchange(injectedFormError, std::nullopt)) return e;
         if (form_) return FormError{3, "A consent form is already showing."};
-        if (status_ == ConsentStatus::Unknown) return FormError{1, "Consent information has not been updated."};
+        if (status_ == ConsentStatus::Unknown)
+            return FormError{1, "Consent information has not been updated."};
         if (privacyOptions && privacy_ != PrivacyOptionsRequirementStatus::Required)
             return FormError{2, "Privacy options are not required."};
         return std::nullopt;
@@ -173,8 +176,8 @@ void LocalAdNetwork::FailNextConsentForm(FormError error) {
 // ---------------------------------------------------------------------------------------------------
 // The worker
 
-void LocalAdNetwork::Enqueue(std::function<void(const Decision&, int64_t)> answer, std::optional<AdError> forced,
-                             float fillRate) {
+void LocalAdNetwork::Enqueue(std::function<void(const Decision&, int64_t)> answer,
+                             std::optional<AdError> forced, float fillRate) {
     Job job;
     job.answer = std::move(answer);
     job.forced = std::move(forced);
@@ -269,8 +272,8 @@ void LocalAdNetwork::Record(AdFormat format, const std::string& unitId, const Ad
 }
 
 int LocalAdNetwork::RequestCount(AdFormat format) const {
-    return static_cast<int>(
-        std::count_if(requests_.begin(), requests_.end(), [&](const AdRequestRecord& r) { return r.format == format; }));
+    return static_cast<int>(std::count_if(requests_.begin(), requests_.end(),
+                                          [&](const AdRequestRecord& r) { return r.format == format; }));
 }
 
 std::optional<AdError> LocalAdNetwork::Validate(const std::string& unitId) const {
@@ -321,7 +324,8 @@ void LocalAdNetwork::Initialize(InitializationCallback onComplete) {
             std::optional<InitializationStatus> status;
             if (!fail) {
                 status.emplace();
-                status->adapters["LocalAdNetwork"] = {AdapterStatus::State::Ready, "Serving local creatives", 0};
+                status->adapters["LocalAdNetwork"] = {AdapterStatus::State::Ready, "Serving local creatives",
+                                                      0};
                 status->adapters["LocalMediationAdapter"] = {AdapterStatus::State::Ready, "Ready", 0};
             }
             Deliver(postAt, [onComplete, status] {
@@ -366,13 +370,14 @@ void LocalAdNetwork::LoadInterstitial(const std::string& unitId, const AdRequest
 
 void LocalAdNetwork::LoadRewarded(const std::string& unitId, const AdRequest& request,
                                   AdLoadCallback<RewardedAd> onLoaded) {
-    LoadFullScreen<LocalRewarded>(AdFormat::Rewarded, unitId, request, std::move(onLoaded), settings.rewardedSeconds);
+    LoadFullScreen<LocalRewarded>(AdFormat::Rewarded, unitId, request, std::move(onLoaded),
+                                  settings.rewardedSeconds);
 }
 
 void LocalAdNetwork::LoadRewardedInterstitial(const std::string& unitId, const AdRequest& request,
                                               AdLoadCallback<RewardedInterstitialAd> onLoaded) {
-    LoadFullScreen<LocalRewardedInterstitial>(AdFormat::RewardedInterstitial, unitId, request, std::move(onLoaded),
-                                              settings.rewardedInterstitialSeconds);
+    LoadFullScreen<LocalRewardedInterstitial>(AdFormat::RewardedInterstitial, unitId, request,
+                                              std::move(onLoaded), settings.rewardedInterstitialSeconds);
 }
 
 void LocalAdNetwork::LoadAppOpen(const std::string& unitId, const AdRequest& request,
@@ -397,8 +402,8 @@ void LocalAdNetwork::CloseFullScreen() {
     if (LocalFullScreenAdView* v = showing_.get()) v->Close();
 }
 
-void LocalAdNetwork::Internal_Show(const std::shared_ptr<FullScreenAd>& ad, std::function<void(AdReward)> onReward,
-                                   AdReward reward) {
+void LocalAdNetwork::Internal_Show(const std::shared_ptr<FullScreenAd>& ad,
+                                   std::function<void(AdReward)> onReward, AdReward reward) {
     auto* state = dynamic_cast<LocalFullScreenState*>(ad.get());
     std::optional<AdError> error;
     if (!state)
@@ -455,22 +460,24 @@ std::vector<std::shared_ptr<BannerView>> LocalAdNetwork::banners() const {
     return out;
 }
 
-void LocalAdNetwork::Internal_LoadBanner(const std::shared_ptr<LocalBannerView>& view, const AdRequest& request) {
+void LocalAdNetwork::Internal_LoadBanner(const std::shared_ptr<LocalBannerView>& view,
+                                         const AdRequest& request) {
     const bool test = IsTestUnit(view->unitId());
     std::weak_ptr<LocalBannerView> weak = view;
-    Submit(AdFormat::Banner, view->unitId(), request, [this, weak, request, test](const Decision& d, int64_t postAt) {
-        ResponseInfo info = MakeInfo(d.responseId, AdFormat::Banner, test);
-        // Views are engine objects: they are filled on the main thread whatever the event setting.
-        executor_.PostAt(postAt, [weak, d, info, request, test] {
-            auto v = weak.lock();
-            if (!v || v->destroyed()) return;
-            if (!d.filled) {
-                v->OnBannerAdLoadFailed.Invoke(d.error);
-                return;
-            }
-            v->Internal_Fill(info, request, test);
-        });
-    });
+    Submit(AdFormat::Banner, view->unitId(), request,
+           [this, weak, request, test](const Decision& d, int64_t postAt) {
+               ResponseInfo info = MakeInfo(d.responseId, AdFormat::Banner, test);
+               // Views are engine objects: they are filled on the main thread whatever the event setting.
+               executor_.PostAt(postAt, [weak, d, info, request, test] {
+                   auto v = weak.lock();
+                   if (!v || v->destroyed()) return;
+                   if (!d.filled) {
+                       v->OnBannerAdLoadFailed.Invoke(d.error);
+                       return;
+                   }
+                   v->Internal_Fill(info, request, test);
+               });
+           });
 }
 
 Canvas* LocalAdNetwork::Internal_Canvas(int layer) {

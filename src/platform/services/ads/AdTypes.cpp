@@ -63,6 +63,7 @@ AdSize AdSize::AnchoredAdaptive(ScreenOrientation orientation, int widthDp) {
 }
 
 AdSize AdSize::CurrentOrientationAnchoredAdaptive(int widthDp) {
-    const auto o = Screen::width >= Screen::height ? ScreenOrientation::Landscape : ScreenOrientation::Portrait;
+    const auto o =
+        Screen::width >= Screen::height ? ScreenOrientation::Landscape : ScreenOrientation::Portrait;
     return AnchoredAdaptive(o, widthDp);
 }

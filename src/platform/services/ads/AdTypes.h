@@ -19,7 +19,7 @@ enum class AdErrorCode {
     InvalidRequest = 1,  // empty or unknown ad unit identifier
     NetworkError = 2,
     NoFill = 3,
-    AdAlreadyUsed = 4,   // a full-screen ad is shown once
+    AdAlreadyUsed = 4,  // a full-screen ad is shown once
     AdNotReady = 5,
     AnotherAdShowing = 6,
     AdExpired = 7,
@@ -83,8 +83,8 @@ struct AdSize {
     enum class Kind { Fixed, AnchoredAdaptive };
     static constexpr int kFullWidth = -1;  // width of the whole screen
 
-    int width = 320;   // dp, or kFullWidth
-    int height = 50;   // dp; for adaptive sizes, the height picked for the screen at creation
+    int width = 320;  // dp, or kFullWidth
+    int height = 50;  // dp; for adaptive sizes, the height picked for the screen at creation
     Kind kind = Kind::Fixed;
 
     static AdSize Banner() { return {320, 50, Kind::Fixed}; }

@@ -7,9 +7,9 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <functional>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -36,10 +36,10 @@ struct LocalAdNetworkSettings {
     uint64_t seed = 1;             // fill decisions
     float pixelsPerDp = 0.0f;      // screen pixels per dp; 0: the shorter screen side over 360, at least 1
 
-    float interstitialSeconds = 5.0f;          // s of real time before its close control appears
-    float rewardedSeconds = 15.0f;             // s of real time to watch before the reward is granted
+    float interstitialSeconds = 5.0f;           // s of real time before its close control appears
+    float rewardedSeconds = 15.0f;              // s of real time to watch before the reward is granted
     float rewardedInterstitialSeconds = 10.0f;  // likewise
-    double fullScreenExpirySeconds = 3600.0;   // s of real time a loaded full-screen ad stays usable
+    double fullScreenExpirySeconds = 3600.0;    // s of real time a loaded full-screen ad stays usable
     // A full-screen ad covers the app the way another activity does: the app is paused while it shows
     // and resumed when it closes.
     bool pauseAppWhileFullScreen = true;
@@ -191,5 +191,5 @@ private:
     std::vector<int64_t> runningDue_;  // due frames of jobs taken but not finished
     uint64_t nextResponseId_ = 1;
     uint64_t generation_ = 0;  // bumps with every new job, so a waiting worker looks again
-    std::jthread worker_;  // last: stops and joins before the state above goes
+    std::jthread worker_;      // last: stops and joins before the state above goes
 };

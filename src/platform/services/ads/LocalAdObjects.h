@@ -67,8 +67,8 @@ public:
 
 class LocalBannerView final : public BannerView, public std::enable_shared_from_this<LocalBannerView> {
 public:
-    LocalBannerView(std::weak_ptr<LocalAdNetwork> network, std::string unitId, AdSize size, AdPosition position,
-                    int serial);
+    LocalBannerView(std::weak_ptr<LocalAdNetwork> network, std::string unitId, AdSize size,
+                    AdPosition position, int serial);
     ~LocalBannerView() override;
 
     void LoadAd(const AdRequest& request) override;

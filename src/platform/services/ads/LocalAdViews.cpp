@@ -68,8 +68,9 @@ const char* FullScreenLabel(AdFormat f) {
     }
 }
 
-Text* Label(const std::string& name, Transform* parent, const std::string& text, int size, const Vector2& anchor,
-            const Vector2& pos, const Vector2& box, const Color& colour = Color::white, bool bold = false) {
+Text* Label(const std::string& name, Transform* parent, const std::string& text, int size,
+            const Vector2& anchor, const Vector2& pos, const Vector2& box, const Color& colour = Color::white,
+            bool bold = false) {
     Text* t = UIFactory::CreateText(name, parent, text, size, anchor, pos, box);
     t->color = colour;
     t->bold = bold;
@@ -94,7 +95,8 @@ GameObject* LocalAdViews::BuildBanner(LocalAdNetwork& network, LocalBannerView& 
     const bool fullWidth = view.size().width == AdSize::kFullWidth;
     const float w = fullWidth ? 0.0f : static_cast<float>(view.size().width);
 
-    GameObject* root = GameObject::Create("AdBannerView#" + std::to_string(view.serial()), canvas->transform());
+    GameObject* root =
+        GameObject::Create("AdBannerView#" + std::to_string(view.serial()), canvas->transform());
     auto* rt = root->AddComponent<RectTransform>();
     rt->anchorMin = fullWidth ? Vector2(0, anchor.y) : anchor;
     rt->anchorMax = fullWidth ? Vector2(1, anchor.y) : anchor;
@@ -119,16 +121,18 @@ GameObject* LocalAdViews::BuildBanner(LocalAdNetwork& network, LocalBannerView& 
     panel->raycastTarget = false;
     Transform* p = panel->transform();
     const bool tall = h >= 150;
-    const std::string sizeText = fullWidth ? "adaptive full width x " + std::to_string(static_cast<int>(h))
-                                           : std::to_string(view.size().width) + " x " + std::to_string(static_cast<int>(h));
+    const std::string sizeText =
+        fullWidth ? "adaptive full width x " + std::to_string(static_cast<int>(h))
+                  : std::to_string(view.size().width) + " x " + std::to_string(static_cast<int>(h));
     if (tall) {
         Label("AdHeadline", p, "Test Ad", 40, {0.5f, 0.5f}, {0, h * 0.18f}, {280, 56}, Color::white, true);
-        Label("AdLine", p, sizeText + "  " + AdPositionName(view.position()), 16, {0.5f, 0.5f}, {0, -h * 0.05f},
-              {280, 24});
-        Image* cta = UIFactory::CreateImage("AdCallToAction", p, {0.5f, 0.0f}, {0, 34}, {150, 36}, Color::white);
+        Label("AdLine", p, sizeText + "  " + AdPositionName(view.position()), 16, {0.5f, 0.5f},
+              {0, -h * 0.05f}, {280, 24});
+        Image* cta =
+            UIFactory::CreateImage("AdCallToAction", p, {0.5f, 0.0f}, {0, 34}, {150, 36}, Color::white);
         cta->raycastTarget = false;
-        Label("Text", cta->transform(), "Learn more", 16, {0.5f, 0.5f}, Vector2::zero, {150, 36}, BannerColour(view),
-              true);
+        Label("Text", cta->transform(), "Learn more", 16, {0.5f, 0.5f}, Vector2::zero, {150, 36},
+              BannerColour(view), true);
     } else {
         Label("AdHeadline", p, "Test Ad", 20, {0.5f, 0.5f}, {0, h * 0.14f}, {300, 26}, Color::white, true);
         Label("AdLine", p, sizeText + " banner  " + AdPositionName(view.position()), 11, {0.5f, 0.5f},
@@ -139,9 +143,9 @@ GameObject* LocalAdViews::BuildBanner(LocalAdNetwork& network, LocalBannerView& 
     if (view.collapsible() && view.expanded()) {
         // The collapse control sits on the edge away from the anchored side.
         const bool atBottom = anchor.y < 0.5f;
-        Button* collapse = UIFactory::CreateButton("AdCollapseButton", root->transform(), {1.0f, atBottom ? 1.0f : 0.0f},
-                                                   {-20, atBottom ? 14.0f : -14.0f}, {36, 28}, Color::FromHex(0x1B1B1E),
-                                                   atBottom ? "v" : "^");
+        Button* collapse = UIFactory::CreateButton(
+            "AdCollapseButton", root->transform(), {1.0f, atBottom ? 1.0f : 0.0f},
+            {-20, atBottom ? 14.0f : -14.0f}, {36, 28}, Color::FromHex(0x1B1B1E), atBottom ? "v" : "^");
         if (Text* t = collapse->GetComponentInChildren<Text>()) t->color = Color::white;
         collapse->onClick.AddPersistentListener([weak] {
             if (auto v = weak.lock()) v->Internal_Collapse();
@@ -150,9 +154,11 @@ GameObject* LocalAdViews::BuildBanner(LocalAdNetwork& network, LocalBannerView& 
     return root;
 }
 
-LocalFullScreenAdView* LocalAdViews::BuildFullScreen(LocalAdNetwork& network, const std::shared_ptr<FullScreenAd>& ad,
+LocalFullScreenAdView* LocalAdViews::BuildFullScreen(LocalAdNetwork& network,
+                                                     const std::shared_ptr<FullScreenAd>& ad,
                                                      const LocalFullScreenState& state,
-                                                     std::function<void(AdReward)> onReward, AdReward reward) {
+                                                     std::function<void(AdReward)> onReward,
+                                                     AdReward reward) {
     Canvas* canvas = network.Internal_Canvas(LocalAdNetwork::kFullScreenLayer);
     const AdFormat format = ad->format();
     const bool pays = format == AdFormat::Rewarded || format == AdFormat::RewardedInterstitial;
@@ -162,8 +168,8 @@ LocalFullScreenAdView* LocalAdViews::BuildFullScreen(LocalAdNetwork& network, co
     auto* backdrop = root->AddComponent<Image>();  // takes every tap the creative does not
     backdrop->color = Color(0.02f, 0.02f, 0.03f, 0.94f);
 
-    Image* creative = UIFactory::CreateImage("AdCreative", root->transform(), {0.5f, 0.5f}, Vector2::zero, {10, 10},
-                                             FullScreenColour(format));
+    Image* creative = UIFactory::CreateImage("AdCreative", root->transform(), {0.5f, 0.5f}, Vector2::zero,
+                                             {10, 10}, FullScreenColour(format));
     creative->rectTransform()->Stretch(28, 28, 28, 28);
     auto* click = creative->gameObject()->AddComponent<Button>();
     click->targetGraphic = creative;
@@ -178,12 +184,14 @@ LocalFullScreenAdView* LocalAdViews::BuildFullScreen(LocalAdNetwork& network, co
     Label("AdHeadline", c, "Test Ad", 64, {0.5f, 0.5f}, {0, 60}, {600, 90}, Color::white, true);
     Label("AdFormat", c, FullScreenLabel(format), 28, {0.5f, 0.5f}, {0, -4}, {600, 40}, Color(1, 1, 1, 0.9f));
     Label("AdNote", c,
-          pays ? "Watch to the end to earn the reward" : format == AdFormat::AppOpen ? "Welcome back" : "Sponsored",
+          pays                          ? "Watch to the end to earn the reward"
+          : format == AdFormat::AppOpen ? "Welcome back"
+                                        : "Sponsored",
           18, {0.5f, 0.5f}, {0, -44}, {600, 28}, Color(1, 1, 1, 0.75f));
     Badge(c, state.testUnit, 1.6f);
 
-    Image* barBack = UIFactory::CreateImage("AdProgressBack", c, {0.5f, 0.0f}, {0, 24}, {420, 10},
-                                            Color(0, 0, 0, 0.35f));
+    Image* barBack =
+        UIFactory::CreateImage("AdProgressBack", c, {0.5f, 0.0f}, {0, 24}, {420, 10}, Color(0, 0, 0, 0.35f));
     barBack->raycastTarget = false;
     Image* bar = UIFactory::CreateImage("AdProgress", c, {0.5f, 0.0f}, {0, 24}, {420, 10}, Color::white);
     bar->type = Image::Type::Filled;
@@ -191,7 +199,8 @@ LocalFullScreenAdView* LocalAdViews::BuildFullScreen(LocalAdNetwork& network, co
     bar->SetFillAmount(0);
     bar->raycastTarget = false;
 
-    Text* countdown = Label("AdCountdown", c, "", 20, {1.0f, 1.0f}, {-170, -24}, {220, 30}, Color::white, true);
+    Text* countdown =
+        Label("AdCountdown", c, "", 20, {1.0f, 1.0f}, {-170, -24}, {220, 30}, Color::white, true);
     countdown->alignment = TextAnchor::MiddleRight;
 
     Button* close = UIFactory::CreateButton("AdCloseButton", c, {1.0f, 1.0f}, {-26, -26}, {40, 40},
@@ -223,16 +232,17 @@ GameObject* LocalAdViews::BuildConsentForm(LocalAdNetwork& network, bool privacy
     root->AddComponent<RectTransform>()->Stretch();
     root->AddComponent<Image>()->color = Color(0, 0, 0, 0.6f);
 
-    Image* panel = UIFactory::CreateImage("ConsentPanel", root->transform(), {0.5f, 0.5f}, Vector2::zero, {500, 290},
-                                          Color::FromHex(0xF8F9FA));
+    Image* panel = UIFactory::CreateImage("ConsentPanel", root->transform(), {0.5f, 0.5f}, Vector2::zero,
+                                          {500, 290}, Color::FromHex(0xF8F9FA));
     Transform* p = panel->transform();
     Label("ConsentTitle", p, privacyOptions ? "Privacy options" : "Coaster Drive asks for your consent", 22,
           {0.5f, 1.0f}, {0, -34}, {460, 34}, Color::FromHex(0x1D3557), true);
-    Text* body = Label("ConsentBody", p,
-                       "We and our partners store and read information on your device to show you personalised "
-                       "ads, measure them and improve our services. You can change your choice at any time in "
-                       "the privacy options.",
-                       15, {0.5f, 0.5f}, {0, 16}, {450, 120}, Color::FromHex(0x343A40));
+    Text* body =
+        Label("ConsentBody", p,
+              "We and our partners store and read information on your device to show you personalised "
+              "ads, measure them and improve our services. You can change your choice at any time in "
+              "the privacy options.",
+              15, {0.5f, 0.5f}, {0, 16}, {450, 120}, Color::FromHex(0x343A40));
     body->alignment = TextAnchor::MiddleCenter;
 
     std::weak_ptr<LocalAdNetwork> weak = network.weak_from_this();

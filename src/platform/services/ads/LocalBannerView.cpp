@@ -17,7 +17,11 @@ void Retire(GameObject* go) {
 
 LocalBannerView::LocalBannerView(std::weak_ptr<LocalAdNetwork> network, std::string unitId, AdSize size,
                                  AdPosition position, int serial)
-    : network_(std::move(network)), unitId_(std::move(unitId)), size_(size), position_(position), serial_(serial) {}
+    : network_(std::move(network)),
+      unitId_(std::move(unitId)),
+      size_(size),
+      position_(position),
+      serial_(serial) {}
 
 LocalBannerView::~LocalBannerView() {
     // The creative is an engine object: it goes with its view, at the end of the frame.

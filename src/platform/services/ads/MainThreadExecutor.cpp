@@ -20,8 +20,8 @@ int MainThreadExecutor::Pump() {
     std::vector<Item> due;
     {
         std::lock_guard lock(mutex_);
-        auto split = std::stable_partition(items_.begin(), items_.end(),
-                                           [now](const Item& i) { return i.due > now; });
+        auto split =
+            std::stable_partition(items_.begin(), items_.end(), [now](const Item& i) { return i.due > now; });
         due.assign(std::make_move_iterator(split), std::make_move_iterator(items_.end()));
         items_.erase(split, items_.end());
     }
