@@ -236,3 +236,26 @@ TEST_F(AdmobManagerAppOpenTest, ResumeDuringARewardedVideoShowsNothing) {
     ASSERT_TRUE(net->IsShowingFullScreen());
     EXPECT_EQ(net->showingFullScreen()->format(), AdFormat::Rewarded);
 }
+
+TEST_F(AdmobManagerFullScreenTest, RewardedInterstitialOnlyLogsItsRewardAndIsNotReloaded) {
+    LogCapture log;
+    facade->ShowRewardedInterstitialAd();
+    EXPECT_EQ(log.Count(LogLevel::Error, "Rewarded interstitial ad is not ready yet."), 1);
+    facade->LoadRewardedInterstitialAd();
+    Frames(kLatency + 1);
+    ASSERT_TRUE(manager->_rewardedInterstitialAd);
+    facade->rewardType = 1;
+    facade->ShowRewardedInterstitialAd();
+    ASSERT_TRUE(net->IsShowingFullScreen());
+    EXPECT_EQ(net->showingFullScreen()->format(), AdFormat::RewardedInterstitial);
+    net->settings.rewardedInterstitialSeconds = 10.0f;
+    Seconds(10.5f);
+    EXPECT_EQ(log.Count(LogLevel::Info, "Rewarded interstitial ad rewarded the user"), 1);
+    EXPECT_EQ(coins(), 0) << "it pays nothing in the game";
+    const int loads = net->RequestCount(AdFormat::RewardedInterstitial);
+    ASSERT_TRUE(input().Tap("AdCloseButton"));
+    Seconds(6.0f);
+    EXPECT_EQ(net->RequestCount(AdFormat::RewardedInterstitial), loads);
+    EXPECT_FALSE(manager->isRewardAdIsShowing);
+    EXPECT_FALSE(manager->isInterstitialIsShowing);
+}

@@ -161,10 +161,6 @@ void LocalAdNetwork::AnswerConsentForm(bool consent) {
     consent_->Answer(consent);
 }
 
-void LocalAdNetwork::Internal_ConsentAnswered(bool consent) {
-    consent_->Answer(consent);
-}
-
 void LocalAdNetwork::FailNextConsentUpdate(FormError error) {
     consent_->injectedUpdateError = std::move(error);
 }

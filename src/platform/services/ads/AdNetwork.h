@@ -2,6 +2,8 @@
 // The advertising SDK boundary: initialisation, ad loads, banner views, the consent component and the
 // main-thread executor. The game's ad manager is its only caller. AdNetwork::Get() is the running
 // engine's network (the local one, AdNetwork.Local.cpp), or none before an engine with ads exists.
+// Call it from the main thread only; answers that arrive on the worker must be posted to mainThread()
+// before they call back into the network or touch engine objects.
 #include <functional>
 #include <memory>
 #include <optional>

@@ -24,7 +24,6 @@ class Canvas;
 class GameObject;
 class LocalBannerView;
 class LocalFullScreenAdView;
-class LocalConsentFormView;
 
 struct LocalAdNetworkSettings {
     float fillRate = 1.0f;  // share of ad requests that get an ad, 0..1
@@ -123,9 +122,7 @@ public:
                        AdReward reward);
     void Internal_LoadBanner(const std::shared_ptr<LocalBannerView>& view, const AdRequest& request);
     void Internal_FullScreenClosed(LocalFullScreenAdView* view);
-    void Internal_ConsentAnswered(bool consent);
     Canvas* Internal_Canvas(int layer);
-    bool Internal_InFrames() const { return settings.latencyInFrames; }
     double Internal_Now() const { return Now(); }
 
     // Canvas layers above the game's UI.

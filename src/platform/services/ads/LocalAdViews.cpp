@@ -247,7 +247,7 @@ GameObject* LocalAdViews::BuildConsentForm(LocalAdNetwork& network, bool privacy
 
     std::weak_ptr<LocalAdNetwork> weak = network.weak_from_this();
     auto answer = [weak](bool consent) {
-        if (auto n = weak.lock()) n->Internal_ConsentAnswered(consent);
+        if (auto n = weak.lock()) n->AnswerConsentForm(consent);
     };
     Button* accept = UIFactory::CreateButton("ConsentAccept", p, {0.5f, 0.0f}, {110, 44}, {200, 48},
                                              Color::FromHex(0x1A73E8), "Consent");
