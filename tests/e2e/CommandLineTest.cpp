@@ -33,7 +33,8 @@ TEST(CommandLine, HeadlessRunsFramesAndExitsCleanly) {
 
 TEST(CommandLine, AdsWithNoFillStillRunCleanly) {
     auto dir = TempDataDir("nofill");
-    auto r = RunProcess({COASTER_BINARY, "--headless", "--frames", "120", "--ads-fill", "0", "--data-dir", dir});
+    auto r =
+        RunProcess({COASTER_BINARY, "--headless", "--frames", "120", "--ads-fill", "0", "--data-dir", dir});
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("No fill."), std::string::npos) << "the first scene's ad loads go unfilled";
     std::filesystem::remove_all(dir);
@@ -69,8 +70,9 @@ TEST(CommandLine, AutoplayRejectsBadArgumentsWithExitCodeTwo) {
         std::vector<std::string> args;
         const char* says;
     };
-    for (const Case& c : {Case{{"--theme", "4", "--level", "1"}, "--theme"}, Case{{"--level", "0"}, "--level"},
-                          Case{{"--level", "1,11"}, "--level"}, Case{{"--policy", "reckless"}, "policy"}}) {
+    for (const Case& c :
+         {Case{{"--theme", "4", "--level", "1"}, "--theme"}, Case{{"--level", "0"}, "--level"},
+          Case{{"--level", "1,11"}, "--level"}, Case{{"--policy", "reckless"}, "policy"}}) {
         std::vector<std::string> args = {COASTER_BINARY, "--headless", "--autoplay", "--data-dir", dir};
         args.insert(args.end(), c.args.begin(), c.args.end());
         auto r = RunProcess(args);

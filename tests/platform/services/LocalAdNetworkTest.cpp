@@ -499,3 +499,16 @@ TEST_F(LocalAdNetworkTest, BannerThatGetsNoFillDrawsNothing) {
     EXPECT_EQ(failed->code, AdErrorCode::NoFill);
     EXPECT_EQ(GameObject::Find("AdBannerView#1"), nullptr);
 }
+
+TEST_F(LocalAdNetworkTest, RealTimeLatencyAnswersThroughTheNextFrameAfterTheWorker) {
+    // Windowed runs wait real time on the worker; with no latency the answer comes within a few frames.
+    net->settings.latencyInFrames = false;
+    net->settings.latencySeconds = 0.0f;
+    net->SetRaiseAdEventsOnMainThread(true);
+    LoadResult<InterstitialAd> r;
+    net->LoadInterstitial(kUnit, {}, Into(r));
+    EXPECT_FALSE(r.arrived) << "never in the calling frame";
+    ASSERT_GE(RunUntil([&] { return r.arrived; }, 100000), 1);
+    EXPECT_EQ(r.thread, std::this_thread::get_id());
+    EXPECT_TRUE(r.ad);
+}
