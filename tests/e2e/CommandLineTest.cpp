@@ -70,9 +70,8 @@ TEST(CommandLine, AutoplayRejectsBadArgumentsWithExitCodeTwo) {
         std::vector<std::string> args;
         const char* says;
     };
-    for (const Case& c :
-         {Case{{"--theme", "4", "--level", "1"}, "--theme"}, Case{{"--level", "0"}, "--level"},
-          Case{{"--level", "1,11"}, "--level"}, Case{{"--policy", "reckless"}, "policy"}}) {
+    for (const Case& c : {Case{{"--theme", "4", "--level", "1"}, "--theme"}, Case{{"--level", "0"}, "--level"},
+                          Case{{"--level", "1,11"}, "--level"}, Case{{"--policy", "reckless"}, "policy"}}) {
         std::vector<std::string> args = {COASTER_BINARY, "--headless", "--autoplay", "--data-dir", dir};
         args.insert(args.end(), c.args.begin(), c.args.end());
         auto r = RunProcess(args);
