@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "app/FramePacer.h"
+#include "content/LevelContentCheck.h"
 #include "platform/Platform.h"
 #include "platform/core/Core.h"
 #include "platform/prefs/DataDir.h"
@@ -53,6 +54,16 @@ bool TakeScreenshot(Platform& platform, const std::string& path, float frameTime
     if (!renderer || !renderer->RequestScreenshot(path)) return false;
     if (!std::filesystem::exists(path, ec)) platform.engine().Frame(frameTime);
     return std::filesystem::exists(path, ec) && std::filesystem::file_size(path, ec) > 0;
+}
+
+// Loads every level file and checks it; 0 when all are sound.
+int CheckContent() {
+    // The game's parts register the trigger extensions and prefabs the files may name.
+    Platform platform(PlatformOptions{true, 64, 64, "Coaster Drive"});
+    RegisterGameScenes();
+    const int rc = LevelContentCheck::Run(std::cout);
+    platform.engine().Shutdown();
+    return rc;
 }
 
 int RunGame(AppOptions o) {
@@ -125,6 +136,8 @@ int ParseCommandLine(int argc, char** argv, AppOptions& o) {
                    "Share of ad requests the local ad network fills (0 = every load fails)")
         ->type_name("RATE")
         ->check(CLI::Range(0.0f, 1.0f));
+    app.add_flag("--check-content", o.checkContent,
+                 "Check every level file, print one line per level and exit (1 on any problem)");
     AddAutoplayOptions(app, o.autoplayOptions);
     app.set_version_flag("--version", std::string("coaster ") + COASTER_VERSION);
     try {
@@ -153,7 +166,7 @@ int RunApp(const AppOptions& o) {
     Log::SetFile((dataDir / "coaster.log").string());
     PlayerPrefs::OpenDefault(dataDir);
     // The game is torn down before the store closes: objects may save as they go.
-    int rc = RunGame(o);
+    int rc = o.checkContent ? CheckContent() : RunGame(o);
     PlayerPrefs::Close();
     return rc;
 }

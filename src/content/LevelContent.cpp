@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/LevelContentBuilder.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "track/TrackCurve.h"
@@ -423,7 +424,9 @@ std::optional<LevelContent> LevelContent::Parse(const json& doc, const std::stri
             }
             CheckPlace(c, content, t.at, where + ".at");
             const auto& known = KnownLevelTriggerNames();
-            if (!t.name.empty() && std::find(known.begin(), known.end(), t.name) == known.end())
+            // Volumes other parts of the game dress (rain, praise, ...) are reacted to as well.
+            if (!t.name.empty() && std::find(known.begin(), known.end(), t.name) == known.end() &&
+                !LevelContentBuilder::HasTriggerExtension(t.name))
                 Log::Warning("Level content " + source + ": " + where +
                              ": no level script reacts to a trigger named \"" + t.name + "\".");
             content.triggers.push_back(std::move(t));

@@ -109,6 +109,7 @@ void Spin(GameObject* attraction, float speed) {
     auto* anim = attraction->AddComponent<Animator>();
     anim->controller = StandardAnimators::Spinner();
     anim->speed = speed;
+    anim->cullingMode = AnimatorCullingMode::CullUpdateTransforms;
 }
 
 // Points along every route, for keeping props off the track.

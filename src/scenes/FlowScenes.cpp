@@ -14,6 +14,7 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/UIFactory.h"
 #include "scenes/FlowSceneUI.h"
+#include "scenes/SelectionScenes.h"
 
 using namespace FlowSceneUI;
 
@@ -104,14 +105,6 @@ void BuildMenuPlaceholder(Scene&) {
                      });
 }
 
-void BuildCoasterSelectionPlaceholder(Scene&) {
-    BuildPlaceholder("CoasterSelection", "Your coaster is ready",
-                     {
-                         {"Continue", "Ride", kGreen, PlayCurrentLevel},
-                         {"homeBtn", "Menu", kBlue, GoToMenu},
-                     });
-}
-
 void BuildBuildPlaceholder(Scene&) {
     BuildPlaceholder("Build", "The park is under construction",
                      {
@@ -123,7 +116,7 @@ void BuildBuildPlaceholder(Scene&) {
 void RegisterFlowScenes() {
     SceneManager::RegisterScene("Loading", 1, BuildLoadingScene);
     SceneManager::RegisterScene("Menu", 2, BuildMenuPlaceholder);
-    SceneManager::RegisterScene("CoasterSelection", 4, BuildCoasterSelectionPlaceholder);
+    RegisterSelectionScenes();
     SceneManager::RegisterScene("Build", 5, BuildBuildPlaceholder);
     SceneManager::RegisterScene("LevelComplete", 9, BuildLevelCompleteScene);
     SceneManager::RegisterScene("LevelFailed", 10, BuildLevelFailedScene);

@@ -29,6 +29,7 @@ struct OnwardCase {
     const char* scene;
     int theme;
     const char* next;
+    const char* button;
 };
 class PlaceholderOnwardTest : public PlaceholderScenesTest,
                               public ::testing::WithParamInterface<OnwardCase> {};
@@ -37,20 +38,20 @@ TEST_P(PlaceholderOnwardTest, ContinueGoesToTheThemesLevelThroughLoading) {
     PlayerPrefs::SetInt(PrefKeys::SelectTheme, GetParam().theme);
     Open(GetParam().scene);
     ASSERT_NE(GameObject::Find("Title"), nullptr);
-    ASSERT_TRUE(input().Tap("Continue"));
-    ASSERT_TRUE(RunUntilScene("Loading", 5));
+    ASSERT_TRUE(input().Tap(GetParam().button));
+    ASSERT_TRUE(RunUntilScene("Loading", 12));
     EXPECT_TRUE(RunUntilScene(GetParam().next, 60));
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, PlaceholderOnwardTest,
-                         ::testing::Values(OnwardCase{"Build", 1, "InGame1"},
-                                           OnwardCase{"CoasterSelection", 2, "InGame2"},
-                                           OnwardCase{"CoasterSelection", 3, "InGame"}));
+                         ::testing::Values(OnwardCase{"Build", 1, "InGame1", "Continue"},
+                                           OnwardCase{"CoasterSelection", 2, "InGame2", "continueBtn"},
+                                           OnwardCase{"CoasterSelection", 3, "InGame", "continueBtn"}));
 
 TEST_F(PlaceholderScenesTest, BuildIndicesMatchTheSceneList) {
-    const std::pair<int, const char*> indices[] = {{1, "Loading"},          {2, "Menu"},
-                                                   {4, "CoasterSelection"}, {5, "Build"},
-                                                   {9, "LevelComplete"},    {10, "LevelFailed"}};
+    const std::pair<int, const char*> indices[] = {
+        {1, "Loading"},       {2, "Menu"},         {4, "CoasterSelection"}, {5, "Build"},
+        {9, "LevelComplete"}, {10, "LevelFailed"}, {11, "LevelSelection"}};
     for (auto [index, name] : indices) {
         SceneManager::LoadScene(index);
         Frames(1);
