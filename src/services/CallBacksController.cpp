@@ -3,9 +3,9 @@
 #include "level/MarlowindLevelComplete.h"
 #include "level/MarlowindLevelFailed.h"
 #include "level/PrefKeys.h"
+#include "menus/MarlowindCoasterSlection.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "services/AdController.h"
-#include "services/RewardHooks.h"
 
 CallBacksController::CallBacksController() {
     SetCallbacks(0);
@@ -29,14 +29,16 @@ void CallBacksController::CallBackVideoWatched() {
             PlayerPrefs::SetInt(PrefKeys::totalMoney,
                                 PlayerPrefs::GetInt(PrefKeys::totalMoney) + kCoinsReward);
             if (MarlowindLevelFailed* failed = MarlowindLevelFailed::instance) failed->UpdateCoins();
-            RewardHooks::Run(RewardHooks::Hook::CoasterSelectionCoins);
+            if (MarlowindCoasterSlection* coasters = MarlowindCoasterSlection::_instance)
+                coasters->OnWatchVideoForCoinsSuccess();
             break;
         case 2:
             if (MarlowindLevelComplete* complete = MarlowindLevelComplete::Instance)
                 complete->OnSuccessFullReward();
             break;
         case 3:
-            RewardHooks::Run(RewardHooks::Hook::CoasterSelectionSecondCoaster);
+            if (MarlowindCoasterSlection* coasters = MarlowindCoasterSlection::_instance)
+                coasters->OnWatchVideoFor2ndCoasterSuccess();
             break;
         default:
             break;

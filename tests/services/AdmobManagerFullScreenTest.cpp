@@ -2,13 +2,9 @@
 // showing flags that keep an app-open ad away from them.
 #include "level/MarlowindLevelComplete.h"
 #include "level/PrefKeys.h"
+#include "menus/MarlowindCoasterSlection.h"
 #include "platform/core/Log.h"
 #include "services/AdServicesFixture.h"
-#include "services/RewardHooks.h"
-
-namespace {
-struct HookOwner : Behaviour {};
-}  // namespace
 
 using Adsetup2023::AdmobManager;
 
@@ -57,14 +53,12 @@ TEST_F(AdmobManagerFullScreenTest, ClosingARewardedVideoEarlyPaysNothingButStill
 }
 
 TEST_F(AdmobManagerFullScreenTest, TwoRewardedRequestsInARowArePaidByTheTypeStoredLast) {
-    int secondCoaster = 0;
-    auto* screen = GameObject::Create("CoasterScreen")->AddComponent<HookOwner>();
-    RewardHooks::Set(RewardHooks::Hook::CoasterSelectionSecondCoaster, screen, [&] { ++secondCoaster; });
+    Open("CoasterSelection");
     facade->ShowRewardAd(1);
     facade->ShowRewardAd(3);  // the first still plays, so this one only starts a load
     EXPECT_EQ(facade->rewardType, 3);
     Seconds(2.5f);
-    EXPECT_EQ(secondCoaster, 1);
+    EXPECT_TRUE(MarlowindCoasterSlection::IsOwned(2));
     EXPECT_EQ(coins(), 0);
 }
 

@@ -3,20 +3,18 @@
 #include "level/MarlowindLevelComplete.h"
 #include "level/MarlowindLevelFailed.h"
 #include "level/PrefKeys.h"
+#include "menus/MarlowindCoasterSlection.h"
 #include "platform/ui/Text.h"
 #include "services/AdServicesFixture.h"
-#include "services/RewardHooks.h"
 
 namespace {
-
-struct HookOwner : Behaviour {};
 
 struct RewardCase {
     const char* name;
     int rewardType;
     const char* screen;  // scene open when the reward arrives
-    int coinsAfter;      // from a balance of 500 (plus what the screen paid at its start)
-    int coinsHookRuns, secondCoasterHookRuns;
+    int paid;            // coins added by the reward
+    bool secondCoaster;  // coaster 2 unlocked
 };
 
 }  // namespace
@@ -35,33 +33,27 @@ TEST_P(CallBacksControllerTest, PaysByTheFacadesRewardType) {
     GameManager::levelScore = 1400;
     Open(c.screen);
     const int atStart = PlayerPrefs::GetInt(PrefKeys::totalMoney);
-    int coinsHook = 0, coasterHook = 0;
-    auto* owner = GameObject::Create("CoasterSelectionScreen")->AddComponent<HookOwner>();
-    RewardHooks::Set(RewardHooks::Hook::CoasterSelectionCoins, owner, [&] {
-        ++coinsHook;
-        EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::totalMoney), atStart + 1000) << "coins are stored first";
-    });
-    RewardHooks::Set(RewardHooks::Hook::CoasterSelectionSecondCoaster, owner, [&] { ++coasterHook; });
 
     facade->rewardType = c.rewardType;
     ASSERT_NE(CallBacksController::instance, nullptr);
     CallBacksController::instance->CallBackVideoWatched();
-    EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::totalMoney) - atStart, c.coinsAfter);
-    EXPECT_EQ(coinsHook, c.coinsHookRuns);
-    EXPECT_EQ(coasterHook, c.secondCoasterHookRuns);
+    EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::totalMoney) - atStart, c.paid);
+    EXPECT_EQ(MarlowindCoasterSlection::IsOwned(2), c.secondCoaster);
     EXPECT_EQ(facade->rewardType, c.rewardType) << "kept after the payment";
 }
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Types, CallBacksControllerTest, ::testing::Values(
-    //         name                     type  screen           paid  coins hook  coaster hook
-    RewardCase{"CoinsOnLevelFailed",     1,   "LevelFailed",   1000, 1,          0},
-    RewardCase{"CoinsAnywhere",          1,   "Build",         1000, 1,          0},
-    RewardCase{"DoubleOnLevelComplete",  2,   "LevelComplete", 1400, 0,          0},
-    RewardCase{"DoubleWithoutTheScreen", 2,   "Build",         0,    0,          0},
-    RewardCase{"SecondCoaster",          3,   "Build",         0,    0,          1},
-    RewardCase{"UnknownType",            7,   "LevelComplete", 0,    0,          0},
-    RewardCase{"NothingAsked",           0,   "LevelFailed",   0,    0,          0}),
+    //         name                       type  screen              paid  coaster 2
+    RewardCase{"CoinsOnLevelFailed",       1,   "LevelFailed",      1000, false},
+    RewardCase{"CoinsOnCoasterSelection",  1,   "CoasterSelection", 1000, false},
+    RewardCase{"CoinsAnywhere",            1,   "Build",            1000, false},
+    RewardCase{"DoubleOnLevelComplete",    2,   "LevelComplete",    1400, false},
+    RewardCase{"DoubleWithoutTheScreen",   2,   "Build",            0,    false},
+    RewardCase{"SecondCoaster",            3,   "CoasterSelection", 0,    true},
+    RewardCase{"SecondCoasterWithoutIt",   3,   "Build",            0,    false},
+    RewardCase{"UnknownType",              7,   "LevelComplete",    0,    false},
+    RewardCase{"NothingAsked",             0,   "LevelFailed",      0,    false}),
     [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
 
@@ -100,31 +92,48 @@ TEST_F(RewardPaymentTest, LevelCompleteVideoButtonPaysTheRewardAgain) {
     EXPECT_EQ(MarlowindLevelComplete::Instance->levelScoreTxt->text, ":  2800");
 }
 
-TEST_F(RewardPaymentTest, ACoinRewardAfterTheScreenIsGoneStillPaysAndTouchesNoScreen) {
-    int refreshed = 0;
-    {
-        auto* owner = GameObject::Create("CoasterSelectionScreen")->AddComponent<HookOwner>();
-        RewardHooks::Set(RewardHooks::Hook::CoasterSelectionCoins, owner, [&] { ++refreshed; });
-        RewardHooks::Set(RewardHooks::Hook::CoasterSelectionSecondCoaster, owner, [&] { ++refreshed; });
-    }
-    facade->ShowRewardAd(1);
-    Open("Menu");  // the screen's scene is unloaded while the video plays
+TEST_F(RewardPaymentTest, CoasterSelectionCoinsVideoPaysAndClosesThePopup) {
+    PlayerPrefs::SetInt(PrefKeys::totalMoney, 250);
+    Open("CoasterSelection");
+    MarlowindCoasterSlection* screen = MarlowindCoasterSlection::_instance;
+    ASSERT_NE(screen, nullptr);
+    screen->OpenCoinsPopup();
+    Seconds(0.3f);
+    ASSERT_TRUE(input().Tap("watchVideoForCoinsBtn"));
+    Frames(1);
+    ASSERT_TRUE(net->IsShowingFullScreen());
     Seconds(2.3f);
-    EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::totalMoney), 1000);
-    EXPECT_EQ(refreshed, 0);
-    facade->rewardType = 3;
-    CallBacksController::instance->CallBackVideoWatched();
-    EXPECT_EQ(refreshed, 0) << "a type-3 reward without the screen unlocks nothing";
+    EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::totalMoney), 1250);
+    EXPECT_EQ(screen->totalCoinsTxt->text, "1250");
+    EXPECT_FALSE(screen->watchVideoObj->activeInHierarchy());
 }
 
-TEST_F(RewardPaymentTest, AHookIsClearedOnlyByItsOwner) {
-    auto* a = GameObject::Create("A")->AddComponent<HookOwner>();
-    auto* b = GameObject::Create("B")->AddComponent<HookOwner>();
-    int runs = 0;
-    RewardHooks::Set(RewardHooks::Hook::CoasterSelectionSecondCoaster, a, [&] { ++runs; });
-    RewardHooks::Clear(RewardHooks::Hook::CoasterSelectionSecondCoaster, b);
-    EXPECT_TRUE(RewardHooks::Run(RewardHooks::Hook::CoasterSelectionSecondCoaster));
-    RewardHooks::Clear(RewardHooks::Hook::CoasterSelectionSecondCoaster, a);
-    EXPECT_FALSE(RewardHooks::Run(RewardHooks::Hook::CoasterSelectionSecondCoaster));
-    EXPECT_EQ(runs, 1);
+TEST_F(RewardPaymentTest, SecondCoasterVideoUnlocksItOnlyWhenWatchedToTheEnd) {
+    Open("CoasterSelection");
+    MarlowindCoasterSlection* screen = MarlowindCoasterSlection::_instance;
+    ASSERT_NE(screen, nullptr);
+    screen->WatchVideoForSecondCoaster();
+    Seconds(1.0f);
+    net->CloseFullScreen();
+    Seconds(2.0f);
+    EXPECT_FALSE(MarlowindCoasterSlection::IsOwned(2)) << "left early";
+    screen->WatchVideoForSecondCoaster();
+    ASSERT_TRUE(net->IsShowingFullScreen()) << "reloaded a second after the close";
+    Seconds(2.3f);
+    EXPECT_TRUE(MarlowindCoasterSlection::IsOwned(2));
+    EXPECT_TRUE(screen->continueBtn->activeInHierarchy());
+    EXPECT_FALSE(screen->watchVideoToUnlockBtn->activeInHierarchy());
+    EXPECT_FALSE(screen->buyBtn->activeInHierarchy());
+}
+
+TEST_F(RewardPaymentTest, ARewardAfterTheCoasterScreenIsGoneStillPaysCoinsButUnlocksNothing) {
+    Open("CoasterSelection");
+    facade->ShowRewardAd(1);
+    Open("Menu");  // the screen's scene is unloaded while the video plays
+    ASSERT_EQ(MarlowindCoasterSlection::_instance, nullptr);
+    Seconds(2.3f);
+    EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::totalMoney), 1000);
+    facade->rewardType = 3;
+    CallBacksController::instance->CallBackVideoWatched();
+    EXPECT_FALSE(MarlowindCoasterSlection::IsOwned(2));
 }
