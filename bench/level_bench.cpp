@@ -41,5 +41,5 @@ void BM_FullLevelRun(benchmark::State& state) {
     state.counters["game_s_per_s"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
     state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_FullLevelRun)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_FullLevelRun)->Arg(2)->Arg(3)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(2);
 }  // namespace

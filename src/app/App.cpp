@@ -16,6 +16,7 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
+#include "platform/services/ads/AdsModule.h"
 #include "scenes/SceneRegistry.h"
 
 namespace {
@@ -78,6 +79,7 @@ int RunGame(AppOptions o) {
         return 1;
     }
     if (o.fullscreen && platform.window()) platform.window()->SetFullscreen(true);
+    if (auto* ads = platform.engine().GetModule<AdsModule>()) ads->network().settings.fillRate = o.adsFill;
     // Nobody looks at a headless run's picture.
     if (platform.headless() && platform.renderer()) platform.renderer()->SetSceneWalk(false);
 
@@ -135,6 +137,10 @@ int ParseCommandLine(int argc, char** argv, AppOptions& o) {
         ->type_name("PX")
         ->check(CLI::Range(64, 16384));
     app.add_flag("--fullscreen", o.fullscreen, "Start in full-screen mode (F11 toggles)");
+    app.add_option("--ads-fill", o.adsFill,
+                   "Share of ad requests the local ad network fills (0 = every load fails)")
+        ->type_name("RATE")
+        ->check(CLI::Range(0.0f, 1.0f));
     app.add_flag("--check-content", o.checkContent,
                  "Check every level file, print one line per level and exit (1 on any problem)");
     AddAutoplayOptions(app, o.autoplayOptions);

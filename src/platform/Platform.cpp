@@ -14,6 +14,7 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
+#include "platform/services/ads/AdsModule.h"
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/UIModule.h"
 #include "track/TrackSourceMeshes.h"
@@ -70,6 +71,8 @@ void Platform::AddModules() {
     // Frame order: input before Update; physics in the fixed steps; audio, tweens then UI after
     // LateUpdate (the UI lays out what tweens moved); the renderer last so it draws the UI's list.
     input_ = engine_->AddModule(InputModule::Create(headless_));
+    // Ad answers posted to the main thread land before the game's Update.
+    engine_->AddModule(std::make_unique<AdsModule>());
     if (SdlInputBackend* sdl = input_->sdl()) {
         Engine* engine = engine_.get();
         sdl->onResize = [](int w, int h) {

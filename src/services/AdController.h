@@ -1,33 +1,84 @@
 #pragma once
 // The ad facade that screens call. It lives in the first scene for the whole run; until it exists every
-// screen skips its ad calls (`if (auto* ads = AdController::instance) ads->ShowBannerAd();`).
+// screen skips its ad calls (`if (auto* ads = AdController::instance) ads->ShowBannerAd();`). Each ad
+// operation forwards to the ad manager when one exists and does nothing otherwise.
+#include <string>
+
 #include "platform/core/Behaviour.h"
+#include "platform/core/Object.h"
+
+class GameObject;
 
 class AdController : public Behaviour {
 public:
-    static inline AdController* instance = nullptr;
+    static inline AdController* instance = nullptr;  // the live facade, set when it starts
+    // Latest app version the remote configuration announced; "false" until one was read.
+    static inline std::string AppVersion = "false";
 
-    virtual void LoadInterstitialAd() = 0;
-    virtual void ShowInterstitialAd() = 0;
-    virtual void LoadRewardlAd() = 0;
+    // Ad unit identifiers, a production and a test one per format. Production ones equal the test ones
+    // until a release build sets them; the five banner kinds share one banner unit.
+    static constexpr const char* kTestAppOpen = "local-test/app-open";
+    static constexpr const char* kTestInterstitial = "local-test/interstitial";
+    static constexpr const char* kTestRewardedInterstitial = "local-test/rewarded-interstitial";
+    static constexpr const char* kTestBanner = "local-test/banner";
+    static constexpr const char* kTestRewarded = "local-test/rewarded";
+    static constexpr const char* kTestNative = "local-test/native";
+
+    std::string appOpenId = kTestAppOpen, appOpenTestId = kTestAppOpen;
+    std::string adMobInterstitialId = kTestInterstitial, adMobInterstitialTestId = kTestInterstitial;
+    std::string adMobRewardedInterstitialId = kTestRewardedInterstitial,
+                adMobRewardedInterstitialTestId = kTestRewardedInterstitial;
+    std::string adMobBannerId = kTestBanner, adMobBannerTestId = kTestBanner;
+    std::string adMobMediumBannerId = kTestBanner, adMobMediumBannerTestId = kTestBanner;
+    std::string adMobAdaptiveBannerId = kTestBanner, adMobAdaptiveBannerTestId = kTestBanner;
+    std::string adMobTopRightBannerId = kTestBanner, adMobTopRightBannerTestId = kTestBanner;
+    std::string adMobCollapsibleBannerId = kTestBanner, adMobCollapsibleBannerTestId = kTestBanner;
+    std::string adMobRewardId = kTestRewarded, adMobRewardTestId = kTestRewarded;
+    std::string nativeAdId = kTestNative, nativeAdTestId = kTestNative;  // nothing uses the native pair
+    bool useTestAds = true;                                              // use the test column
+
+    Ref<GameObject> AppUpdatePopup;  // the app-update prompt, hidden until the remote configuration shows it
+    // What the rewarded video being shown pays (1 = 1000 coins, 2 = double the level reward, 3 = unlock
+    // coaster 2); kept after a payment.
+    int rewardType = 0;
+    // Store details page `Updateapp` opens: this prefix followed by the package identifier.
+    std::string storeDetailsUrl = "https://play.google.com/store/apps/details?id=";
+    std::string packageId = "com.coasterdrive.game";
+
+    AdController();
+    ~AdController() override;
+
+    void Start() override;
+    void OnApplicationPause(bool paused) override;
+
+    virtual void LoadInterstitialAd();
+    virtual void ShowInterstitialAd();
+    virtual void LoadRewardlAd();
     // count: what the video pays (1 = 1000 coins, 2 = double the level reward, 3 = unlock coaster 2).
-    virtual void ShowRewardAd(int count) = 0;
-    virtual void LoadBannerAd() = 0;
-    virtual void ShowBannerAd() = 0;
-    virtual void HideBannerAd() = 0;
-    virtual void DestroyBannerAd() = 0;
-    virtual void LoadMediumBannerAd() = 0;
-    virtual void ShowMediumBannerAd() = 0;
-    virtual void HideMediumBannerAd() = 0;
-    virtual void DestroyMediumBannerAd() = 0;
-    virtual void ShowTopRightBannerAd() = 0;
-    virtual void HideTopRightBannerAd() = 0;
-    virtual void LoadAdaptiveBannerAd() = 0;
-    virtual void HideAdaptiveBannerAd() = 0;
-    virtual void DestroyAdaptiveBannerAd() = 0;
-    virtual void LoadCollapsibleBannerAd() = 0;
-    virtual void ShowAppOpenAd() = 0;
-    virtual void RequestAppOpen() = 0;
-    virtual void LoadRewardedInterstitialAd() = 0;
-    virtual void ShowRewardedInterstitialAd() = 0;
+    virtual void ShowRewardAd(int count);
+    virtual void LoadBannerAd();
+    virtual void ShowBannerAd();
+    virtual void HideBannerAd();
+    virtual void DestroyBannerAd();
+    virtual void LoadMediumBannerAd();
+    virtual void ShowMediumBannerAd();
+    virtual void HideMediumBannerAd();
+    virtual void DestroyMediumBannerAd();
+    virtual void ShowTopRightBannerAd();
+    virtual void HideTopRightBannerAd();
+    virtual void LoadAdaptiveBannerAd();
+    virtual void HideAdaptiveBannerAd();
+    virtual void DestroyAdaptiveBannerAd();
+    virtual void LoadCollapsibleBannerAd();
+    virtual void ShowAppOpenAd();
+    virtual void RequestAppOpen();
+    virtual void LoadRewardedInterstitialAd();
+    virtual void ShowRewardedInterstitialAd();
+
+    void ShowAppOpen() { ShowAppOpenAd(); }
+    // Loads the scene at build index 1.
+    void LoadSceneWithDelay();
+    // Opens the app's store page and hides the update prompt.
+    void Updateapp();
+    void CloseUpdatepop();
 };

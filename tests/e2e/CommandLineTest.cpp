@@ -18,7 +18,7 @@ TEST(CommandLine, HelpListsEveryFlag) {
     EXPECT_EQ(r.exitCode, 0);
     for (const char* flag :
          {"--headless", "--autoplay", "--data-dir", "--seed", "--screenshot", "--frames", "--scene",
-          "--skip-splash", "--frame-time", "--width", "--height", "--fullscreen"})
+          "--skip-splash", "--frame-time", "--width", "--height", "--fullscreen", "--ads-fill"})
         EXPECT_NE(r.output.find(flag), std::string::npos) << flag;
 }
 
@@ -31,12 +31,22 @@ TEST(CommandLine, HeadlessRunsFramesAndExitsCleanly) {
     std::filesystem::remove_all(dir);
 }
 
+TEST(CommandLine, AdsWithNoFillStillRunCleanly) {
+    auto dir = TempDataDir("nofill");
+    auto r =
+        RunProcess({COASTER_BINARY, "--headless", "--frames", "120", "--ads-fill", "0", "--data-dir", dir});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("No fill."), std::string::npos) << "the first scene's ad loads go unfilled";
+    std::filesystem::remove_all(dir);
+}
+
 TEST(CommandLine, BadFlagsAndUnknownSceneFail) {
     auto dir = TempDataDir("bad");
     EXPECT_NE(RunProcess({COASTER_BINARY, "--no-such-flag"}).exitCode, 0);
     EXPECT_NE(RunProcess({COASTER_BINARY, "--frames", "-3"}).exitCode, 0);
     EXPECT_NE(RunProcess({COASTER_BINARY, "--width", "0"}).exitCode, 0);
     EXPECT_NE(RunProcess({COASTER_BINARY, "--height", "tall"}).exitCode, 0);
+    EXPECT_NE(RunProcess({COASTER_BINARY, "--ads-fill", "1.5"}).exitCode, 0);
     auto r =
         RunProcess({COASTER_BINARY, "--headless", "--frames", "1", "--scene", "Nowhere", "--data-dir", dir});
     EXPECT_NE(r.exitCode, 0);
