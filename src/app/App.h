@@ -17,6 +17,13 @@ struct AppOptions {
     int width = 1280, height = 720;  // window size in pixels
     bool fullscreen = false;
     AutoplayOptions autoplayOptions;  // with --autoplay: --theme, --level, --policy
+    // Online services; empty / negative: the value from services.json in the data directory, else the default.
+    std::string configUrl;
+    std::string commonConfigUrl;
+    std::string analyticsUrl;
+    std::string storeUrl;
+    int androidApi = -1;
+    std::string notificationPermission;
 };
 
 // Parses the command line. Returns -1 to go on, else the exit code (help, bad flags).

@@ -6,6 +6,7 @@
 #include "scenes/FlowScenes.h"
 #include "scenes/LevelScene.h"
 #include "scenes/ShowcaseScene.h"
+#include "services/OnlineServiceObjects.h"
 
 void RegisterGameScenes() {
     // The first scene hands straight over to build index 1 (the loading screen, which opens the menu)
@@ -13,6 +14,7 @@ void RegisterGameScenes() {
     SceneManager::RegisterScene("Start", 0, [](Scene&) {
         auto* cam = GameObject::Create("Main Camera");
         cam->tag = "MainCamera";
+        CreateOnlineServices();
         SceneManager::LoadScene(1);
     });
     RegisterFlowScenes();

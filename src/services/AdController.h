@@ -1,11 +1,27 @@
 #pragma once
 // The ad facade that screens call. It lives in the first scene for the whole run; until it exists every
 // screen skips its ad calls (`if (auto* ads = AdController::instance) ads->ShowBannerAd();`).
+#include <string>
+
 #include "platform/core/Behaviour.h"
+#include "platform/core/Object.h"
+
+class GameObject;
 
 class AdController : public Behaviour {
 public:
     static inline AdController* instance = nullptr;
+
+    // The latest app version the remote configuration announced; the placeholder until one was read.
+    static constexpr const char* kNoAppVersion = "false";
+    static inline std::string AppVersion = kNoAppVersion;
+    // The app-update prompt; inactive until the remote configuration shows it. Survives with the facade.
+    Ref<GameObject> AppUpdatePopup;
+
+    AdController();
+    // Update prompt buttons: open the game's store page and hide the prompt / just hide it.
+    void Updateapp();
+    void CloseUpdatepop();
 
     virtual void LoadInterstitialAd() = 0;
     virtual void ShowInterstitialAd() = 0;

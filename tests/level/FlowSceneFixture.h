@@ -15,6 +15,7 @@
 #include "platform/input/ScriptedInputBackend.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "scenes/FlowScenes.h"
+#include "services/RateScript.h"
 
 class FlowSceneFixture : public ::testing::Test {
 protected:
@@ -25,6 +26,7 @@ protected:
         MarlowindLevelSelection::selectedLevel = 0;
         LevelThemeMountain::selectedLevel = 0;
         LevelthemPark::selectedLevel = 0;
+        RateScript::rateCount = 0;
         Time::timeScale = 1.0f;
         platform = std::make_unique<Platform>(PlatformOptions{true, 1280, 720});
         RegisterFlowScenes();
