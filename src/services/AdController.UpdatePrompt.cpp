@@ -1,8 +1,9 @@
 // The facade's update prompt: its buttons, and the builder that gives a facade its prompt.
+#include "services/AdController.h"
+
 #include "platform/core/Core.h"
 #include "platform/services/ServiceSettings.h"
 #include "platform/ui/UIFactory.h"
-#include "services/AdController.h"
 #include "services/UpdatePrompt.h"
 
 AdController::AdController() {

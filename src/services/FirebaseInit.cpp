@@ -20,7 +20,9 @@ FirebaseInit::~FirebaseInit() {
     if (instance == this) instance = nullptr;
 }
 
-void FirebaseInit::Awake() { instance = this; }
+void FirebaseInit::Awake() {
+    instance = this;
+}
 
 void FirebaseInit::Start() {
     AnalyticsClient* client = Client();
@@ -31,12 +33,15 @@ void FirebaseInit::Start() {
             Log::Info("Analytics ready: " + client->DefaultAppName());
             ReportAppOpen(*client);
         } else {
-            Log::Error(std::string("Could not resolve all analytics dependencies: ") + DependencyStatusName(status));
+            Log::Error(std::string("Could not resolve all analytics dependencies: ") +
+                       DependencyStatusName(status));
         }
     });
 }
 
-void FirebaseInit::ReportAppOpen(AnalyticsClient& client) { client.LogEvent("app_open"); }
+void FirebaseInit::ReportAppOpen(AnalyticsClient& client) {
+    client.LogEvent("app_open");
+}
 
 void FirebaseInit::AppOpenAnalytics() {
     if (auto* c = Client()) ReportAppOpen(*c);

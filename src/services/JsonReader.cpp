@@ -50,7 +50,9 @@ Records ParseRecords(const std::string& body) {
             out.problem = "a record lacks \"mkey\" or \"mvalues\"";
             return out;
         }
-        auto text = [](const nlohmann::ordered_json& v) { return v.is_string() ? v.get<std::string>() : v.dump(); };
+        auto text = [](const nlohmann::ordered_json& v) {
+            return v.is_string() ? v.get<std::string>() : v.dump();
+        };
         out.list.push_back({text(*key), text(*value)});
     }
     out.complete = true;
@@ -95,6 +97,13 @@ void JsonReader::LogNetworkFailure(const WebRequest& request, const char* which)
 
 Coroutine JsonReader::GameConfigRoutine() {
     co_await WaitForEndOfFrame{};
+    if (Json_MGameUrl.empty()) {
+        // A build without a configuration server: as if offline, but nothing went wrong.
+        IsNetAvailable = false;
+        Log::Info("Remote configuration: no address set; running without it", this);
+        finished_ = true;
+        co_return;
+    }
     busy_ = true;
     auto request = Fetch(Json_MGameUrl);
     co_await request->Wait();
@@ -123,6 +132,11 @@ Coroutine JsonReader::GameConfigRoutine() {
 
 Coroutine JsonReader::CommonConfigRoutine() {
     co_await WaitForEndOfFrame{};
+    if (Json_CommonUrl.empty()) {
+        Log::Info("Remote configuration: no address set for the shared document", this);
+        finished_ = true;
+        co_return;
+    }
     busy_ = true;
     auto request = Fetch(Json_CommonUrl);
     co_await request->Wait();

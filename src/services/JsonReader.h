@@ -15,9 +15,9 @@ public:
     // False after the first fetch failed at network level, true after it was answered.
     static inline bool IsNetAvailable = false;
 
-    std::string Json_MGameUrl;   // the game configuration document
-    std::string Json_CommonUrl;  // the shared configuration document
-    std::string appVersion;      // the running app's version
+    std::string Json_MGameUrl;     // the game configuration document
+    std::string Json_CommonUrl;    // the shared configuration document
+    std::string appVersion;        // the running app's version
     float requestTimeout = 10.0f;  // s per request
 
     static constexpr const char* kLastDataDownloaded = "LastDataDownloaded";

@@ -12,13 +12,13 @@ class GameObject;
 class RateScript : public Behaviour {
 public:
     static inline RateScript* instance = nullptr;  // the prompt that started last
-    static inline int rateCount = 0;                // prompt-carrying screen starts this run; not saved
+    static inline int rateCount = 0;               // prompt-carrying screen starts this run; not saved
 
-    Ref<GameObject> rateBg;                // dimmed background
-    Ref<GameObject> ratePopUp;             // the panel
-    std::vector<Ref<GameObject>> stars;    // lit stars, first star first
-    int rating = 0;                        // stars chosen; 0 until a star is pressed
-    std::string urlToOpen;                 // the game's store page
+    Ref<GameObject> rateBg;              // dimmed background
+    Ref<GameObject> ratePopUp;           // the panel
+    std::vector<Ref<GameObject>> stars;  // lit stars, first star first
+    int rating = 0;                      // stars chosen; 0 until a star is pressed
+    std::string urlToOpen;               // the game's store page
 
     RateScript();
     ~RateScript() override;

@@ -39,8 +39,8 @@ RateScript* BuildRatingPrompt(Transform* canvas) {
                                           kPanelColor);
     Transform* p = panel->transform();
     rate->ratePopUp = panel->gameObject();
-    Text* title = UIFactory::CreateText("RateTitle", p, "Enjoying the ride?", 74, {0.5f, 1.0f}, {0, -90},
-                                        {1040, 110});
+    Text* title =
+        UIFactory::CreateText("RateTitle", p, "Enjoying the ride?", 74, {0.5f, 1.0f}, {0, -90}, {1040, 110});
     title->bold = true;
     title->color = Color::white;
     Text* ask = UIFactory::CreateText("RateText", p, "Tap the stars to rate Coaster Drive", 44, {0.5f, 1.0f},
@@ -49,10 +49,10 @@ RateScript* BuildRatingPrompt(Transform* canvas) {
 
     for (int i = 1; i <= 5; ++i) {
         const std::string n = std::to_string(i);
-        Button* star = UIFactory::CreateButton("Star" + n, p, {0.5f, 0.5f}, {(i - 3) * 170.0f, 20}, {150, 150},
-                                               Color(1, 1, 1, 0.08f));
-        Text* off = UIFactory::CreateText("StarOff" + n, star->transform(), "\u2606", 120, {0.5f, 0.5f}, {0, 0},
-                                          {150, 150});
+        Button* star = UIFactory::CreateButton("Star" + n, p, {0.5f, 0.5f}, {(i - 3) * 170.0f, 20},
+                                               {150, 150}, Color(1, 1, 1, 0.08f));
+        Text* off = UIFactory::CreateText("StarOff" + n, star->transform(), "\u2606", 120, {0.5f, 0.5f},
+                                          {0, 0}, {150, 150});
         off->color = Color(1, 1, 1, 0.55f);
         Text* on = UIFactory::CreateText("StarOn" + n, star->transform(), "\u2605", 120, {0.5f, 0.5f}, {0, 0},
                                          {150, 150});

@@ -1,11 +1,10 @@
-#include "services/FirebaseInit.h"
-
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
 #include "level/PrefKeys.h"
 #include "scenes/FlowScenes.h"
+#include "services/FirebaseInit.h"
 #include "support/ServicesFixture.h"
 
 namespace {
@@ -61,14 +60,16 @@ TEST_F(FirebaseInitTest, EventNamesAndParametersAreExact) {
     FirebaseInit* fb = Create();
     Frames(1);
     Settle();
+    // clang-format off
     const EventCase cases[] = {
-        // what         call                                                    event          parameters
-        {"level start", [](FirebaseInit& f) { f.LevelStart(7); }, "level_start", {{"level", 7}}},
-        {"level up", [](FirebaseInit& f) { f.LvelUp(3); }, "level_up", {{"level", 3}}},
-        {"share", [](FirebaseInit& f) { f.ShareAnalytics(); }, "share", {{"Nativeshare", "Share"}}},
-        {"score share", [](FirebaseInit& f) { f.ShareScoreAnalytics(); }, "share", {{"LbScore", "FBShare"}}},
-        {"app open", [](FirebaseInit& f) { f.AppOpenAnalytics(); }, "app_open", json::object()},
+        // what          call                                                    event          parameters
+        {"level start", [](FirebaseInit& f) { f.LevelStart(7); },          "level_start", {{"level", 7}}},
+        {"level up",    [](FirebaseInit& f) { f.LvelUp(3); },              "level_up",    {{"level", 3}}},
+        {"share",       [](FirebaseInit& f) { f.ShareAnalytics(); },       "share",       {{"Nativeshare", "Share"}}},
+        {"score share", [](FirebaseInit& f) { f.ShareScoreAnalytics(); },  "share",       {{"LbScore", "FBShare"}}},
+        {"app open",    [](FirebaseInit& f) { f.AppOpenAnalytics(); },     "app_open",    json::object()},
     };
+    // clang-format on
     for (const auto& c : cases) {
         size_t before = Events().size();
         c.call(*fb);

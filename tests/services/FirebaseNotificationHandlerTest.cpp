@@ -1,10 +1,9 @@
-#include "services/FirebaseNotificationHandler.h"
-
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/ui/Text.h"
+#include "services/FirebaseNotificationHandler.h"
 #include "support/ServicesFixture.h"
 
 namespace {
@@ -79,15 +78,16 @@ struct MessageCase {
 TEST_F(NotificationHandlerTest, DataOnlyMessagesBecomeLocalNotifications) {
     Boot();
     StartHandler();
+    // clang-format off
     const MessageCase cases[] = {
-        // what                  notification part                 data                           notifies title  text
-        {"title and body", std::nullopt, {{"title", "Sale"}, {"body", "Coasters half price"}}, true, "Sale",
-         "Coasters half price"},
-        {"title only", std::nullopt, {{"title", "Sale"}}, true, "Sale", ""},
-        {"neither", std::nullopt, {{"promo", "7"}}, true, "New Message", ""},
-        {"notification part", MessageNotification{"N", "B"}, {{"title", "Sale"}}, false, "", ""},
-        {"nothing at all", std::nullopt, {}, false, "", ""},
+        // what               notification part            data                                                   notifies title          text
+        {"title and body",    std::nullopt,                {{"title", "Sale"}, {"body", "Coasters half price"}}, true,    "Sale",        "Coasters half price"},
+        {"title only",        std::nullopt,                {{"title", "Sale"}},                                   true,    "Sale",        ""},
+        {"neither",           std::nullopt,                {{"promo", "7"}},                                      true,    "New Message", ""},
+        {"notification part", MessageNotification{"N", "B"}, {{"title", "Sale"}},                                 false,   "",            ""},
+        {"nothing at all",    std::nullopt,                {},                                                    false,   "",            ""},
     };
+    // clang-format on
     for (const auto& c : cases) {
         size_t before = Sent().size();
         Receive({"/topics/all", "", c.notification, c.data});

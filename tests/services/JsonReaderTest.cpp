@@ -1,10 +1,9 @@
-#include "services/JsonReader.h"
-
 #include <gtest/gtest.h>
 
 #include <mutex>
 
 #include "level/FakeAdController.h"
+#include "services/JsonReader.h"
 #include "services/UpdatePrompt.h"
 #include "support/LocalHttpServer.h"
 #include "support/ServicesFixture.h"
@@ -87,14 +86,16 @@ struct PromptCase {
 };
 
 TEST_F(JsonReaderTest, ThePromptOpensOnlyForAnAnnouncedVersionThatDiffers) {
+    // clang-format off
     const PromptCase cases[] = {
-        // what              first document                               prompt
+        // what        first document                                         prompt
         {"no version", R"({"Sheet1": [{"mkey": "Other", "mvalues": "x"}]})", false},
-        {"newer", Announcing("1.5"), true},
-        {"older", Announcing("1.3"), true},
-        {"same", Announcing("1.4"), false},
-        {"no records", R"({"Sheet1": []})", false},
+        {"newer",      Announcing("1.5"),                                     true},
+        {"older",      Announcing("1.3"),                                     true},
+        {"same",       Announcing("1.4"),                                     false},
+        {"no records", R"({"Sheet1": []})",                                   false},
     };
+    // clang-format on
     for (const auto& c : cases) {
         AdController::AppVersion = AdController::kNoAppVersion;
         ads->CloseUpdatepop();
@@ -106,7 +107,8 @@ TEST_F(JsonReaderTest, ThePromptOpensOnlyForAnAnnouncedVersionThatDiffers) {
 }
 
 TEST_F(JsonReaderTest, ALaterRecordOverridesAnEarlierVersion) {
-    Serve({200, R"({"S": [{"mkey": "AppVersion", "mvalues": "2.0"}, {"mkey": "AppVersion", "mvalues": "1.4"}]})"},
+    Serve({200,
+           R"({"S": [{"mkey": "AppVersion", "mvalues": "2.0"}, {"mkey": "AppVersion", "mvalues": "1.4"}]})"},
           {200, kShared});
     LogCapture log;
     Run("1.4");
@@ -117,8 +119,10 @@ TEST_F(JsonReaderTest, ALaterRecordOverridesAnEarlierVersion) {
 
 TEST_F(JsonReaderTest, TheFirstEntryCountsByPositionNotByName) {
     // "zz" is written first; sorted by name it would come after "aa".
-    Serve({200, R"({"zz": [{"mkey": "AppVersion", "mvalues": "9.9"}], "aa": [{"mkey": "AppVersion", "mvalues": "1.4"}]})"},
-          {200, kShared});
+    Serve(
+        {200,
+         R"({"zz": [{"mkey": "AppVersion", "mvalues": "9.9"}], "aa": [{"mkey": "AppVersion", "mvalues": "1.4"}]})"},
+        {200, kShared});
     Run("1.4");
     EXPECT_EQ(AdController::AppVersion, "9.9");
     EXPECT_TRUE(PromptShown());
@@ -175,18 +179,19 @@ struct FailureCase {
 };
 
 TEST_F(JsonReaderTest, FailuresEndQuietlyWithoutAPrompt) {
+    // clang-format off
     const FailureCase cases[] = {
-        // what                 first                                 second                  net    shared
-        {"first unreachable", {200, "", true}, {200, kShared}, false, 0},
-        {"second unreachable", {200, Announcing("1.5")}, {200, "", true}, true, 1},
-        {"first not json", {200, "<html>"}, {200, kShared}, true, 0},
-        {"first record lacks mvalues", {200, R"({"S": [{"mkey": "AppVersion"}]})"}, {200, kShared}, true, 0},
-        {"first root not a list", {200, R"({"S": {"mkey": "AppVersion", "mvalues": "1.5"}})"}, {200, kShared},
-         true, 0},
-        {"first error status", {500, "Internal error"}, {200, kShared}, true, 0},
-        {"second not json", {200, Announcing("1.5")}, {200, "{"}, true, 1},
-        {"second record lacks mkey", {200, Announcing("1.5")}, {200, R"({"C": [{"mvalues": "x"}]})"}, true, 1},
+        // what                        first document                                               second document                        net    shared fetches
+        {"first unreachable",          {200, "", true},                                             {200, kShared},                        false, 0},
+        {"second unreachable",         {200, Announcing("1.5")},                                    {200, "", true},                       true,  1},
+        {"first not json",             {200, "<html>"},                                             {200, kShared},                        true,  0},
+        {"first record lacks mvalues", {200, R"({"S": [{"mkey": "AppVersion"}]})"},                 {200, kShared},                        true,  0},
+        {"first root not a list",      {200, R"({"S": {"mkey": "AppVersion", "mvalues": "1.5"}})"}, {200, kShared},                        true,  0},
+        {"first error status",         {500, "Internal error"},                                     {200, kShared},                        true,  0},
+        {"second not json",            {200, Announcing("1.5")},                                    {200, "{"},                            true,  1},
+        {"second record lacks mkey",   {200, Announcing("1.5")},                                    {200, R"({"C": [{"mvalues": "x"}]})"}, true,  1},
     };
+    // clang-format on
     for (const auto& c : cases) {
         AdController::AppVersion = AdController::kNoAppVersion;
         JsonReader::IsNetAvailable = !c.netAvailable;
@@ -227,6 +232,22 @@ TEST_F(JsonReaderTest, TakesTheRunningVersionFromThePlatform) {
     auto* reader = obj->AddComponent<JsonReader>();
     EXPECT_EQ(JsonReader::_instance, reader);
     EXPECT_EQ(reader->appVersion, Application::version);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(JsonReaderTest, WithoutAddressesTheReaderRunsOfflineWithoutErrors) {
+    LogCapture log;
+    GameObject* obj = GameObject::Create("JsonReader");
+    auto* reader = obj->AddComponent<JsonReader>();
+    JsonReader::IsNetAvailable = true;
+    Frames(3);
+    EXPECT_TRUE(reader->finished());
+    EXPECT_FALSE(JsonReader::IsNetAvailable);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    EXPECT_EQ(server->requestCount(), 0u);
 }
 
 }  // namespace

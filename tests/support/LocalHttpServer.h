@@ -9,8 +9,8 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <chrono>
 #include <cctype>
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -134,8 +134,9 @@ private:
                     if ((p.revents & POLLIN) && recv(fd, &b, 1, MSG_PEEK) == 0) break;  // client gave up
                 }
             } else {
-                std::string out = "HTTP/1.1 " + std::to_string(res.status) + " X\r\nContent-Type: " +
-                                  res.contentType + "\r\nContent-Length: " + std::to_string(res.body.size()) +
+                std::string out = "HTTP/1.1 " + std::to_string(res.status) +
+                                  " X\r\nContent-Type: " + res.contentType +
+                                  "\r\nContent-Length: " + std::to_string(res.body.size()) +
                                   "\r\nConnection: close\r\n\r\n" + res.body;
                 size_t sent = 0;
                 while (sent < out.size()) {

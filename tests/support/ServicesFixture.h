@@ -21,8 +21,8 @@ protected:
         PlayerPrefs::UseMemoryOnly();
         Time::timeScale = 1.0f;
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dataDir = std::filesystem::temp_directory_path() /
-                  ("coaster-svc-" + std::to_string(getpid()) + "-" + info->test_suite_name() + "-" + info->name());
+        dataDir = std::filesystem::temp_directory_path() / ("coaster-svc-" + std::to_string(getpid()) + "-" +
+                                                            info->test_suite_name() + "-" + info->name());
         std::filesystem::remove_all(dataDir);
         std::filesystem::create_directories(dataDir);
         settings.notificationPermission = "granted";

@@ -210,11 +210,14 @@ void HttpClient::Submit(HttpRequestSpec spec, Callback onDone) {
     curl_multi_wakeup(impl_->multi);
 }
 
-size_t HttpClient::pending() const { return impl_->count; }
+size_t HttpClient::pending() const {
+    return impl_->count;
+}
 
 bool IsHttpUrl(const std::string& url) {
     std::string lower = url.substr(0, 8);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     bool scheme = lower.rfind("http://", 0) == 0 || lower.rfind("https://", 0) == 0;
     bool clean = std::none_of(url.begin(), url.end(), [](unsigned char c) { return c <= 0x20 || c == 0x7f; });
     return scheme && clean && url.size() < 8192;

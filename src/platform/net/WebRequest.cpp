@@ -37,7 +37,9 @@ void WebRequest::Send() {
     net->Send(shared_from_this(), spec_);
 }
 
-void WebRequest::Dispose() { disposed_ = true; }
+void WebRequest::Dispose() {
+    disposed_ = true;
+}
 
 WaitUntil WebRequest::Wait() {
     return WaitUntil([self = shared_from_this()] { return self->done_ || self->disposed_; });

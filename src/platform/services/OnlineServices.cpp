@@ -11,7 +11,8 @@ AndroidDevice::PromptMode ModeOf(const std::string& setting) {
 }  // namespace
 
 OnlineServices::OnlineServices(const ServiceSettings& settings, std::filesystem::path dataDir)
-    : dataDir_(std::move(dataDir)), device_(settings.androidApiLevel, ModeOf(settings.notificationPermission)) {
+    : dataDir_(std::move(dataDir)),
+      device_(settings.androidApiLevel, ModeOf(settings.notificationPermission)) {
     auto in = [&](const char* name) { return dataDir_.empty() ? std::filesystem::path{} : dataDir_ / name; };
     notifications_ = std::make_unique<LocalNotifications>(in(kNotificationsFile), mainQueue_);
     // Nobody sees a desktop notification from a headless run.

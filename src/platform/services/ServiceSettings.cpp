@@ -24,7 +24,8 @@ void Read(const nlohmann::json& doc, const char* key, T& into, const std::filesy
     }
 }
 
-void ReadUrl(const nlohmann::json& doc, const char* key, std::string& into, const std::filesystem::path& file) {
+void ReadUrl(const nlohmann::json& doc, const char* key, std::string& into,
+             const std::filesystem::path& file) {
     std::string value = into;
     Read(doc, key, value, file);
     if (value.empty() || IsHttpUrl(value)) {

@@ -14,7 +14,7 @@ struct ServiceSettings {
 
     // Analytics upload: events go to analytics.jsonl always, and in batches to this address when set.
     std::string analyticsUrl;
-    int analyticsBatchSize = 20;         // events per upload
+    int analyticsBatchSize = 20;        // events per upload
     float analyticsFlushInterval = 30;  // s of real time a partial batch waits before it goes anyway
 
     // The game's store page, opened by the rating prompt and the update prompt.

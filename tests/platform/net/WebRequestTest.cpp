@@ -35,7 +35,9 @@ TEST_F(WebRequestTest, GetDeliversTheBodyOnTheMainThreadDuringAFrame) {
 }
 
 TEST_F(WebRequestTest, AnErrorStatusIsAnAnswerNotAConnectionError) {
-    LocalHttpServer server([](const LocalHttpServer::Request&) { return LocalHttpServer::Response{500, "oops"}; });
+    LocalHttpServer server([](const LocalHttpServer::Request&) {
+        return LocalHttpServer::Response{500, "oops"};
+    });
     auto req = WebRequest::Get(server.Url("/"));
     req->Send();
     ASSERT_TRUE(Await(req));
@@ -71,7 +73,9 @@ TEST_F(WebRequestTest, AServerThatNeverAnswersTimesOut) {
 }
 
 TEST_F(WebRequestTest, PostSendsTheBodyAndContentType) {
-    LocalHttpServer server([](const LocalHttpServer::Request& r) { return LocalHttpServer::Response{201, r.body}; });
+    LocalHttpServer server([](const LocalHttpServer::Request& r) {
+        return LocalHttpServer::Response{201, r.body};
+    });
     auto req = WebRequest::Post(server.Url("/up"), R"({"a":1})", "application/json");
     req->Send();
     ASSERT_TRUE(Await(req));
@@ -91,7 +95,9 @@ TEST_F(WebRequestTest, NonWebAddressesNeverReachTheNetwork) {
 }
 
 TEST_F(WebRequestTest, ARoutineAwaitsTheAnswer) {
-    LocalHttpServer server([](const LocalHttpServer::Request&) { return LocalHttpServer::Response{200, "ok"}; });
+    LocalHttpServer server([](const LocalHttpServer::Request&) {
+        return LocalHttpServer::Response{200, "ok"};
+    });
     auto* obj = GameObject::Create("Fetcher");
     auto* probe = obj->AddComponent<ProbeBehaviour>();
     std::string got;
@@ -129,14 +135,16 @@ struct RedactCase {
 };
 
 TEST(RedactUrlTest, KeepsSchemeHostAndPathOnly) {
+    // clang-format off
     const RedactCase cases[] = {
-        // url                                                     shown
-        {"https://cfg.example.com/macros/exec?user_content_key=SECRET&lib=L", "https://cfg.example.com/macros/exec?…"},
-        {"http://user:pass@host:8080/p", "http://host:8080/p"},
-        {"https://host", "https://host"},
-        {"https://host/a#frag", "https://host/a?…"},
-        {"not a url", "<address>"},
+        // url                                                                   shown
+        {"https://cfg.example.com/macros/exec?user_content_key=SECRET&lib=L",   "https://cfg.example.com/macros/exec?…"},
+        {"http://user:pass@host:8080/p",                                         "http://host:8080/p"},
+        {"https://host",                                                         "https://host"},
+        {"https://host/a#frag",                                                  "https://host/a?…"},
+        {"not a url",                                                            "<address>"},
     };
+    // clang-format on
     for (const auto& c : cases) EXPECT_EQ(RedactUrl(c.url), c.shown) << c.url;
 }
 

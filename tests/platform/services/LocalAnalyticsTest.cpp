@@ -52,7 +52,9 @@ TEST_F(LocalAnalyticsTest, EventsFromManyThreadsStayWholeLines) {
 }
 
 TEST_F(LocalAnalyticsTest, UploadsFullBatchesInOrderToTheEndpoint) {
-    LocalHttpServer server([](const LocalHttpServer::Request&) { return LocalHttpServer::Response{200, "{}"}; });
+    LocalHttpServer server([](const LocalHttpServer::Request&) {
+        return LocalHttpServer::Response{200, "{}"};
+    });
     settings.analyticsUrl = server.Url("/collect");
     settings.analyticsBatchSize = 3;
     Boot();
@@ -74,7 +76,9 @@ TEST_F(LocalAnalyticsTest, UploadsFullBatchesInOrderToTheEndpoint) {
 }
 
 TEST_F(LocalAnalyticsTest, APartialBatchGoesAfterTheFlushInterval) {
-    LocalHttpServer server([](const LocalHttpServer::Request&) { return LocalHttpServer::Response{204, ""}; });
+    LocalHttpServer server([](const LocalHttpServer::Request&) {
+        return LocalHttpServer::Response{204, ""};
+    });
     settings.analyticsUrl = server.Url("/collect");
     settings.analyticsBatchSize = 10;
     settings.analyticsFlushInterval = 2.0f;
@@ -90,7 +94,9 @@ TEST_F(LocalAnalyticsTest, APartialBatchGoesAfterTheFlushInterval) {
 
 TEST_F(LocalAnalyticsTest, AFailedUploadKeepsItsEventsForTheNextOne) {
     std::atomic<int> status{503};
-    LocalHttpServer server([&](const LocalHttpServer::Request&) { return LocalHttpServer::Response{status, ""}; });
+    LocalHttpServer server([&](const LocalHttpServer::Request&) {
+        return LocalHttpServer::Response{status, ""};
+    });
     settings.analyticsUrl = server.Url("/collect");
     settings.analyticsBatchSize = 2;
     Boot();

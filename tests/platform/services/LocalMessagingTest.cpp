@@ -118,16 +118,18 @@ struct ParseCase {
 };
 
 TEST(LocalMessagingParseTest, MessageDocuments) {
+    // clang-format off
     const ParseCase cases[] = {
-        // name                 text                                                      valid  notif data
-        {"data only", R"({"from":"x","data":{"title":"T","n":3}})", true, false, 2},
-        {"notification", R"({"notification":{"title":"T","body":"B"},"data":{"k":"v"}})", true, true, 1},
-        {"empty object", "{}", true, false, 0},
-        {"not json", "{", false, false, 0},
-        {"array root", "[]", false, false, 0},
-        {"data not object", R"({"data":[1]})", false, false, 0},
-        {"notification string", R"({"notification":"x"})", false, false, 0},
+        // name                  text                                                          valid  notif  data
+        {"data only",            R"({"from":"x","data":{"title":"T","n":3}})",                 true,  false, 2},
+        {"notification",         R"({"notification":{"title":"T","body":"B"},"data":{"k":"v"}})", true, true, 1},
+        {"empty object",         "{}",                                                         true,  false, 0},
+        {"not json",             "{",                                                          false, false, 0},
+        {"array root",           "[]",                                                         false, false, 0},
+        {"data not object",      R"({"data":[1]})",                                            false, false, 0},
+        {"notification string",  R"({"notification":"x"})",                                   false, false, 0},
     };
+    // clang-format on
     for (const auto& c : cases) {
         auto m = LocalMessaging::Parse(c.text);
         ASSERT_EQ(m.has_value(), c.valid) << c.name;

@@ -100,7 +100,9 @@ TEST_F(LocalNotificationsTest, AnUnknownChannelDropsTheNotification) {
 
 TEST_F(LocalNotificationsTest, NotificationsSentFromAnotherThreadShowOnTheMainThread) {
     services->notifications().SetLauncher({});
-    std::thread([this] { services->notifications().SendNotification(Note("Bg", ""), "default_channel"); }).join();
+    std::thread([this] {
+        services->notifications().SendNotification(Note("Bg", ""), "default_channel");
+    }).join();
     EXPECT_EQ(services->notifications().toast(), nullptr) << "no engine object is made off the main thread";
     Frames(2);
     EXPECT_EQ(ToastText("ToastTitle"), "Bg");

@@ -39,5 +39,6 @@ public:
     // The name of the client's default app instance; empty until the dependencies were found available.
     [[nodiscard]] virtual std::string DefaultAppName() const = 0;
     // Records an event. Safe from any thread.
-    virtual void LogEvent(const std::string& name, const std::vector<AnalyticsParameter>& parameters = {}) = 0;
+    virtual void LogEvent(const std::string& name,
+                          const std::vector<AnalyticsParameter>& parameters = {}) = 0;
 };

@@ -48,7 +48,9 @@ LocalAnalytics::LocalAnalytics(Options options, ServiceWorker& worker)
     if (!options_.uploadUrl.empty()) http_ = std::make_unique<HttpClient>();
 }
 
-LocalAnalytics::~LocalAnalytics() { http_.reset(); }
+LocalAnalytics::~LocalAnalytics() {
+    http_.reset();
+}
 
 void LocalAnalytics::CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> done) {
     worker_.Post([this, done = std::move(done)] {
@@ -58,7 +60,9 @@ void LocalAnalytics::CheckAndFixDependenciesAsync(std::function<void(DependencyS
     });
 }
 
-std::string LocalAnalytics::DefaultAppName() const { return available_ ? "[DEFAULT]" : ""; }
+std::string LocalAnalytics::DefaultAppName() const {
+    return available_ ? "[DEFAULT]" : "";
+}
 
 nlohmann::json LocalAnalytics::EventJson(const std::string& name,
                                          const std::vector<AnalyticsParameter>& parameters) {
@@ -122,7 +126,8 @@ void LocalAnalytics::FlushLocked(std::unique_lock<std::mutex>& lock) {
     HttpRequestSpec spec;
     spec.method = "POST";
     spec.url = options_.uploadUrl;
-    spec.body = nlohmann::json{{"events", batch}}.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    spec.body =
+        nlohmann::json{{"events", batch}}.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     spec.headers.emplace_back("Content-Type", "application/json");
     http_->Submit(std::move(spec), [this, batch](HttpResponse r) mutable {
         bool ok = r.outcome == HttpOutcome::Answered && r.status >= 200 && r.status < 300;
@@ -132,10 +137,10 @@ void LocalAnalytics::FlushLocked(std::unique_lock<std::mutex>& lock) {
         } else {
             ++uploadsFailed_;
             if (r.outcome != HttpOutcome::Cancelled)
-                Log::Warning("Analytics: upload to " + RedactUrl(options_.uploadUrl) + " failed (" +
-                             (r.outcome == HttpOutcome::Answered ? "status " + std::to_string(r.status)
-                                                                 : r.error) +
-                             "); keeping " + std::to_string(batch.size()) + " events");
+                Log::Warning(
+                    "Analytics: upload to " + RedactUrl(options_.uploadUrl) + " failed (" +
+                    (r.outcome == HttpOutcome::Answered ? "status " + std::to_string(r.status) : r.error) +
+                    "); keeping " + std::to_string(batch.size()) + " events");
             // Back at the front, in their order, for the next upload.
             pending_.insert(pending_.begin(), batch.begin(), batch.end());
             while (pending_.size() > options_.maxPending) pending_.erase(pending_.begin());

@@ -6,10 +6,9 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/services/ServiceThreads.h"
 #include "platform/services/analytics/AnalyticsClient.h"

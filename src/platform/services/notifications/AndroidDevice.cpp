@@ -14,7 +14,9 @@ int AndroidDevice::GetStaticInt(const std::string& className, const std::string&
     return className == "android.os.Build$VERSION" && field == "SDK_INT" ? apiLevel : 0;
 }
 
-std::string AndroidDevice::GrantKey(const std::string& permission) { return "sys.permission." + permission; }
+std::string AndroidDevice::GrantKey(const std::string& permission) {
+    return "sys.permission." + permission;
+}
 std::string AndroidDevice::RefusalsKey(const std::string& permission) {
     return "sys.permission." + permission + ".refusals";
 }
@@ -55,7 +57,8 @@ void AndroidDevice::Settle(const std::string& permission, bool granted) {
 
 namespace {
 std::string Describe(const std::string& permission) {
-    if (permission == "android.permission.POST_NOTIFICATIONS") return "Allow Coaster Drive to send you notifications?";
+    if (permission == "android.permission.POST_NOTIFICATIONS")
+        return "Allow Coaster Drive to send you notifications?";
     return "Allow Coaster Drive to use " + permission + "?";
 }
 }  // namespace

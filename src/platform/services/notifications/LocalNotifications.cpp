@@ -64,7 +64,9 @@ LocalNotifications::~LocalNotifications() {
     if (GameObject* root = toastRoot_.get()) Object::Destroy(root);
 }
 
-LocalNotifications::Launcher LocalNotifications::DesktopLauncher() { return &SpawnNotifier; }
+LocalNotifications::Launcher LocalNotifications::DesktopLauncher() {
+    return &SpawnNotifier;
+}
 
 void LocalNotifications::SetLauncher(Launcher launcher) {
     std::lock_guard lock(mutex_);
@@ -160,12 +162,12 @@ void LocalNotifications::EnsureToast() {
     Image* panel = UIFactory::CreateImage("ToastPanel", canvas->transform(), {0.5f, 1.0f}, {0, -110},
                                           {1100, 170}, Color(0.08f, 0.09f, 0.12f, 0.92f));
     panel->raycastTarget = false;  // a toast never takes a tap
-    Text* title = UIFactory::CreateText("ToastTitle", panel->transform(), "", 46, {0.5f, 1.0f}, {0, -50},
-                                        {1040, 60});
+    Text* title =
+        UIFactory::CreateText("ToastTitle", panel->transform(), "", 46, {0.5f, 1.0f}, {0, -50}, {1040, 60});
     title->bold = true;
     title->color = Color::white;
-    Text* text = UIFactory::CreateText("ToastText", panel->transform(), "", 38, {0.5f, 0.0f}, {0, 55},
-                                       {1040, 60});
+    Text* text =
+        UIFactory::CreateText("ToastText", panel->transform(), "", 38, {0.5f, 0.0f}, {0, 55}, {1040, 60});
     text->color = Color(1, 1, 1, 0.85f);
     toastRoot_ = canvas->gameObject();
     toastTitle_ = title;
