@@ -143,7 +143,6 @@ TEST_F(JsonReaderTest, TheUpdateButtonOpensTheStoreAndHidesThePrompt) {
         return true;
     });
     settings.storeUrl = "https://store.example/app";
-    ServiceSettings::currentOverride = &settings;
     Serve({200, Announcing("1.5")}, {200, kShared});
     Run("1.4");
     ASSERT_TRUE(PromptShown());
@@ -158,7 +157,6 @@ TEST_F(JsonReaderTest, TheUpdateButtonOpensTheStoreAndHidesThePrompt) {
     Frames(2);
     EXPECT_FALSE(PromptShown());
     EXPECT_EQ(opened.size(), 1u);
-    ServiceSettings::currentOverride = nullptr;
     Application::SetUrlOpener(nullptr);
 }
 

@@ -25,11 +25,14 @@ protected:
                                                             info->test_suite_name() + "-" + info->name());
         std::filesystem::remove_all(dataDir);
         std::filesystem::create_directories(dataDir);
+        savedDataPath = Application::persistentDataPath;
         settings.notificationPermission = "granted";
         settings.desktopNotifications = false;
     }
     void TearDown() override {
         platform.reset();
+        ServiceSettings::currentOverride = nullptr;
+        Application::persistentDataPath = savedDataPath;
         PlayerPrefs::UseMemoryOnly();
         std::error_code ec;
         std::filesystem::remove_all(dataDir, ec);
@@ -37,8 +40,11 @@ protected:
 
     // Starts the platform (settings may be changed before).
     void Boot() {
+        ServiceSettings::currentOverride = &settings;
+        Application::persistentDataPath = dataDir;
         platform = std::make_unique<Platform>(PlatformOptions{true, 1280, 720});
-        services = platform->engine().AddModule(std::make_unique<OnlineServices>(settings, dataDir));
+        services = platform->engine().GetModule<OnlineServices>();
+        ASSERT_NE(services, nullptr);
     }
     // Tears the platform down and boots again over the same store and data directory: a new app start.
     void Restart() {
@@ -65,6 +71,7 @@ protected:
 
     ServiceSettings settings;
     std::filesystem::path dataDir;
+    std::filesystem::path savedDataPath;
     std::unique_ptr<Platform> platform;
     OnlineServices* services = nullptr;
 };
