@@ -74,6 +74,16 @@ TEST_F(LocalMessagingTest, AnUnreadableFileIsSetAsideNotRetried) {
     EXPECT_TRUE(Exists("bad.bad"));
 }
 
+TEST_F(LocalMessagingTest, LinksInTheSpoolAreNeverFollowed) {
+    Boot();
+    auto sub = Listen();
+    std::ofstream(dataDir / "elsewhere.json") << R"({"from": "outside"})";
+    std::filesystem::create_symlink(dataDir / "elsewhere.json", dataDir / OnlineServices::kSpoolDir / "link.json");
+    Run(1.0f);
+    EXPECT_EQ(Received(), 0u);
+    EXPECT_TRUE(std::filesystem::exists(dataDir / "elsewhere.json"));
+}
+
 TEST_F(LocalMessagingTest, FilesWaitUntilSomeoneListens) {
     Boot();
     Write("001.json", R"({"from": "a"})");

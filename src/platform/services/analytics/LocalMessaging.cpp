@@ -105,8 +105,10 @@ void LocalMessaging::Scan() {
     std::vector<std::filesystem::path> files;
     for (auto it = std::filesystem::directory_iterator(spoolDir_, ec);
          !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
-        // Only finished files: a writer drops "name.json.tmp" and renames it when done.
-        if (it->is_regular_file(ec) && it->path().extension() == ".json") files.push_back(it->path());
+        // Only finished plain files: a writer drops "name.json.tmp" and renames it when done, and a link
+        // could point the game at any file on the machine.
+        if (it->is_symlink(ec) || !it->is_regular_file(ec)) continue;
+        if (it->path().extension() == ".json") files.push_back(it->path());
     }
     std::sort(files.begin(), files.end());  // name order is arrival order for writers that number them
     for (const auto& file : files) {
