@@ -174,7 +174,10 @@ int RunApp(const AppOptions& o) {
     if (!o.analyticsUrl.empty()) services.analyticsUrl = o.analyticsUrl;
     if (!o.storeUrl.empty()) services.storeUrl = o.storeUrl;
     if (o.androidApi > 0) services.androidApiLevel = o.androidApi;
-    if (!o.notificationPermission.empty()) services.notificationPermission = o.notificationPermission;
+    if (!o.notificationPermission.empty())
+        services.notificationPermission = o.notificationPermission;
+    else if (o.autoplay)
+        services.notificationPermission = "granted";  // the driver answers no system dialogs
     // The game is torn down before the store closes: objects may save as they go.
     int rc = RunGame(o);
     PlayerPrefs::Close();

@@ -14,6 +14,7 @@
 #include "platform/core/Core.h"
 #include "platform/input/ScriptedInputBackend.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/services/ServiceSettings.h"
 #include "scenes/FlowScenes.h"
 #include "services/RateScript.h"
 
@@ -27,6 +28,8 @@ protected:
         LevelThemeMountain::selectedLevel = 0;
         LevelthemPark::selectedLevel = 0;
         RateScript::rateCount = 0;
+        // Nobody answers the notification permission dialog in scene tests.
+        ServiceSettings::current().notificationPermission = "granted";
         Time::timeScale = 1.0f;
         platform = std::make_unique<Platform>(PlatformOptions{true, 1280, 720});
         RegisterFlowScenes();
