@@ -8,6 +8,8 @@
 #include <thread>
 
 #include "app/FramePacer.h"
+#include "content/LevelContentCheck.h"
+#include "menus/VideoController.h"
 #include "platform/Platform.h"
 #include "platform/core/Core.h"
 #include "platform/net/HttpClient.h"
@@ -19,8 +21,11 @@
 #include "scenes/SceneRegistry.h"
 
 namespace {
-void OnSignal(int) {
+// The first Ctrl-C or SIGTERM ends the run after the frame, through the same quit as the window's close
+// button; a second one, should that shutdown hang, ends the process at once.
+void OnSignal(int sig) {
     Application::Quit();
+    std::signal(sig, SIG_DFL);
 }
 
 constexpr int kScreenshotFrames = 3;  // frames run before a screenshot when --frames is not given
@@ -56,6 +61,16 @@ bool TakeScreenshot(Platform& platform, const std::string& path, float frameTime
     return std::filesystem::exists(path, ec) && std::filesystem::file_size(path, ec) > 0;
 }
 
+// Loads every level file and checks it; 0 when all are sound.
+int CheckContent() {
+    // The game's parts register the trigger extensions and prefabs the files may name.
+    Platform platform(PlatformOptions{true, 64, 64, "Coaster Drive"});
+    RegisterGameScenes();
+    const int rc = LevelContentCheck::Run(std::cout);
+    platform.engine().Shutdown();
+    return rc;
+}
+
 int RunGame(AppOptions o) {
     if (!o.screenshot.empty() && o.frames < 0) o.frames = kScreenshotFrames;
 
@@ -69,6 +84,7 @@ int RunGame(AppOptions o) {
     if (platform.headless() && platform.renderer()) platform.renderer()->SetSceneWalk(false);
 
     RegisterGameScenes();
+    VideoController::skipSplash = o.skipSplash;
     std::unique_ptr<AutoplayDriver> driver;
     if (o.autoplay) {
         // The driver sets the level up itself and goes through the loading screen.
@@ -134,6 +150,8 @@ int ParseCommandLine(int argc, char** argv, AppOptions& o) {
     app.add_option("--notification-permission", o.notificationPermission,
                    "How a notification permission request is settled")
         ->check(CLI::IsMember({"ask", "granted", "denied"}));
+    app.add_flag("--check-content", o.checkContent,
+                 "Check every level file, print one line per level and exit (1 on any problem)");
     AddAutoplayOptions(app, o.autoplayOptions);
     app.set_version_flag("--version", std::string("coaster ") + COASTER_VERSION);
     try {
@@ -179,7 +197,7 @@ int RunApp(const AppOptions& o) {
     else if (o.autoplay)
         services.notificationPermission = "granted";  // the driver answers no system dialogs
     // The game is torn down before the store closes: objects may save as they go.
-    int rc = RunGame(o);
+    int rc = o.checkContent ? CheckContent() : RunGame(o);
     PlayerPrefs::Close();
     return rc;
 }

@@ -16,6 +16,7 @@ struct AppOptions {
     float frameTime = 1.0f / 60.0f;  // s per frame in headless runs
     int width = 1280, height = 720;  // window size in pixels
     bool fullscreen = false;
+    bool checkContent = false;        // check every level file, print one line each, exit
     AutoplayOptions autoplayOptions;  // with --autoplay: --theme, --level, --policy
     // Online services; empty / negative: the value from services.json in the data directory, else the default.
     std::string configUrl;

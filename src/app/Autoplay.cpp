@@ -1,6 +1,7 @@
 #include "app/Autoplay.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 #include <nlohmann/json.hpp>
@@ -22,6 +23,8 @@
 namespace {
 
 constexpr float kDefaultLimit = 6 * 60 + 30;  // s; what the timer gives a level it has no limit for
+constexpr const char* kContinueButton = "continueBtn";
+constexpr int kContinueTapInterval = 30;  // frames between taps on continue
 
 bool Shown(const Ref<CrashPopupHandler>& banner) {
     return banner && banner->gameObject() && banner->gameObject()->activeInHierarchy();
@@ -41,11 +44,43 @@ std::string AutoplayJsonLine(const AutoplayResult& r) {
     return j.dump();
 }
 
+std::optional<std::string> ParseLevelList(const std::string& text, std::vector<int>& out) {
+    auto number = [](const std::string& s, int& n) {
+        if (s.empty() || s.size() > 4 || s.find_first_not_of("0123456789") != std::string::npos) return false;
+        n = std::stoi(s);
+        return true;
+    };
+    if (text.empty()) return "--level needs at least one level";
+    size_t begin = 0;
+    while (begin <= text.size()) {
+        const size_t comma = std::min(text.find(',', begin), text.size());
+        const std::string item = text.substr(begin, comma - begin);
+        const size_t dash = item.find('-');
+        int first = 0, last = 0;
+        if (dash == std::string::npos) {
+            if (!number(item, first)) return "--level: \"" + item + "\" is not a level number";
+            last = first;
+        } else if (!number(item.substr(0, dash), first) || !number(item.substr(dash + 1), last) ||
+                   last < first) {
+            return "--level: \"" + item + "\" is not a range of levels such as 1-10";
+        }
+        for (int l = first; l <= last; ++l) out.push_back(l);
+        begin = comma + 1;
+    }
+    return std::nullopt;
+}
+
 void AddAutoplayOptions(CLI::App& app, AutoplayOptions& o) {
     app.add_option("--theme", o.theme, "Autoplay: the theme to play (1, 2 or 3)")->type_name("T");
-    app.add_option("--level", o.levels, "Autoplay: the levels to play, in order (1..10, comma-separated)")
-        ->type_name("L[,L...]")
-        ->delimiter(',');
+    app.add_option_function<std::string>(
+           "--level",
+           [&o](const std::string& text) {
+               std::vector<int> levels;
+               if (auto problem = ParseLevelList(text, levels)) throw CLI::ValidationError(*problem);
+               o.levels = std::move(levels);
+           },
+           "Autoplay: the levels to play, in order (1..10): numbers and ranges, \"1,3,5-7\" or \"1-10\"")
+        ->type_name("L[-L][,...]");
     const std::map<std::string, AutoplayPolicyKind> policies = {{"careful", AutoplayPolicyKind::Careful},
                                                                 {"throttle", AutoplayPolicyKind::Throttle},
                                                                 {"idle", AutoplayPolicyKind::Idle}};
@@ -110,6 +145,9 @@ void AutoplayDriver::Frame() {
         case Phase::Setup:
             SetUpLevel();
             break;
+        case Phase::Continue:
+            TapContinue();
+            break;
         case Phase::Loading:
             WatchLoading();
             break;
@@ -136,10 +174,35 @@ void AutoplayDriver::SetUpLevel() {
     SceneManager::LoadScene("Loading");
     phase_ = Phase::Loading;
     framesInPhase_ = 0;
+    continued_ = false;
+}
+
+void AutoplayDriver::TapContinue() {
+    // The screen takes taps on continue only after a while; keep tapping until it leads on.
+    if (SceneManager::GetActiveScene().name != "LevelComplete") {
+        levelScene_ = ThemeLevel::Scene(options_.theme);
+        phase_ = Phase::Loading;
+        framesInPhase_ = 0;
+        continued_ = true;
+        return;
+    }
+    if (framesInPhase_ % kContinueTapInterval == 0)
+        if (ScriptedInputBackend* input = Scripted()) input->Tap(kContinueButton);
+    if (framesInPhase_ > options_.loadFrameLimit) SetUpLevel();  // a screen that never leads on
 }
 
 void AutoplayDriver::WatchLoading() {
-    if (SceneManager::GetActiveScene().name == levelScene_) {
+    const std::string scene = SceneManager::GetActiveScene().name;
+    if (continued_ && scene != levelScene_ && scene != "Loading" && scene != "LevelComplete") {
+        // Continue led elsewhere (the park while it is unfinished): go on to the level as its tile would.
+        SetUpLevel();
+        return;
+    }
+    if (scene == levelScene_) {
+        if (continued_ && PlayerPrefs::GetInt(PrefKeys::selectedLevel) != currentLevel()) {
+            SetUpLevel();  // continue brought up another level than the next one listed
+            return;
+        }
         phase_ = Phase::Playing;
         framesInPhase_ = 0;
         levelStart_ = lastGameTime_ = Time::time;
@@ -225,8 +288,13 @@ void AutoplayDriver::Report(const std::string& result, int reward, const std::st
     std::ostream& out = options_.out ? *options_.out : std::cout;
     out << AutoplayJsonLine(r) << std::endl;
 
+    const int played = currentLevel();
     ++index_;
     framesInPhase_ = 0;
     phase_ = index_ < options_.levels.size() ? Phase::Setup : Phase::Done;
+    // A player who finished a level and wants the next one takes the complete screen's continue.
+    if (phase_ == Phase::Setup && result == "complete" && currentLevel() == played + 1 &&
+        SceneManager::GetActiveScene().name == "LevelComplete")
+        phase_ = Phase::Continue;
     if (result == "stuck") Time::timeScale = 1.0f;
 }

@@ -24,7 +24,7 @@ enum class AutoplayPolicyKind {
 
 struct AutoplayOptions {
     int theme = 1;            // 1..3
-    std::vector<int> levels;  // 1..10 each, played in order
+    std::vector<int> levels;  // 1..10 each, played in order ("--level 1-3,7")
     AutoplayPolicyKind policy = AutoplayPolicyKind::Careful;
     float graceSeconds = 60.0f;    // game s past the level's time limit before a level counts as stuck
     int frozenFrameLimit = 10000;  // frames of frozen game time before a level counts as stuck
@@ -46,7 +46,11 @@ struct AutoplayResult {
 // {"theme":T,"level":L,"result":...,"game_seconds":...,"reward":...,"totalMoney":...[,"cause":...]}
 std::string AutoplayJsonLine(const AutoplayResult& r);
 
-// Adds --theme, --level (comma-separated list) and --policy to the app's command line.
+// Levels from a list of numbers and ascending ranges: "4", "1,3,5-7", "1-10". Appends to `out`; returns
+// what is wrong with the text, or none.
+std::optional<std::string> ParseLevelList(const std::string& text, std::vector<int>& out);
+
+// Adds --theme, --level (numbers and ranges) and --policy to the app's command line.
 void AddAutoplayOptions(CLI::App& app, AutoplayOptions& options);
 // What is wrong with the options for an autoplay run, or none.
 std::optional<std::string> ValidateAutoplayOptions(const AutoplayOptions& options);
@@ -77,9 +81,11 @@ public:
     static constexpr int kExitNotAllComplete = 3;
 
 private:
-    enum class Phase { Setup, Loading, Playing, Done };
+    // Setup: as a level tile does. Continue: tapping the level complete screen's continue button.
+    enum class Phase { Setup, Continue, Loading, Playing, Done };
 
     void SetUpLevel();
+    void TapContinue();
     void WatchLoading();
     void WatchLevel();
     void Report(const std::string& result, int reward, const std::string& cause);
@@ -98,6 +104,7 @@ private:
     int frozenFrames_ = 0;
     float timeLimit_ = 0.0f;  // s, read from the level's timer once it is set
     bool leftLevel_ = false;  // the level scene has been replaced
+    bool continued_ = false;  // the level being loaded was reached through the continue button
     std::string cause_;
     std::unique_ptr<AutoplayPolicy> policy_;
     std::unique_ptr<ScriptedInputBackend> ownInput_;

@@ -64,9 +64,10 @@ private:
     static constexpr int kTapInterval = 20;
     static constexpr float kSpeedCheckMargin = 8.0f;
     static constexpr float kAiCartDistance = 20.0f;  // world units kept behind a shown AI cart
-    static constexpr float kParkSpeed =
-        12.0f;  // world units per second into the park  // world units per second under a speed check's limit
-                // // frames between repeated taps on the same prompt
+    static constexpr float kParkSpeed = 12.0f;       // world units per second into the park
+    // World units per second through the curve behind a speed check, and for how far past the check.
+    static constexpr float kCurveSpeed = 22.0f;
+    static constexpr float kCurveHold = 60.0f;
 
     bool TapOnce(ScriptedInputBackend& input, const std::string& name) {
         if (frame_ - lastTap_ < kTapInterval) return false;
@@ -96,6 +97,20 @@ private:
                 }
         }
         return nullptr;
+    }
+
+    // Just before a speed check, or on the stretch after one.
+    bool NearSpeedCheck(GameObject* lead) const {
+        if (!lead) return false;
+        const Vector3 p = lead->transform()->position();
+        for (size_t i = 0; i < map_.marks.size(); ++i) {
+            const auto& m = map_.marks[i];
+            if (m.name != "speedCheck") continue;
+            if (!passed_[i] && Ahead(lead, m.position, kLookAhead)) return true;
+            const Vector3 d = p - m.position;
+            if (passed_[i] && d.magnitude() < kCurveHold && Vector3::Dot(d, m.forward) > 0.0f) return true;
+        }
+        return false;
     }
 
     static bool Ahead(GameObject* lead, const Vector3& point, float within) {
@@ -163,6 +178,8 @@ private:
         // A speed check wrecks the train from cartMaxSpeed - 10 on; keep well under it when one is near.
         if (const auto* m = Next({"speedCheck"}); m && Ahead(lead, m->position, kLookAhead))
             limit = std::min(limit, sc->cartMaxSpeed - 10.0f - kSpeedCheckMargin);
+        // A speed check warns of the sharp curve behind it: take that curve gently, it strains the couplings.
+        if (NearSpeedCheck(lead)) limit = std::min(limit, kCurveSpeed);
         // Roll into the park slowly so its brake holds the train short of whatever stands beyond it.
         if (park && Ahead(lead, park->position, kLookAhead)) limit = std::min(limit, kParkSpeed);
         if (limit <= 0.0f) return false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/LevelContentBuilder.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "track/TrackCurve.h"
@@ -228,7 +229,19 @@ void CheckPlace(Checker& c, const LevelContent& content, const LevelPlaceData& a
                                      " (it has " + std::to_string(r->pieces.size()) + ")");
 }
 
+std::vector<std::string>& ExtraTriggerNames() {
+    static std::vector<std::string> names;
+    return names;
+}
+
 }  // namespace
+
+void SetExtraLevelTriggerName(const std::string& name, bool known) {
+    auto& extra = ExtraTriggerNames();
+    auto it = std::find(extra.begin(), extra.end(), name);
+    if (known && it == extra.end()) extra.push_back(name);
+    if (!known && it != extra.end()) extra.erase(it);
+}
 
 const std::vector<std::string>& KnownLevelTriggerNames() {
     static const std::vector<std::string> names = {"Circle_start",
@@ -423,7 +436,11 @@ std::optional<LevelContent> LevelContent::Parse(const json& doc, const std::stri
             }
             CheckPlace(c, content, t.at, where + ".at");
             const auto& known = KnownLevelTriggerNames();
-            if (!t.name.empty() && std::find(known.begin(), known.end(), t.name) == known.end())
+            // Volumes other parts of the game dress (rain, praise, ...) are reacted to as well.
+            const auto& extra = ExtraTriggerNames();
+            if (!t.name.empty() && std::find(known.begin(), known.end(), t.name) == known.end() &&
+                !LevelContentBuilder::HasTriggerExtension(t.name) &&
+                std::find(extra.begin(), extra.end(), t.name) == extra.end())
                 Log::Warning("Level content " + source + ": " + where +
                              ": no level script reacts to a trigger named \"" + t.name + "\".");
             content.triggers.push_back(std::move(t));

@@ -124,3 +124,5 @@ struct LevelContent {
 
 // Trigger names the level scripts react to; others still build, with a warning.
 const std::vector<std::string>& KnownLevelTriggerNames();
+// Names some other part of the game reacts to (trigger extensions); these load without a warning too.
+void SetExtraLevelTriggerName(const std::string& name, bool known);

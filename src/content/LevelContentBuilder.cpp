@@ -5,6 +5,7 @@
 
 #include "content/LevelContentSwitchRoute.h"
 #include "content/models/ProceduralModels.h"
+#include "level/CartPhysicChanger.h"
 #include "level/LevelManager.h"
 #include "platform/core/Core.h"
 #include "platform/physics/BoxCollider.h"
@@ -23,8 +24,14 @@ namespace tt = TarWhistle::Track;
 
 namespace {
 
+// The coupling-strength volume is part of the content format itself, so it needs no one to register it.
 std::map<std::string, LevelContentBuilder::TriggerExtension>& Extensions() {
-    static std::map<std::string, LevelContentBuilder::TriggerExtension> e;
+    static std::map<std::string, LevelContentBuilder::TriggerExtension> e = {
+        {"cartPhysicChanger", [](GameObject& volume, const nlohmann::json& params) {
+             auto* changer = volume.AddComponent<CartPhysicChanger>();
+             if (params.contains("breakTorque") && params["breakTorque"].is_number())
+                 changer->breakTorque = params["breakTorque"].get<int>();
+         }}};
     return e;
 }
 
@@ -94,10 +101,15 @@ GameObject* MakeTrigger(const std::string& name, const std::string& tag, const t
 }  // namespace
 
 void LevelContentBuilder::SetTriggerExtension(const std::string& triggerName, TriggerExtension fn) {
+    SetExtraLevelTriggerName(triggerName, static_cast<bool>(fn));
     if (fn)
         Extensions()[triggerName] = std::move(fn);
     else
         Extensions().erase(triggerName);
+}
+
+bool LevelContentBuilder::HasTriggerExtension(const std::string& triggerName) {
+    return Extensions().count(triggerName) > 0;
 }
 
 void LevelContentBuilder::ApplyScenery(const LevelSceneryData& s) {

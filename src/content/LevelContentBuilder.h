@@ -22,6 +22,8 @@ struct LevelContentBuilder {
     // scope, before Awake. Registering a name again replaces its extension.
     using TriggerExtension = std::function<void(GameObject& volume, const nlohmann::json& params)>;
     static void SetTriggerExtension(const std::string& triggerName, TriggerExtension fn);
+    // Whether volumes of this name get an extension when built.
+    static bool HasTriggerExtension(const std::string& triggerName);
 
     // Applies the content's sky, fog and ambient light to the scene's render settings.
     static void ApplyScenery(const LevelSceneryData& scenery);

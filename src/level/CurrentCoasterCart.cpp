@@ -2,23 +2,37 @@
 
 #include "level/GameManager.h"
 #include "level/PresentationLinks.h"
+#include "menus/MarlowindCoasterSlection.h"
 #include "platform/core/GameObject.h"
 
 namespace {
-// The model the coaster screen left on display. That screen is not part of this build yet, so the level
-// shows the first model.
-int ChosenModelIndex() { return 0; }
+// The model the coaster screen left on display: its costindex is the 0-based model index, except for
+// the second coaster (costindex 1), whose model is the screen's currentCoaster. That field holds a
+// coaster number, so it is turned into an index here. Without a visit to the screen: the first model.
+int ChosenModelIndex() {
+    const auto chosen = MarlowindCoasterSlection::Chosen();
+    if (!chosen) return 0;
+    const int cost = chosen->costindex;
+    if (cost == 0 || (cost >= 2 && cost <= 8)) return cost;
+    return chosen->currentCoaster - 1;
+}
 }  // namespace
 
-CurrentCoasterCart::CurrentCoasterCart() { RegisterMethod("CheckCoaster", &CurrentCoasterCart::CheckCoaster); }
+CurrentCoasterCart::CurrentCoasterCart() {
+    RegisterMethod("CheckCoaster", &CurrentCoasterCart::CheckCoaster);
+}
 
 CurrentCoasterCart::~CurrentCoasterCart() {
     if (instance == this) instance = nullptr;
 }
 
-void CurrentCoasterCart::Awake() { instance = this; }
+void CurrentCoasterCart::Awake() {
+    instance = this;
+}
 
-void CurrentCoasterCart::Start() { Invoke("CheckCoaster", 0.01f); }
+void CurrentCoasterCart::Start() {
+    Invoke("CheckCoaster", 0.01f);
+}
 
 void CurrentCoasterCart::CheckCoaster() {
     GameManager* gm = GameManager::_instance;

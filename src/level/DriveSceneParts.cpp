@@ -5,12 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "content/LevelContentBuilder.h"
 #include "content/models/ProceduralModels.h"
 #include "content/sounds/SynthClips.h"
 #include "level/AllCartController.h"
 #include "level/CanvasButtonEvents.h"
 #include "level/CartCollisionCheck.h"
 #include "level/CartJointCheck.h"
+#include "level/CartPhysicChanger.h"
 #include "level/CartTriggerCheck.h"
 #include "level/CrashPopupHandler.h"
 #include "level/CurrentCoasterCart.h"
@@ -340,4 +342,6 @@ void BuildTrainAndHud(LevelSceneRefs& refs) {
     AddBanner(refs.timeoutPopup, refs.timeoutpopup);
 }
 
-void RegisterDriveSceneParts() { AddLevelScenePart("TrainAndHud", 100, &BuildTrainAndHud); }
+void RegisterDriveSceneParts() {
+    AddLevelScenePart("TrainAndHud", 100, &BuildTrainAndHud);
+}

@@ -4,6 +4,7 @@
 #include "level/PrefKeys.h"
 #include "level/ScreenFade.h"
 #include "level/ThemeLevel.h"
+#include "menus/MarloWindMainMenu.h"
 #include "menus/MarlowindLoading.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
@@ -61,7 +62,7 @@ void MarlowindLevelComplete::Start() {
     PlayerPrefs::SetInt(PrefKeys::totalMoney, PlayerPrefs::GetInt(PrefKeys::totalMoney) + reward);
     if (Text* t = totalScoreTxt.get())
         t->text = kPrefix + std::to_string(PlayerPrefs::GetInt(PrefKeys::totalMoney));
-    // The menu's currentSceneLoaded = "LevelComplete" goes here once the main menu exists.
+    MarloWindMainMenu::currentSceneLoaded = "LevelComplete";
     Invoke("ShowAd", 1.5f);
     if (FirebaseInit* analytics = FirebaseInit::instance)
         for (int theme = 1; theme <= 3; ++theme)

@@ -3,6 +3,7 @@
 #include "level/PrefKeys.h"
 #include "level/ScreenFade.h"
 #include "level/ThemeLevel.h"
+#include "menus/MarloWindMainMenu.h"
 #include "menus/MarlowindLoading.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
@@ -49,7 +50,7 @@ void MarlowindLevelFailed::Start() {
 
     UpdateCoins();
     if (Text* t = totalScoreTxt.get()) t->text = std::to_string(PlayerPrefs::GetInt(PrefKeys::totalScore));
-    // The menu's currentSceneLoaded = "LevelFailed" goes here once the main menu exists.
+    MarloWindMainMenu::currentSceneLoaded = "LevelFailed";
     Invoke("ShowAd", 1.5f);
     if (auto* ads = AdController::instance) ads->HideAdaptiveBannerAd();
 }

@@ -27,6 +27,12 @@ MarlowindTimer::Limit MarlowindTimer::LimitFor(int level) {
     return {6, 30};
 }
 
+bool MarlowindTimer::HasLimit(int level) {
+    for (const auto& row : kLimits)
+        if (row.level == level) return true;
+    return false;
+}
+
 void MarlowindTimer::SetTimer(int level) {
     const Limit l = LimitFor(level);
     Minutes = static_cast<float>(l.minutes);

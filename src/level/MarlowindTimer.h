@@ -30,4 +30,6 @@ public:
         int seconds;
     };
     static Limit LimitFor(int level);
+    // Whether the table has a limit of its own for this level number.
+    static bool HasLimit(int level);
 };

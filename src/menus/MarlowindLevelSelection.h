@@ -1,8 +1,16 @@
 #pragma once
-// Theme 1's level screen. For now only the level number the level scene reads.
-#include "platform/core/Behaviour.h"
+// Theme 1's level screen (classic theme).
+#include "menus/ThemeLevelScreen.h"
 
-class MarlowindLevelSelection : public Behaviour {
+class MarlowindLevelSelection : public ThemeLevelScreen {
 public:
-    static inline int selectedLevel = 0;  // 1-based level of theme 1 being played
+    static inline MarlowindLevelSelection* _instance = nullptr;  // the live screen
+    static inline int selectedLevel = 0;  // 1-based level of theme 1 being played; lasts the process
+
+    MarlowindLevelSelection();
+    ~MarlowindLevelSelection() override;
+
+protected:
+    void Awake() override;
+    void Start() override;
 };

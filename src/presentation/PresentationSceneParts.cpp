@@ -32,6 +32,7 @@
 #include "presentation/MusicBgCheck.h"
 #include "presentation/ParticleTrigger.h"
 #include "presentation/RainEffect.h"
+#include "presentation/SeatMark.h"
 #include "presentation/SmoothFollow.h"
 #include "presentation/SoundController.h"
 #include "presentation/StartUpCamera.h"
@@ -282,7 +283,9 @@ MarlowindCharacters* Person(const std::string& name, int look, Transform* parent
     p->name = name;
     p->tag = "Character";
     p->transform()->localScale = Vector3(kPersonScale, kPersonScale, kPersonScale);
-    p->AddComponent<Animator>()->controller = StandardAnimators::Person();
+    auto* anim = p->AddComponent<Animator>();
+    anim->controller = StandardAnimators::Person();
+    anim->cullingMode = AnimatorCullingMode::CullUpdateTransforms;  // limbs only matter on screen
     auto* rb = p->AddComponent<Rigidbody>();
     rb->SetIsKinematic(true);
     rb->SetUseGravity(false);
@@ -310,12 +313,6 @@ std::vector<CartSeats> BuildSeats(LevelSceneRefs& refs) {
                     "Seat" + std::to_string(i + 1) + (row == 0 ? "F" : "B") + (side == 0 ? "L" : "R");
                 GameObject* seat = GameObject::Create(name, cart->transform());
                 seat->transform()->localPosition = Vector3(kSeatX[side], kSeatedFeetY, kRowZ[row]);
-                auto* rb = seat->AddComponent<Rigidbody>();
-                rb->SetIsKinematic(true);
-                rb->SetUseGravity(false);
-                auto* box = seat->AddComponent<BoxCollider>();
-                box->SetSize(Vector3(0.25f, 0.3f, 0.25f));
-                box->SetIsTrigger(true);
                 cs.seat[row][side] = seat;
             }
         out.push_back(cs);
@@ -332,11 +329,20 @@ void IgnoreCars(LevelSceneRefs& refs, GameObject* rider) {
                 ignore->others.emplace_back(box);
 }
 
+// The trigger a seat's passenger walks into to sit down; seats nobody is headed for stay plain markers.
+void MarkSeatFor(LevelSceneRefs& refs, GameObject* seat, MarlowindCharacters* rider) {
+    auto* rb = seat->AddComponent<Rigidbody>();
+    rb->SetIsKinematic(true);
+    rb->SetUseGravity(false);
+    auto* box = seat->AddComponent<BoxCollider>();
+    box->SetSize(Vector3(0.25f, 0.3f, 0.25f));
+    box->SetIsTrigger(true);
+    IgnoreCars(refs, seat);
+    seat->AddComponent<SeatMark>()->rider = rider;
+}
+
 void BuildPassengers(LevelSceneRefs& refs, const std::optional<LevelContent>& content) {
     std::vector<CartSeats> seats = BuildSeats(refs);
-    for (auto& cs : seats)
-        for (auto& row : cs.seat)
-            for (GameObject* s : row) IgnoreCars(refs, s);
 
     // A station on the way: its waiting passengers take the back rows there.
     std::optional<tt::SimpleTransform> station;
@@ -374,6 +380,7 @@ void BuildPassengers(LevelSceneRefs& refs, const std::optional<LevelContent>& co
                     c->currentCart = cs.cart->name;
                     c->target = seat->transform();
                     IgnoreCars(refs, c->gameObject());
+                    MarkSeatFor(refs, seat, c);
                     continue;
                 }
                 if (row == 1 && i % 2 == 1) continue;  // a few empty seats look more natural
@@ -387,6 +394,7 @@ void BuildPassengers(LevelSceneRefs& refs, const std::optional<LevelContent>& co
                 c->isWalking = true;
                 c->target = seat->transform();
                 IgnoreCars(refs, c->gameObject());
+                MarkSeatFor(refs, seat, c);
             }
     }
 }
@@ -411,6 +419,7 @@ void BuildWalkers(LevelSceneRefs& refs) {
         walker->transform()->SetPosition(points[w % 3]->position());
         auto* anim = walker->AddComponent<Animator>();
         anim->controller = StandardAnimators::Person();
+        anim->cullingMode = AnimatorCullingMode::CullUpdateTransforms;
         auto* wp = walker->AddComponent<WayPoints>();
         wp->wayPoints = points;
         wp->speed = 1.0f + 0.15f * w;

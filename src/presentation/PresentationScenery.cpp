@@ -1,6 +1,7 @@
 // The theme's look around the ride: light, sky and fog defaults, trees and rocks along the track, the
 // start station, bystanders' park at the end of the ride.
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <random>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "content/LevelContent.h"
 #include "content/models/MeshBuilder.h"
+#include "content/models/ModelParts.h"
 #include "content/models/ProceduralModels.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/StandardAnimators.h"
@@ -17,6 +19,7 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "presentation/PresentationSceneParts.h"
+#include "presentation/ThemeDress.h"
 #include "scenes/LevelScene.h"
 
 namespace tt = TarWhistle::Track;
@@ -32,6 +35,14 @@ struct ThemeLook {
     float pineShare;  // of the trees, how many are pines
     int rocksPerTen;  // rocks among every ten props
     std::vector<std::string> park;
+    // Ground colours, the pine the theme grows, its station and its start platform's deck and trim.
+    bool ownGround = false;  // the ground is rebuilt in the theme's colours, kept low along the track
+    Color ground = Color::FromHex(0x6DA544), groundDark = Color::FromHex(0x4E8A34), groundRock = Color::FromHex(0x8C8478);
+    float groundRelief = 0.0f;  // metres of hills away from the track
+    std::string pine = "TreePine", station = "Station";
+    Color deck = Color::FromHex(0xD9D4C7), trim = Color::FromHex(0xE63946);
+    int mountains = 0;           // snow-capped peaks ringed round the ride
+    int lampsPerHundred = 0;     // lamp posts and bunting along every hundred metres of track
 };
 
 ThemeLook LookFor(int theme) {
@@ -47,9 +58,20 @@ ThemeLook LookFor(int theme) {
                     Color(1.0f, 0.97f, 0.92f, 1),
                     1.05f,
                     Vector3(38, 140, 0),
-                    0.85f,
+                    1.0f,
                     4,
-                    {"Ferriswheel", "RolateSwing", "Train", "Foun"}};
+                    {"Ferriswheel", "RolateSwing", "Train", "Foun"},
+                    true,
+                    Color::FromHex(0xF1F4F8),
+                    Color::FromHex(0xD9E0EA),
+                    Color::FromHex(0x8A8E96),
+                    7.0f,
+                    "TreePineSnow",
+                    "StationSnow",
+                    Color::FromHex(0x9C6B3F),
+                    Color::FromHex(0x5A3B22),
+                    16,
+                    0};
         case 3:  // the park: warm evening light, round trees, many attractions
             return {Color(0.32f, 0.42f, 0.80f, 1),
                     Color(0.98f, 0.80f, 0.62f, 1),
@@ -64,7 +86,18 @@ ThemeLook LookFor(int theme) {
                     0.3f,
                     1,
                     {"Jintwheel", "Ferriswheel", "Roll", "RolateSwing", "PetsRing", "Foun", "WaterHouse",
-                     "Train"}};
+                     "Train", "Kiosk", "Kiosk"},
+                    true,
+                    Color::FromHex(0xE6D3B0),
+                    Color::FromHex(0xD99A6C),
+                    Color::FromHex(0x9C8F7E),
+                    0.6f,
+                    "TreePine",
+                    "StationPark",
+                    Color::FromHex(0xE9D8A6),
+                    Color::FromHex(0x9B5DE5),
+                    0,
+                    3};
         default:  // meadows under a clear sky
             return {Color(0.25f, 0.50f, 0.88f, 1),
                     Color(0.74f, 0.85f, 0.97f, 1),
@@ -88,9 +121,11 @@ struct Ground {
     float y = 0.0f, k = 1.0f;
     Vector3 centre;
     float halfSize = 0.0f;
+    std::function<float(float, float)> local;  // the patch's height at its own (x, z); none: the default hills
     float HeightAt(float x, float z) const {
         if (!present) return y;
-        return y + DefaultTerrainHeight((x - centre.x) / k, (z - centre.z) / k);
+        const float lx = (x - centre.x) / k, lz = (z - centre.z) / k;
+        return y + (local ? local(lx, lz) : DefaultTerrainHeight(lx, lz));
     }
     bool Inside(float x, float z, float margin) const {
         return !present ||
@@ -109,6 +144,7 @@ void Spin(GameObject* attraction, float speed) {
     auto* anim = attraction->AddComponent<Animator>();
     anim->controller = StandardAnimators::Spinner();
     anim->speed = speed;
+    anim->cullingMode = AnimatorCullingMode::CullUpdateTransforms;
 }
 
 // Points along every route, for keeping props off the track.
@@ -126,10 +162,10 @@ std::vector<Vector3> TrackSamples(const LevelContent& c) {
 
 // The boarding platform at the start: open to the sky so the ride's high camera sees over it, on posts
 // down to the ground.
-GameObject* StartPlatform(float groundBelow, Transform* parent) {
+GameObject* StartPlatform(float groundBelow, const ThemeLook& look, Transform* parent) {
     MeshBuilder b;
     const float top = 0.9f, len = 16.0f;
-    b.color = Color::FromHex(0xD9D4C7);
+    b.color = look.deck;
     b.AddBox(Vector3(3.0f, top - 0.15f, 0.0f), Vector3(4.0f, 0.3f, len));
     b.color = Color::FromHex(0xFFD23F);  // the edge line
     b.AddBox(Vector3(1.12f, top + 0.005f, 0.0f), Vector3(0.16f, 0.01f, len));
@@ -138,7 +174,7 @@ GameObject* StartPlatform(float groundBelow, Transform* parent) {
         for (float x : {1.4f, 4.6f})
             b.AddCylinderBetween(Vector3(x, top - 0.3f, z), Vector3(x, groundBelow, z), 0.12f, 8);
     // Railing along the back, benches and lamps.
-    b.color = Color::FromHex(0xE63946);
+    b.color = look.trim;
     b.AddBox(Vector3(4.95f, top + 0.55f, 0.0f), Vector3(0.08f, 0.08f, len));
     for (float z = -7.5f; z <= 7.51f; z += 2.5f)
         b.AddBox(Vector3(4.95f, top + 0.28f, z), Vector3(0.06f, 0.55f, 0.06f));
@@ -167,6 +203,110 @@ bool ClearOf(const std::vector<Vector3>& samples, const Vector3& p, float radius
         if (dx * dx + dz * dz < radius * radius) return false;
     }
     return true;
+}
+
+float NearestTrack(const std::vector<Vector3>& samples, float x, float z) {
+    float best = 1e9f;
+    for (const Vector3& s : samples) best = std::min(best, (s.x - x) * (s.x - x) + (s.z - z) * (s.z - z));
+    return std::sqrt(best);
+}
+
+// The theme's ground: hills that fall away to nothing near the track so the rails never run through them.
+void ShapeGround(const ThemeLook& look, const std::vector<Vector3>& samples, Ground& ground) {
+    // Coarse track points keep the height function cheap on big patches.
+    std::vector<Vector3> coarse;
+    for (size_t i = 0; i < samples.size(); i += 2) coarse.push_back(samples[i]);
+    const Vector3 centre = ground.centre;
+    const float k = ground.k, relief = look.groundRelief;
+    ground.local = [coarse, centre, k, relief](float lx, float lz) {
+        const float wx = centre.x + lx * k, wz = centre.z + lz * k;
+        const float clear = Mathf::SmoothStep(0.0f, 1.0f, (NearestTrack(coarse, wx, wz) - 14.0f) / 70.0f);
+        const float hills = ModelParts::ValueNoise(wx * 0.006f, wz * 0.006f, 31) * 0.5f + 0.5f +
+                            0.35f * ModelParts::ValueNoise(wx * 0.02f, wz * 0.02f, 32);
+        return relief * clear * hills;
+    };
+}
+
+// Replaces the ground patch the content built with one in the theme's colours and shape; the ground's
+// collider stays as it was.
+void RepaintGround(const ThemeLook& look, const Ground& ground) {
+    GameObject* terrain = GameObject::Find("Terrain");
+    if (!terrain || terrain->transform()->childCount() == 0 || !ground.local) return;
+    MeshFilter* filter = terrain->transform()->GetChild(0)->gameObject()->GetComponent<MeshFilter>();
+    if (!filter) return;
+    TerrainSettings settings;
+    settings.height = ground.local;
+    settings.grass = look.ground;
+    settings.grassDark = look.groundDark;
+    settings.sand = look.groundDark;
+    settings.rock = look.groundRock;
+    settings.sandBelow = -100.0f;
+    filter->mesh = BuildTerrainPatch(settings);
+    filter->mesh->name = "TerrainPatch" + look.station;
+}
+
+// Snow-capped peaks in a ring beyond the ride, far enough that the haze softens them.
+void RingOfMountains(const ThemeLook& look, const std::vector<Vector3>& samples, const Ground& ground,
+                     std::mt19937& rng, Transform* parent) {
+    if (look.mountains <= 0 || samples.empty()) return;
+    Vector3 lo = samples.front(), hi = samples.front();
+    for (const Vector3& s : samples) {
+        lo = Vector3(std::min(lo.x, s.x), 0, std::min(lo.z, s.z));
+        hi = Vector3(std::max(hi.x, s.x), 0, std::max(hi.z, s.z));
+    }
+    const Vector3 mid = (lo + hi) * 0.5f;
+    const float reach = 0.5f * std::max(hi.x - lo.x, hi.z - lo.z);
+    std::uniform_real_distribution<float> u(0.0f, 1.0f);
+    GameObject* group = GameObject::Create("Mountains", parent);
+    for (int i = 0; i < look.mountains; ++i) {
+        const float angle = (static_cast<float>(i) + 0.6f * u(rng)) * 2.0f * Mathf::PI / look.mountains;
+        const float dist = reach + 160.0f + 160.0f * u(rng);
+        Vector3 p(mid.x + std::cos(angle) * dist, 0.0f, mid.z + std::sin(angle) * dist);
+        if (NearestTrack(samples, p.x, p.z) < 140.0f) continue;
+        p.y = ground.y - 0.5f;
+        Place("Mountain", p, u(rng) * 360.0f, 2.2f + 2.0f * u(rng), group->transform());
+    }
+}
+
+// Lamp posts beside the track and bunting strung across the ground between them.
+void LampsAlongTrack(const ThemeLook& look, const std::vector<Vector3>& samples, const Ground& ground,
+                     std::mt19937& rng, Transform* parent) {
+    if (look.lampsPerHundred <= 0 || samples.size() < 2) return;
+    std::uniform_real_distribution<float> u(0.0f, 1.0f);
+    GameObject* group = GameObject::Create("Lamps", parent);
+    float run = 0.0f;
+    const float every = 100.0f / look.lampsPerHundred;
+    for (size_t i = 1; i < samples.size(); ++i) {
+        Vector3 d = samples[i] - samples[i - 1];
+        d.y = 0.0f;
+        const float len = d.magnitude();
+        run += len;
+        if (run < every || len < 1e-3f) continue;
+        run = 0.0f;
+        const Vector3 side = Vector3(d.z, 0.0f, -d.x) / len * (u(rng) < 0.5f ? -1.0f : 1.0f);
+        Vector3 p = samples[i] + side * 7.0f;
+        if (!ClearOf(samples, p, 6.0f) || !ground.Inside(p.x, p.z, 4.0f)) continue;
+        p.y = ground.HeightAt(p.x, p.z);
+        Place("LampPost", p, 0.0f, 1.0f, group->transform());
+        Vector3 q = samples[i] + side * 16.0f;
+        if (ClearOf(samples, q, 9.0f) && ground.Inside(q.x, q.z, 4.0f)) {
+            q.y = ground.HeightAt(q.x, q.z);
+            const float yaw = std::atan2(d.x, d.z) * Mathf::Rad2Deg;
+            Place("Bunting", q, yaw + 90.0f, 1.0f, group->transform());
+        }
+    }
+}
+
+// The content's station platforms in the theme's dress.
+void DressStations(const ThemeLook& look) {
+    GameObject* group = GameObject::Find("Stations");
+    Transform* stations = group ? group->transform() : nullptr;
+    if (!stations || look.station == "Station") return;
+    auto mesh = Resources::Load<Mesh>(look.station);
+    if (!mesh) return;
+    for (Transform* t : stations->children())
+        if (t->gameObject()->name.rfind("Station", 0) == 0)
+            if (auto* f = t->gameObject()->GetComponent<MeshFilter>()) f->mesh = mesh;
 }
 
 }  // namespace
@@ -214,12 +354,22 @@ void BuildPresentationScenery(LevelSceneRefs& refs) {
         for (float z = -30.0f; z <= 120.0f; z += 5.0f) samples.push_back(start * Vector3(0, 0, z));
     }
 
+    if (look.ownGround && ground.present) ShapeGround(look, samples, ground);
+    if (look.ownGround) {
+        // The content is created when the controller starts; dress it on the first frame.
+        auto* dress = group->AddComponent<ThemeDress>();
+        dress->calls.push_back([look, ground] {
+            RepaintGround(look, ground);
+            DressStations(look);
+        });
+    }
+
     // The boarding platform beside the train's start.
     const tt::SimpleTransform upright(start.position,
                                       Quaternion::Euler(0, start.rotation.eulerAngles().y, 0));
     const float groundBelow =
         ground.present ? ground.HeightAt(start.position.x, start.position.z) - start.position.y : -2.0f;
-    upright.ApplyTo(*StartPlatform(groundBelow, root)->transform());
+    upright.ApplyTo(*StartPlatform(groundBelow, look, root)->transform());
 
     // Trees and rocks either side of the track, thinning out with distance.
     std::mt19937 rng(static_cast<uint32_t>(1000 * refs.theme + refs.level));
@@ -236,10 +386,13 @@ void BuildPresentationScenery(LevelSceneRefs& refs) {
             if (ClearOf({start.position}, p, 14.0f) == false) continue;  // keep the station open
             p.y = ground.HeightAt(p.x, p.z) - 0.1f;
             const bool rock = static_cast<int>(u(rng) * 10.0f) < look.rocksPerTen;
-            const char* prefab = rock ? "Rock" : (u(rng) < look.pineShare ? "TreePine" : "TreeRound");
+            const char* prefab = rock ? "Rock" : (u(rng) < look.pineShare ? look.pine.c_str() : "TreeRound");
             if (Place(prefab, p, u(rng) * 360.0f, (rock ? 0.6f : 0.8f) + u(rng) * 0.7f, root)) ++placed;
         }
     }
+
+    RingOfMountains(look, samples, ground, rng, root);
+    LampsAlongTrack(look, samples, ground, rng, root);
 
     // The park waiting at the end of the ride.
     tt::SimpleTransform end = start;

@@ -19,10 +19,6 @@ inline constexpr Color kRed = Color::FromHex(0xE63946);
 inline constexpr Color kBlue = Color::FromHex(0x457B9D);
 inline constexpr Color kPurple = Color::FromHex(0x7B5EA7);
 
-// Store pages the rate and more-games buttons open.
-inline constexpr const char* kRateUrl = "https://play.google.com/store/apps/details?id=com.coasterdrive.game";
-inline constexpr const char* kMoreGamesUrl = "https://play.google.com/store/apps/developer?id=Coaster+Drive";
-
 // The scene's camera, tagged "MainCamera" (click sounds play at its position).
 GameObject* CreateMainCamera(const Color& background);
 // A canvas with a full-screen backdrop; returns the canvas's transform.

@@ -13,58 +13,12 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/UIFactory.h"
+#include "scenes/BuildScene.h"
 #include "scenes/FlowSceneUI.h"
+#include "scenes/SelectionScenes.h"
+#include "scenes/MenuScenes.h"
 
 using namespace FlowSceneUI;
-
-namespace {
-
-// Plays the current theme's level at the selected level, through the loading screen.
-void PlayCurrentLevel() {
-    const int theme = PlayerPrefs::GetInt(PrefKeys::SelectTheme);
-    const std::string scene = ThemeLevel::Scene(theme);
-    if (!scene.empty()) MarlowindLoading::nextlevel = scene;
-    SceneManager::LoadScene("Loading");
-}
-
-// The stand-in screens' buttons, bound by name so the autoplay driver and tests can tap them.
-class PlaceholderScreen : public Behaviour {
-public:
-    PlaceholderScreen() { SetCallbacks(0); }
-};
-
-struct PlaceholderButton {
-    std::string name, label;
-    Color color;
-    std::function<void()> action;
-};
-
-void BuildPlaceholder(const std::string& title, const std::string& subtitle,
-                      const std::vector<PlaceholderButton>& buttons) {
-    CreateMainCamera(kBackdropTop);
-    Transform* canvas = CreateScreenCanvas(title + "Canvas", kBackdropTop);
-    CreateTitle(canvas, title);
-    Text* sub = UIFactory::CreateText("Subtitle", canvas, subtitle, 44, {0.5f, 1.0f}, {0, -290}, {1600, 80});
-    sub->color = Color(1, 1, 1, 0.8f);
-    canvas->gameObject()->AddComponent<PlaceholderScreen>();
-    float x = -(static_cast<float>(buttons.size()) - 1.0f) * 220.0f;
-    for (const auto& b : buttons) {
-        Button* btn = CreateButton(canvas, b.name, b.label, {x, -120}, b.color, {400, 130});
-        auto action = b.action;
-        btn->onClick.AddPersistentListener([action] {
-            MenuClick();
-            action();
-        });
-        x += 440.0f;
-    }
-    CreateFadeObject(canvas);
-}
-
-void GoToMenu() {
-    SceneManager::LoadScene("Menu");
-}
-
-}  // namespace
 
 void BuildLoadingScene(Scene&) {
     CreateMainCamera(kBackdropTop);
@@ -86,45 +40,11 @@ void BuildLoadingScene(Scene&) {
     CreateFadeObject(canvas);
 }
 
-void BuildMenuPlaceholder(Scene&) {
-    BuildPlaceholder("Menu", "Pick up where you left off",
-                     {
-                         {"Play", "Play", kGreen,
-                          [] {
-                              // Theme 1 at its highest unlocked level, as its level screen's last tile would
-                              // start it.
-                              const int level = std::max(1, PlayerPrefs::GetInt(PrefKeys::unlockLevels));
-                              PlayerPrefs::SetInt(PrefKeys::SelectTheme, 1);
-                              PlayerPrefs::SetInt(PrefKeys::selectedLevel, level);
-                              ThemeLevel::Set(1, level);
-                              MarlowindLoading::nextlevel = ThemeLevel::Scene(1);
-                              SceneManager::LoadScene("Loading");
-                          }},
-                         {"Build", "Park", kPurple, [] { SceneManager::LoadScene("Build"); }},
-                     });
-}
-
-void BuildCoasterSelectionPlaceholder(Scene&) {
-    BuildPlaceholder("CoasterSelection", "Your coaster is ready",
-                     {
-                         {"Continue", "Ride", kGreen, PlayCurrentLevel},
-                         {"homeBtn", "Menu", kBlue, GoToMenu},
-                     });
-}
-
-void BuildBuildPlaceholder(Scene&) {
-    BuildPlaceholder("Build", "The park is under construction",
-                     {
-                         {"Continue", "Next level", kGreen, PlayCurrentLevel},
-                         {"homeBtn", "Menu", kBlue, GoToMenu},
-                     });
-}
-
 void RegisterFlowScenes() {
     SceneManager::RegisterScene("Loading", 1, BuildLoadingScene);
-    SceneManager::RegisterScene("Menu", 2, BuildMenuPlaceholder);
-    SceneManager::RegisterScene("CoasterSelection", 4, BuildCoasterSelectionPlaceholder);
-    SceneManager::RegisterScene("Build", 5, BuildBuildPlaceholder);
+    RegisterMenuScenes();       // "Menu", "Settings", "Entro_00"
+    RegisterSelectionScenes();  // "CoasterSelection", "LevelSelection"
+    SceneManager::RegisterScene("Build", 5, BuildBuildScene);
     SceneManager::RegisterScene("LevelComplete", 9, BuildLevelCompleteScene);
     SceneManager::RegisterScene("LevelFailed", 10, BuildLevelFailedScene);
 }

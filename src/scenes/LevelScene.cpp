@@ -8,16 +8,20 @@
 
 #include "content/LevelContent.h"
 #include "content/LevelContentBuilder.h"
+#include "content/models/ModelParts.h"
 #include "level/CrashPopupHandler.h"
 #include "level/GameManager.h"
 #include "level/MarlowindTimer.h"
 #include "level/OnMouseDownBtn.h"
 #include "level/PrefKeys.h"
 #include "level/SpeedControl.h"
+#include "menus/MArlowindLevelComparison.h"
+#include "menus/PauseOnQuit.h"
 #include "platform/core/Core.h"
-#include "platform/input/Input.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/Camera.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/UIFactory.h"
 #include "track/TrackCart.h"
@@ -50,16 +54,6 @@ public:
         calls.clear();
         for (auto& fn : run)
             if (fn) fn();
-    }
-};
-
-// The phone's back key (Escape on a desktop) toggles the pause page.
-class LevelBackKey : public Behaviour {
-public:
-    LevelBackKey() { SetCallbacks(kUpdate); }
-    void Update() override {
-        if (Input::backKeyDown())
-            if (GameManager* gm = GameManager::_instance) gm->PauseOnQuit();
     }
 };
 
@@ -265,6 +259,41 @@ void BuildCameras(LevelSceneRefs& r) {
     r.maincamera = cam;
 }
 
+// First-ride welcome for theme 1 level 1, a row of flags at the start for every other level; the
+// comparison component switches one of them on.
+void BuildLevelComparison(LevelSceneRefs& r) {
+    GameObject* welcome = Prompt("FirstRideWelcome", r.canvas->transform(), {0.5f, 1.0f}, {0, -300},
+                                 "Welcome aboard! Hold GO to roll", kGreen);
+    // Only a sign: taps go through it.
+    if (auto* img = welcome->GetComponent<Image>()) img->raycastTarget = false;
+    Object::Destroy(welcome, 8.0f);
+
+    GameObject* flags = GameObject::Create("StartFlags");
+    const tt::SimpleTransform& s = r.trackStart;
+    flags->transform()->SetPosition(s.position);
+    flags->transform()->SetRotation(s.rotation);
+    MeshBuilder b;
+    const Color cloth[] = {kRed, kGold, kBlue, kGreen, kPurple, kOrange};
+    for (int i = 0; i < 6; ++i) {
+        const float side = i % 2 ? 4.5f : -4.5f;
+        const float z = 14.0f + (i / 2) * 8.0f;  // past the station
+        b.color = Color::FromHex(0xD9D9D9);
+        b.AddCylinder(Vector3(side, 0, z), 0.08f, 5.0f, 8);
+        b.color = cloth[i];
+        b.AddBox(Vector3(side + (side > 0 ? -0.7f : 0.7f), 4.4f, z), Vector3(1.4f, 0.9f, 0.04f));
+    }
+    flags->AddComponent<MeshFilter>()->mesh = b.Build("StartFlags");
+    flags->AddComponent<MeshRenderer>()->material = ModelParts::Painted();
+    welcome->SetActive(false);
+    flags->SetActive(false);
+
+    auto* comparison = GameObject::Create("LevelComparison")->AddComponent<MArlowindLevelComparison>();
+    comparison->objects1.emplace_back(welcome);
+    comparison->objects2.emplace_back(flags);
+    r.named["FirstRideWelcome"] = welcome;
+    r.named["StartFlags"] = flags;
+}
+
 // Fills what the parts left empty from the scene itself, so a part need not report everything.
 void FillFromScene(LevelSceneRefs& r) {
     if (!r.speedControl)
@@ -360,11 +389,12 @@ void BuildLevelScene(Scene& /*scene*/, int theme) {
 
     GameObject* gmObj = GameObject::Create("GameManager");
     r.gameManager = gmObj->AddComponent<GameManager>();
-    gmObj->AddComponent<LevelBackKey>();
+    gmObj->AddComponent<PauseOnQuit>();  // the back key toggles the pause page
     r.contentRoot = GameObject::Create("LevelProps");
 
     BuildCameras(r);
     BuildHud(r);
+    BuildLevelComparison(r);
 
     // Copy first: a part may register another part.
     std::vector<PartEntry> parts = Parts();

@@ -2,6 +2,7 @@
 // balance, and the buttons the screens animate in.
 #include "level/MarlowindLevelComplete.h"
 #include "level/MarlowindLevelFailed.h"
+#include "menus/StoreLinks.h"
 #include "platform/core/Core.h"
 #include "platform/ui/UIFactory.h"
 #include "scenes/FlowSceneUI.h"
@@ -53,8 +54,8 @@ void BuildLevelCompleteScene(Scene&) {
     auto* screen = holder->AddComponent<MarlowindLevelComplete>();
     screen->levelScoreTxt = reward;
     screen->totalScoreTxt = total;
-    screen->rateUrl = kRateUrl;
-    screen->moreGamesUrl = kMoreGamesUrl;
+    screen->rateUrl = StoreLinks::current().gamePage;
+    screen->moreGamesUrl = StoreLinks::current().developerPage;
     screen->homeBtn =
         Bind(CreateButton(panel, "homeBtn", "Home", {-360, -300}, kBlue, {300, 120}), screen, "GoToHome");
     screen->ReteyBtn =
@@ -82,8 +83,8 @@ void BuildLevelFailedScene(Scene&) {
     auto* screen = holder->AddComponent<MarlowindLevelFailed>();
     screen->totalCoinsTxt = coins;
     screen->totalScoreTxt = score;
-    screen->rateUrl = kRateUrl;
-    screen->moreGamesUrl = kMoreGamesUrl;
+    screen->rateUrl = StoreLinks::current().gamePage;
+    screen->moreGamesUrl = StoreLinks::current().developerPage;
     screen->homeBtn =
         Bind(CreateButton(panel, "homeBtn", "Home", {-220, -300}, kBlue, {340, 120}), screen, "GoToHome");
     screen->retryBtn =

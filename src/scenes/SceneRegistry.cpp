@@ -1,21 +1,22 @@
 #include "scenes/SceneRegistry.h"
 
 #include "level/DriveSceneParts.h"
+#include "park/MoneyManager.h"
 #include "platform/core/Core.h"
 #include "presentation/PresentationSceneParts.h"
 #include "scenes/FlowScenes.h"
 #include "scenes/LevelScene.h"
+#include "scenes/MenuScenes.h"
 #include "scenes/ShowcaseScene.h"
 #include "services/OnlineServiceObjects.h"
 
 void RegisterGameScenes() {
-    // The first scene hands straight over to build index 1 (the loading screen, which opens the menu)
-    // until the splash video exists.
-    SceneManager::RegisterScene("Start", 0, [](Scene&) {
-        auto* cam = GameObject::Create("Main Camera");
-        cam->tag = "MainCamera";
+    // The first scene plays the splash, then opens build index 1 (the loading screen, which opens the
+    // menu). Whatever lives for the whole run is made here too.
+    SceneManager::RegisterScene("Start", 0, [](Scene& scene) {
+        BuildStartScene(scene);
+        MoneyManager::CreatePersistent();
         CreateOnlineServices();
-        SceneManager::LoadScene(1);
     });
     RegisterFlowScenes();
     RegisterLevelScenes();

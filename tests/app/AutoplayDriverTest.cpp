@@ -182,6 +182,29 @@ TEST_F(AutoplayDriverTest, TheThemesLastLevelParkingIntoTheMenuCountsAsComplete)
     EXPECT_EQ(driver.exitCode(), AutoplayDriver::kExitAllComplete);
 }
 
+TEST_F(AutoplayDriverTest, AfterACompletedLevelTheNextIsReachedThroughTheCompleteScreensContinue) {
+    // Theme 1's continue goes through the park while it is unfinished; only continue leads there.
+    int parkVisits = 0;
+    SceneManager::RegisterScene("Build", 5, [&parkVisits](Scene&) {
+        ++parkVisits;
+        GameObject::Create("Main Camera")->tag = "MainCamera";
+    });
+    std::vector<int> started;
+    StubLevelScene("InGame1", [&started](StubLevel& l) {
+        started.push_back(PlayerPrefs::GetInt(PrefKeys::selectedLevel));
+        CompleteAfter(l, 1.0f, 1500);
+    });
+    AutoplayDriver driver(Options(1, {4, 5, 7}, AutoplayPolicyKind::Idle));
+    Drive(driver, 5000);
+    ASSERT_TRUE(driver.done());
+    auto lines = Lines();
+    ASSERT_EQ(lines.size(), 3u);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(lines[i]["result"], "complete");
+    EXPECT_EQ(started, (std::vector<int>{4, 5, 7}));
+    EXPECT_EQ(parkVisits, 1) << "continued from 4 to 5; 7 does not follow 5, so its tile is used";
+    EXPECT_EQ(driver.exitCode(), AutoplayDriver::kExitAllComplete);
+}
+
 TEST_F(AutoplayDriverTest, ThrottlePolicyHoldsTheAcceleratorAndPressesAgainWhenTheHudReturns) {
     StubLevelScene("InGame1", [this](StubLevel& l) {
         l.Invoke([this] { state.hud->SetActive(false); }, 2.0f);  // a station stop hides the HUD
@@ -251,7 +274,15 @@ INSTANTIATE_TEST_SUITE_P(Table, AutoplayArgumentsTest, ::testing::Values(
     ArgsCase{{"--theme", "1", "--level", "0"},                              2,  0,    {},         P::Careful},
     ArgsCase{{"--theme", "1"},                                              2,  0,    {},         P::Careful},
     ArgsCase{{"--theme", "1", "--level", "x"},                              2,  0,    {},         P::Careful},
-    ArgsCase{{"--theme", "1", "--level", "2", "--policy", "reckless"},      2,  0,    {},         P::Careful}));
+    ArgsCase{{"--theme", "1", "--level", "2", "--policy", "reckless"},      2,  0,    {},         P::Careful},
+    ArgsCase{{"--theme", "1", "--level", "1-10"},                           -1, 1,    {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, P::Careful},
+    ArgsCase{{"--theme", "3", "--level", "1,3,5-7"},                        -1, 3,    {1, 3, 5, 6, 7}, P::Careful},
+    ArgsCase{{"--theme", "2", "--level", "4-4,2"},                          -1, 2,    {4, 2},     P::Careful},
+    ArgsCase{{"--theme", "1", "--level", "3-1"},                            2,  0,    {},         P::Careful},
+    ArgsCase{{"--theme", "1", "--level", "1-"},                             2,  0,    {},         P::Careful},
+    ArgsCase{{"--theme", "1", "--level", "9-11"},                           2,  0,    {},         P::Careful},
+    ArgsCase{{"--theme", "1", "--level", "1,,2"},                           2,  0,    {},         P::Careful},
+    ArgsCase{{"--theme", "1", "--level", "-2"},                             2,  0,    {},         P::Careful}));
 // clang-format on
 
 }  // namespace

@@ -250,6 +250,23 @@ TEST_F(LevelContentTest, UnknownTriggerNameIsOnlyAWarning) {
     EXPECT_TRUE(warned);
 }
 
+TEST_F(LevelContentTest, TriggerNameAnotherPartDressesIsNotWarnedAbout) {
+    json doc = SmallLevel();
+    doc["triggers"] = json::parse(R"([{"name": "Sparkles", "at": {"piece": 0}}])");
+    auto warnings = [&] {
+        LogCapture log;
+        EXPECT_TRUE(LevelContent::Parse(doc, "levelW"));
+        int n = 0;
+        for (auto& line : log.lines())
+            n += line.level == LogLevel::Warning && line.message.find("Sparkles") != std::string::npos;
+        return n;
+    };
+    LevelContentBuilder::SetTriggerExtension("Sparkles", [](GameObject&, const json&) {});
+    EXPECT_EQ(warnings(), 0);
+    LevelContentBuilder::SetTriggerExtension("Sparkles", nullptr);
+    EXPECT_EQ(warnings(), 1);
+}
+
 TEST_F(LevelContentTest, ShippedTestLevelBuildsThroughItsPrefab) {
     LevelContentBuilder::RegisterLevelPrefabs();
     for (const char* name : {"level1n", "level2n", "level3n"}) ASSERT_TRUE(Resources::HasPrefab(name)) << name;

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 
+#include "content/LevelContent.h"
+#include "content/LevelContentBuilder.h"
 #include "level/CartJointCheck.h"
 #include "level/CartTriggerCheck.h"
 #include "level/DriveSceneParts.h"
@@ -151,6 +154,33 @@ TEST_F(TrainAndHud, DrivingKeysDoNothingWhileTheHudIsHidden) {
     Seconds(1.0f);
     EXPECT_FALSE(sc->iswalking);
     EXPECT_FLOAT_EQ(Throttle()->value(), 0.0f);
+}
+
+// A coupling-strength volume written in a level file reaches every coupling of the train when the lead
+// cart enters it.
+TEST_F(TrainAndHud, CouplingStrengthVolumeFromALevelFileSetsEveryCoupling) {
+    auto doc = nlohmann::json::parse(R"({
+      "pieces": [{"end": {"position": [0, 0, 40]}}],
+      "triggers": [{"name": "cartPhysicChanger", "at": {"piece": 0, "t": 0.5}, "params": {"breakTorque": 40}}],
+      "scenery": {"terrain": false}
+    })");
+    auto content = LevelContent::Parse(doc, "weak");
+    ASSERT_TRUE(content);
+    ASSERT_TRUE(LevelContentBuilder::Build(*content));
+    GameObject* volume = GameObject::Find("cartPhysicChanger");
+    ASSERT_TRUE(volume);
+    TarWhistle::Track::TrackCart* lead = CartNamed("Cart1");
+    ASSERT_TRUE(lead);
+    lead->GetComponent<CartTriggerCheck>()->HandleTrigger(*volume);
+    int couplings = 0;
+    for (int i = 2; i <= DriveHud::cartCount; ++i)
+        for (ConfigurableJoint* j :
+             CartNamed("Cart" + std::to_string(i))->gameObject()->GetComponents<ConfigurableJoint>()) {
+            ++couplings;
+            EXPECT_FLOAT_EQ(j->breakForce(), 40.0f) << i;
+            EXPECT_FLOAT_EQ(j->breakTorque(), 40.0f) << i;
+        }
+    EXPECT_EQ(couplings, DriveHud::cartCount - 1);
 }
 
 }  // namespace

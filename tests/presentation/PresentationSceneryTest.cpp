@@ -31,7 +31,7 @@ TEST_P(PresentationSceneryTest, ThemeLookLightsTheSceneAndKeepsPropsOffTheTrack)
     const Transform* scenery = GameObject::Find("Scenery")->transform();
     for (Transform* t : scenery->children()) {
         const std::string& n = t->gameObject()->name;
-        if (n != "TreePine" && n != "TreeRound" && n != "Rock") continue;
+        if (n != "TreePine" && n != "TreePineSnow" && n != "TreeRound" && n != "Rock") continue;
         ++props;
         // Distance from the straight track line through the start.
         const Vector3 local = refs.trackStart.rotation * Vector3::forward;

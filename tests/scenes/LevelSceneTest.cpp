@@ -291,7 +291,7 @@ TEST_F(LevelSceneTest, CloseAiHelpGivesTheTrainBack) {
 
 TEST_F(LevelSceneTest, ALevelWithoutContentReturnsToTheMenu) {
     LogCapture log;
-    Play(2, 1, "InGame2");  // there is no level1w
+    Play(1, 11, "InGame1");  // no theme has content for an eleventh level
     Frames(1);
     EXPECT_TRUE(Loaded("Loading"));
     EXPECT_EQ(MarlowindLoading::nextlevel, "Menu");

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "level/PrefKeys.h"
+#include "menus/LoadCurrentLevel.h"
 #include "scenes/FlowScenes.h"
 #include "services/FirebaseInit.h"
 #include "support/ServicesFixture.h"
@@ -103,6 +104,21 @@ TEST_F(FirebaseInitTest, CompletingALevelReportsOneLevelUpPerThemeWithItsUnlockC
         EXPECT_EQ(events[before + i]["name"], "level_up");
         EXPECT_EQ(events[before + i]["parameters"]["level"], expected[i]);
     }
+}
+
+TEST_F(FirebaseInitTest, ALevelTilesLoadReportsTheLevelStartWithItsNumber) {
+    Boot();
+    services->analytics().dependencyStatus = DependencyStatus::UnavailableOther;
+    Create();
+    Frames(1);
+    Settle();
+    auto* tile = GameObject::Create("Tile")->AddComponent<LoadCurrentLevel>();
+    tile->currentLevel = 4;
+    tile->LoadNext();
+    auto events = Events();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0]["name"], "level_start");
+    EXPECT_EQ(events[0]["parameters"]["level"], 4);
 }
 
 TEST_F(FirebaseInitTest, TheInstanceGoesWithItsObject) {

@@ -13,6 +13,14 @@ void BuildStationMesh(MeshBuilder& b);
 void BuildPineMesh(MeshBuilder& b);
 void BuildRoundTreeMesh(MeshBuilder& b);
 void BuildRockMesh(MeshBuilder& b);
+// Theme scenery (ThemeSceneryModels.cpp).
+void BuildSnowPineMesh(MeshBuilder& b);
+void BuildMountainMesh(MeshBuilder& b);
+void BuildLampPostMesh(MeshBuilder& b);
+void BuildBuntingMesh(MeshBuilder& b);
+void BuildKioskMesh(MeshBuilder& b);
+void BuildSnowStationMesh(MeshBuilder& b);
+void BuildParkStationMesh(MeshBuilder& b);
 
 namespace {
 
@@ -42,7 +50,9 @@ const Color kSkins[4] = {Color::FromHex(0xF1C27D), Color::FromHex(0xE0AC69), Col
 const std::vector<std::string>& ProceduralPrefabNames() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> n = {"Coaster1", "Coaster2", "Coaster3", "Coaster4", "Coaster5", "Person",
-                                      "Station",  "TreePine", "TreeRound", "Rock",    "TerrainPatch"};
+                                      "Station",  "TreePine", "TreeRound", "Rock",    "TerrainPatch",
+                                      "TreePineSnow", "Mountain", "LampPost", "Bunting", "Kiosk",
+                                      "StationSnow", "StationPark"};
         for (auto& a : AttractionNames()) n.push_back(a);
         return n;
     }();
@@ -60,7 +70,16 @@ void RegisterProceduralModels() {
     Resources::RegisterFactory<Mesh>("TreeRound", FromBuilder("TreeRound", BuildRoundTreeMesh));
     Resources::RegisterFactory<Mesh>("Rock", FromBuilder("Rock", BuildRockMesh));
     Resources::RegisterFactory<Mesh>("TerrainPatch", [] { return BuildTerrainPatch(); });
-    for (const char* name : {"Station", "TreePine", "TreeRound", "Rock", "TerrainPatch"}) RegisterSingleMeshPrefab(name);
+    Resources::RegisterFactory<Mesh>("TreePineSnow", FromBuilder("TreePineSnow", BuildSnowPineMesh));
+    Resources::RegisterFactory<Mesh>("Mountain", FromBuilder("Mountain", BuildMountainMesh));
+    Resources::RegisterFactory<Mesh>("LampPost", FromBuilder("LampPost", BuildLampPostMesh));
+    Resources::RegisterFactory<Mesh>("Bunting", FromBuilder("Bunting", BuildBuntingMesh));
+    Resources::RegisterFactory<Mesh>("Kiosk", FromBuilder("Kiosk", BuildKioskMesh));
+    Resources::RegisterFactory<Mesh>("StationSnow", FromBuilder("StationSnow", BuildSnowStationMesh));
+    Resources::RegisterFactory<Mesh>("StationPark", FromBuilder("StationPark", BuildParkStationMesh));
+    for (const char* name : {"Station", "TreePine", "TreeRound", "Rock", "TerrainPatch", "TreePineSnow", "Mountain",
+                             "LampPost", "Bunting", "Kiosk", "StationSnow", "StationPark"})
+        RegisterSingleMeshPrefab(name);
 
     // Riders get varied clothes, the same sequence in every run.
     Resources::RegisterPrefab("Person", [] {

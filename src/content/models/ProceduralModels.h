@@ -4,7 +4,9 @@
 // are in metres. Spinning parts are a child named "Rotor" that turns about its own local Y axis.
 //
 // Prefabs: "Coaster1".."Coaster5" (a coaster car each), "Person" (children Head, Body, ArmL, ArmR, LegL,
-// LegR, each pivoting at its joint), "Station", "TreePine", "TreeRound", "Rock", "TerrainPatch", and the
+// LegR, each pivoting at its joint), "Station", "TreePine", "TreeRound", "Rock", "TerrainPatch", the theme
+// scenery "TreePineSnow", "Mountain" (a snow-capped peak), "LampPost", "Bunting", "Kiosk", the theme stations
+// "StationSnow" and "StationPark", and the
 // attractions "Jintwheel", "Ferriswheel", "Train", "Roll", "RolateSwing", "PetsRing", "Foun", "WaterHouse".
 #include <functional>
 #include <memory>

@@ -7,10 +7,16 @@
 
 using namespace ModelParts;
 
+void BuildStationMeshColoured(MeshBuilder& b, const Color& roof, const Color& pillar);
+
 // Station: a 14 m platform along Z on the +X side of a track running through x = 0, under a roof.
 void BuildStationMesh(MeshBuilder& b) {
-    const Color concrete = Color::FromHex(0xC9C4BA), edge = Color::FromHex(0xF2D13A), roof = Color::FromHex(0xC0392B),
-                trim = Color::FromHex(0xF4F1EA), pillar = Color::FromHex(0x4D5B6A), wood = Color::FromHex(0x9C6B3F);
+    BuildStationMeshColoured(b, Color::FromHex(0xC0392B), Color::FromHex(0x4D5B6A));
+}
+
+void BuildStationMeshColoured(MeshBuilder& b, const Color& roof, const Color& pillar) {
+    const Color concrete = Color::FromHex(0xC9C4BA), edge = Color::FromHex(0xF2D13A), trim = Color::FromHex(0xF4F1EA),
+                wood = Color::FromHex(0x9C6B3F);
     b.color = concrete;
     b.AddBox(Vector3(3.0f, 0.45f, 0), Vector3(4.0f, 0.9f, 14.0f));
     b.color = edge;

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <functional>
 #include <future>
+#include <map>
+#include <mutex>
 #include <utility>
 
 #include "content/sounds/Synth.h"
@@ -332,8 +334,25 @@ const std::vector<SynthClipInfo>& SynthClips::All() {
 }
 
 std::shared_ptr<AudioClip> SynthClips::Make(const std::string& name) {
-    for (const Recipe& r : Recipes())
-        if (name == r.info.name) return AudioClip::Create(name, r.make(r.info.seconds), 1, kRate);
+    // Rendering is deterministic and the slow part of start-up, so each clip's samples are rendered once
+    // per process and copied into every clip made after that (a new engine in the same process).
+    static std::mutex mutex;
+    static std::map<std::string, std::shared_ptr<const std::vector<float>>> rendered;
+    for (const Recipe& r : Recipes()) {
+        if (name != r.info.name) continue;
+        std::shared_ptr<const std::vector<float>> samples;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            auto it = rendered.find(name);
+            if (it != rendered.end()) samples = it->second;
+        }
+        if (!samples) {
+            samples = std::make_shared<const std::vector<float>>(r.make(r.info.seconds));
+            std::lock_guard<std::mutex> lock(mutex);
+            rendered.emplace(name, samples);
+        }
+        return AudioClip::Create(name, *samples, 1, kRate);
+    }
     return nullptr;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/render/Renderer.h"
 
 using ParamType = AnimatorControllerParameterType;
 
@@ -195,6 +196,7 @@ void Animator::Evaluate(float dt) {
     }
     // A transition fires at most once per evaluation; a cross-fade in progress is not interrupted.
     if (!fading_) TryTransitions();
+    if (cullingMode == AnimatorCullingMode::CullUpdateTransforms && Renderer::nothingDrawn) return;
     ApplyPose();
 }
 

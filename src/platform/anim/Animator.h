@@ -17,6 +17,11 @@ enum class AnimatorUpdateMode {
     UnscaledTime,    // real time: keeps moving in a paused game (menus)
 };
 
+enum class AnimatorCullingMode {
+    AlwaysAnimate,         // poses are written every evaluation
+    CullUpdateTransforms,  // while nothing is drawn, states and parameters run but no pose is written
+};
+
 class Animator final : public Behaviour {
 public:
     Animator();
@@ -24,6 +29,7 @@ public:
     std::shared_ptr<AnimatorController> controller;
     float speed = 1.0f;  // multiplies the passage of time for states and cross-fades
     AnimatorUpdateMode updateMode = AnimatorUpdateMode::Normal;
+    AnimatorCullingMode cullingMode = AnimatorCullingMode::AlwaysAnimate;
 
     // Unknown names (or the wrong kind) log a warning once per name and change nothing.
     void SetBool(const std::string& name, bool value);

@@ -198,7 +198,23 @@ void AudioMixer::RunVoice(Voice& v, float* out, int frames) {
         if (v.stopping) v.ended = true;  // already silent
         f = frames;
     }
-    // Steady gains for the rest of the buffer.
+    // Steady gains: when nothing is heard, the play head can jump to where the buffer leaves it.
+    if constexpr (!Output) {
+        if (f < frames) {
+            const double end = pos + step * (frames - f);
+            if (end >= 0.0 && end < length) {
+                pos = end;
+            } else if (loop) {
+                pos = std::fmod(end, length);
+                if (pos < 0.0) pos += length;
+                if (pos >= length) pos = 0.0;
+            } else {
+                v.ended = true;
+                pos = std::clamp(end, 0.0, std::nextafter(length, 0.0));
+            }
+            f = frames;
+        }
+    }
     for (; f < frames; ++f)
         if (!frame(f)) break;
     v.position = pos;

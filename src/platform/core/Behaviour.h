@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <unordered_map>
@@ -76,7 +77,10 @@ protected:
         T* self = static_cast<T*>(this);
         methods_[name] = [self, fn] { (self->*fn)(); };
     }
-    void SetCallbacks(unsigned mask) { callbacks_ = mask; }
+    void SetCallbacks(unsigned mask) {
+        callbacks_ = mask;
+        ++callbacksEpoch;
+    }
 
 private:
     friend class Engine;
@@ -88,6 +92,7 @@ private:
     bool live_ = false;  // enabled and active in hierarchy, OnEnable has run
     bool destroyed_ = false;
     unsigned callbacks_ = kAll;
+    static inline uint64_t callbacksEpoch = 0;  // lets the engine cache who wants which callback
     int slot_ = -1;  // index in the engine's live list
     std::unordered_map<std::string, std::function<void()>> methods_;
 };

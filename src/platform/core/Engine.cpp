@@ -89,8 +89,13 @@ void Engine::Shutdown() {
     if (quitDone_) return;
     quitDone_ = true;
     std::vector<Ref<Behaviour>> live(live_.begin(), live_.end());
+    int told = 0;
     for (auto& r : live)
-        if (Behaviour* b = r.get()) Guarded(b, "OnApplicationQuit", [&] { b->OnApplicationQuit(); });
+        if (Behaviour* b = r.get()) {
+            Guarded(b, "OnApplicationQuit", [&] { b->OnApplicationQuit(); });
+            ++told;
+        }
+    Log::Info("Application quit: " + std::to_string(told) + " behaviours notified");
 }
 
 void Engine::SendApplicationPause(bool paused) {
@@ -179,9 +184,20 @@ void Engine::RunPendingStarts() {
 }
 
 void Engine::CallUpdates(unsigned which) {
-    const size_t n = live_.size();  // behaviours made live during the pass wait for their Start anyway
-    for (size_t i = 0; i < n && i < live_.size(); ++i) {
-        Behaviour* b = live_[i];
+    CallbackPass& pass =
+        passes_[which == Behaviour::kUpdate ? 0 : which == Behaviour::kFixedUpdate ? 1 : 2];
+    if (pass.liveVersion != liveVersion_ || pass.callbacksEpoch != Behaviour::callbacksEpoch) {
+        pass.slots.clear();
+        for (size_t i = 0; i < live_.size(); ++i)
+            if (live_[i] && (live_[i]->callbacks_ & which)) pass.slots.push_back(static_cast<uint32_t>(i));
+        pass.liveVersion = liveVersion_;
+        pass.callbacksEpoch = Behaviour::callbacksEpoch;
+    }
+    // Behaviours made live during the pass sit past its slots and wait for their Start anyway; slots stay
+    // valid because the live list is only compacted after the pass.
+    const size_t n = pass.slots.size();
+    for (size_t k = 0; k < n; ++k) {
+        Behaviour* b = live_[pass.slots[k]];
         if (!b || !b->started_ || !(b->callbacks_ & which)) continue;
         try {
             if (which == Behaviour::kUpdate)
@@ -208,6 +224,7 @@ void Engine::CompactLive() {
     }
     live_.resize(w);
     liveDirty_ = false;
+    ++liveVersion_;
 }
 
 void Engine::Internal_SetLive(Behaviour* b, bool live) {
@@ -215,6 +232,7 @@ void Engine::Internal_SetLive(Behaviour* b, bool live) {
         if (b->slot_ >= 0) return;
         b->slot_ = static_cast<int>(live_.size());
         live_.push_back(b);
+        ++liveVersion_;
     } else {
         if (b->slot_ < 0) return;
         if (b->slot_ < static_cast<int>(live_.size()) && live_[b->slot_] == b) live_[b->slot_] = nullptr;

@@ -200,6 +200,14 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Behaviour*> live_;
     bool liveDirty_ = false;
+    // Per callback kind, the places in live_ of the behaviours that want it: most behaviours want none,
+    // and walking all of them three times a frame costs more than the calls.
+    struct CallbackPass {
+        std::vector<uint32_t> slots;
+        uint64_t liveVersion = 0, callbacksEpoch = 0;
+    };
+    CallbackPass passes_[3];
+    uint64_t liveVersion_ = 1;
     std::vector<Ref<Behaviour>> pendingStart_;
     std::vector<Component*> pendingAwake_;
     int buildDepth_ = 0;

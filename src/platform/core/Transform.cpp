@@ -1,5 +1,7 @@
 #include "platform/core/Transform.h"
 
+#include <cstring>
+
 #include <algorithm>
 #include <sstream>
 
@@ -99,7 +101,7 @@ bool Transform::IsChildOf(const Transform* other) const {
 }
 
 Vector3 Transform::position() const {
-    return parent_ ? parent_->localToWorldMatrix().MultiplyPoint3x4(localPosition) : localPosition;
+    return parent_ ? parent_->World().MultiplyPoint3x4(localPosition) : localPosition;
 }
 
 void Transform::SetPosition(const Vector3& world) {
@@ -127,10 +129,32 @@ Vector3 Transform::lossyScale() const {
     return s;
 }
 
-Matrix4 Transform::localToWorldMatrix() const {
-    Matrix4 m = Matrix4::TRS(localPosition, localRotation, localScale);
-    return parent_ ? parent_->localToWorldMatrix() * m : m;
+namespace {
+template <typename T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
+}  // namespace
+
+const Matrix4& Transform::World() const {
+    const Matrix4* parentWorld = parent_ ? &parent_->World() : nullptr;
+    const uint64_t parentStamp = parent_ ? parent_->cache_.stamp : 0;
+    WorldCache& c = cache_;
+    if (c.stamp != 0 && c.parent == parent_ && c.parentStamp == parentStamp && SameBits(c.position, localPosition) &&
+        SameBits(c.rotation, localRotation) && SameBits(c.scale, localScale))
+        return c.world;
+    Matrix4 m = Matrix4::TRS(localPosition, localRotation, localScale);
+    c.world = parentWorld ? *parentWorld * m : m;
+    c.position = localPosition;
+    c.rotation = localRotation;
+    c.scale = localScale;
+    c.parent = parent_;
+    c.parentStamp = parentStamp;
+    c.stamp = nextStamp_++;
+    return c.world;
+}
+
+Matrix4 Transform::localToWorldMatrix() const { return World(); }
 
 Matrix4 Transform::worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -6,8 +7,9 @@
 
 enum class Space { World, Self };
 
-// Position, rotation and scale relative to the parent. Local fields are public; world values are computed
-// on demand from the parent chain, so there is no cache to invalidate.
+// Position, rotation and scale relative to the parent. Local fields are public, so world values are
+// computed on demand from the parent chain; the world matrix is remembered together with the local values
+// and the parent's matrix it was made from, and made again only when one of them differs.
 class Transform final : public Component {
 public:
     Vector3 localPosition = Vector3::zero;
@@ -63,6 +65,20 @@ public:
 private:
     friend class GameObject;
     friend class Engine;
+    // The world matrix, valid while the local values, the parent and the parent's stamp are the ones it
+    // was made from. Stamps are never reused, so a matrix remade anywhere up the chain shows below it.
+    struct WorldCache {
+        Vector3 position, scale;
+        Quaternion rotation;
+        const Transform* parent = nullptr;
+        uint64_t parentStamp = 0;
+        uint64_t stamp = 0;  // 0: never made
+        Matrix4 world;
+    };
+    const Matrix4& World() const;
+
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    mutable WorldCache cache_;
+    static inline uint64_t nextStamp_ = 1;
 };

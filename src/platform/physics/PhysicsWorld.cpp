@@ -62,6 +62,9 @@ Rigidbody* FindAttachBody(const Collider* c) {
 PhysicsWorld::Impl::Impl() {
     world.setGravity(ToBt(gravity));
     world.getSolverInfo().m_numIterations = 10;
+    // Pairs are found once per step, tree against tree, instead of each moved proxy descending both trees
+    // as it moves: a train carries dozens of small bodies (riders, seats) that all move every step.
+    broadphase.m_deferedcollide = true;
 }
 
 PhysicsWorld::Impl::~Impl() {
@@ -592,6 +595,7 @@ void PhysicsWorld::Internal_ColliderEnabled(Collider* c) {
     auto rec = std::make_unique<PhysicsColliderRecord>();
     rec->world = this;
     rec->collider = c;
+    rec->mesh = dynamic_cast<MeshCollider*>(c);
     rec->id = c->GetInstanceID();
     rec->parentAtSync = c->transform()->parent();
     c->Internal_SetRecord(rec.get());
@@ -678,7 +682,7 @@ void PhysicsWorld::Sync() {
             if (!SameBits(t->lossyScale(), c->builtScale)) {
                 c->shapeDirty = true;
                 w.anyShapeDirty = true;
-            } else if (auto* mc = dynamic_cast<MeshCollider*>(c->collider)) {
+            } else if (MeshCollider* mc = c->mesh) {
                 uint64_t v = mc->sharedMesh() ? mc->sharedMesh()->version() : 0;
                 if (v != mc->Internal_BuiltVersion()) {
                     c->shapeDirty = true;

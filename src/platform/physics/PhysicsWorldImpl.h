@@ -16,6 +16,7 @@
 
 class Collider;
 class Joint;
+class MeshCollider;
 class Rigidbody;
 class Transform;
 struct PhysicsBodyRecord;
@@ -54,6 +55,7 @@ enum PhysicsObjectKind : int { kBodyObject = 1, kColliderObject = 2 };
 struct PhysicsColliderRecord {
     PhysicsWorld* world = nullptr;
     Collider* collider = nullptr;
+    MeshCollider* mesh = nullptr;  // the collider itself when it is a mesh collider (checked every sync)
     int id = 0;                                 // the collider's instance id, for deterministic ordering
     std::unique_ptr<btTriangleMesh> meshData;   // outlives the shape that reads it
     std::unique_ptr<btCollisionShape> shape;    // null: no shape (empty mesh)
@@ -100,6 +102,21 @@ struct PhysicsJointRecord {
     bool dirty = true;
 };
 
+// Colliders without a body only move when game code moves them, and the step refreshes their bounds
+// then. Refreshing them every step as well would shuttle each one out of the broadphase's tree of resting
+// proxies and back, which for a level's track meshes and trigger volumes costs more than the rest of
+// collision detection.
+class StepWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void updateAabbs() override {
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btCollisionObject* obj = m_collisionObjects[i];
+            if (obj->getUserIndex() != kColliderObject) updateSingleAabb(obj);
+        }
+    }
+};
+
 struct PhysicsWorld::Impl {
     Impl();
     ~Impl();
@@ -108,7 +125,7 @@ struct PhysicsWorld::Impl {
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    StepWorld world{&dispatcher, &broadphase, &solver, &config};
     Vector3 gravity{0.0f, -9.81f, 0.0f};
 
     std::vector<std::unique_ptr<PhysicsBodyRecord>> bodies;

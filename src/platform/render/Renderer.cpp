@@ -65,6 +65,18 @@ Bounds TransformBounds(const Bounds& local, const Matrix4& m) {
     return out;
 }
 
+Renderer::~Renderer() {
+    // The next renderer in this process starts drawing again.
+    DrawList2D::Main().unused = false;
+    nothingDrawn = false;
+}
+
+void Renderer::SetSceneWalk(bool on) {
+    walkScene_ = on || !headless();
+    DrawList2D::Main().unused = !walkScene_;
+    nothingDrawn = !walkScene_;
+}
+
 void Renderer::Render() {
     if (!walkScene_) {
         ++stats_.frames;

@@ -60,7 +60,7 @@ public:
     // headless: the GPU-free backend. Without an open Window the GL backend cannot draw, so a windowed
     // request without one logs a warning and returns the headless backend.
     [[nodiscard]] static std::unique_ptr<Renderer> Create(bool headless);
-    ~Renderer() override = default;
+    ~Renderer() override;
 
     void Render() final;
 
@@ -71,7 +71,10 @@ public:
     const RenderStats& stats() const { return stats_; }
     // Off: frames are counted and the 2D list cleared, but the scene is not walked. Headless runs that no
     // one inspects (autoplay, benchmarks) turn it off; the drawing backend always walks.
-    void SetSceneWalk(bool on) { walkScene_ = on || !headless(); }
+    // Off: a headless run nobody inspects; nothing is collected or drawn (see nothingDrawn).
+    void SetSceneWalk(bool on);
+    // True while the live renderer draws nothing at all, so work done only for the picture can be skipped.
+    static inline bool nothingDrawn = false;
 
 protected:
     struct DrawItem {

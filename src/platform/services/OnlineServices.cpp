@@ -30,6 +30,7 @@ OnlineServices::OnlineServices(const ServiceSettings& settings, std::filesystem:
         std::filesystem::create_directories(spool, ec);
     }
     messaging_ = std::make_unique<LocalMessaging>(spool, worker_);
+    messaging_->settleEachScan = !engine || engine->headless();
 }
 
 OnlineServices::~OnlineServices() {

@@ -66,12 +66,18 @@ public:
             }
         });
     }
-    void Invoke(Args... args) {
+    // Returns how many handlers were called.
+    int Invoke(Args... args) {
         std::lock_guard lock(state_->mutex);
         // Copies: a handler may remove itself.
         auto handlers = state_->handlers;
+        int called = 0;
         for (auto& [id, fn] : handlers)
-            if (state_->handlers.count(id)) fn(args...);
+            if (state_->handlers.count(id)) {
+                fn(args...);
+                ++called;
+            }
+        return called;
     }
     [[nodiscard]] size_t size() const {
         std::lock_guard lock(state_->mutex);

@@ -21,7 +21,9 @@ public:
     // The module of the current engine, or none.
     static UIModule* Get();
 
-    void LateFrame() override { Draw(DrawList2D::Main()); }
+    void LateFrame() override {
+        if (!DrawList2D::Main().unused) Draw(DrawList2D::Main());
+    }
     // Appends the triangles of every active canvas, bottom canvas first, parents before children.
     void Draw(DrawList2D& out);
     int drawnGraphics() const { return drawn_; }

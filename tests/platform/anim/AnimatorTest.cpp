@@ -3,6 +3,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorPoses.h"
 #include "platform/anim/StandardAnimators.h"
+#include "platform/render/Renderer.h"
 #include "support/EngineFixture.h"
 #include "support/MathAsserts.h"
 
@@ -304,4 +305,22 @@ TEST_F(AnimatorFixture, ControllerConditionsOnNumbers) {
     EXPECT_TRUE(a->IsInState("Reverse"));
     EXPECT_EQ(a->GetInteger("gear"), -1);
     EXPECT_FLOAT_EQ(a->GetFloat("speed"), 0.5f);
+}
+
+// Culled animators keep their state machine running while nothing is drawn, but leave the limbs alone;
+// once the picture is back they pose again.
+TEST_F(AnimatorFixture, CullUpdateTransformsSkipsPosesOnlyWhileNothingIsDrawn) {
+    Animator* culled = MakePerson("Culled");
+    culled->cullingMode = AnimatorCullingMode::CullUpdateTransforms;
+    Animator* always = MakePerson("Always");
+    Frames(1);
+    Renderer::nothingDrawn = true;
+    for (Animator* a : {culled, always}) a->SetBool("iswalk", true);
+    Frames(60);
+    EXPECT_EQ(culled->GetCurrentStateName(), "Walk");
+    EXPECT_NEAR(Turned(culled, "LegL"), 0.0f, 1e-4f);
+    EXPECT_GT(Turned(always, "LegL"), 1.0f);
+    Renderer::nothingDrawn = false;
+    Frames(10);
+    EXPECT_GT(Turned(culled, "LegL"), 1.0f);
 }

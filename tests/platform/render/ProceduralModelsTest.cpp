@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(Prefabs, PrefabSizeTest,
 
 TEST_F(ProceduralModelsTest, EveryListedPrefabIsRegistered) {
     for (const auto& name : ProceduralPrefabNames()) EXPECT_TRUE(Resources::HasPrefab(name)) << name;
-    EXPECT_EQ(ProceduralPrefabNames().size(), 19u);
+    EXPECT_EQ(ProceduralPrefabNames().size(), 26u);
 }
 
 TEST_F(ProceduralModelsTest, AttractionsHaveASpinningRotorWithSomethingToSee) {

@@ -78,7 +78,8 @@ TEST_F(LocalMessagingTest, LinksInTheSpoolAreNeverFollowed) {
     Boot();
     auto sub = Listen();
     std::ofstream(dataDir / "elsewhere.json") << R"({"from": "outside"})";
-    std::filesystem::create_symlink(dataDir / "elsewhere.json", dataDir / OnlineServices::kSpoolDir / "link.json");
+    std::filesystem::create_symlink(dataDir / "elsewhere.json",
+                                    dataDir / OnlineServices::kSpoolDir / "link.json");
     Run(1.0f);
     EXPECT_EQ(Received(), 0u);
     EXPECT_TRUE(std::filesystem::exists(dataDir / "elsewhere.json"));
@@ -92,6 +93,19 @@ TEST_F(LocalMessagingTest, FilesWaitUntilSomeoneListens) {
     auto sub = Listen();
     Run(1.0f);
     EXPECT_EQ(Received(), 1u);
+}
+
+TEST_F(LocalMessagingTest, AMessageNobodyHearsStaysForTheNextRun) {
+    Boot();
+    Write("001.json", R"({"from": "a"})");
+    services->messaging().ScanNow();  // as a scan already on its way when the last listener left
+    services->Settle();
+    EXPECT_TRUE(Exists("001.json"));
+    Restart();
+    auto sub = Listen();
+    Run(1.0f);
+    EXPECT_EQ(Received(), 1u);
+    EXPECT_FALSE(Exists("001.json"));
 }
 
 TEST_F(LocalMessagingTest, ADroppedSubscriptionHearsNothingMore) {

@@ -65,9 +65,12 @@ void LocalMessaging::Tick(float unscaledSeconds) {
     sinceScan_ += unscaledSeconds;
     if (sinceScan_ < kScanInterval) return;
     sinceScan_ = 0;
+    // Frames of a fixed-step run can outpace the worker; waiting here keeps "within a second" true.
+    if (settleEachScan) worker_.WaitIdle();
     // Files wait in the spool until someone listens, as messages wait for an app that has not registered.
     if (messageHandlers_.size() == 0) return;
     ScanNow();
+    if (settleEachScan) worker_.WaitIdle();
 }
 
 void LocalMessaging::ScanNow() {
@@ -125,8 +128,17 @@ void LocalMessaging::Scan() {
             if (ec) std::filesystem::remove(file, ec);
             continue;
         }
-        // Gone before it is reported, so a crash in a handler cannot replay it for ever.
-        std::filesystem::remove(file, ec);
-        messageHandlers_.Invoke(*message);
+        // Taken aside while it is reported, so a crash in a handler cannot replay it for ever; put back when
+        // nobody listened any more (the game is closing), so it is not lost.
+        std::filesystem::path taken = file;
+        taken += ".taken";
+        std::filesystem::rename(file, taken, ec);
+        if (ec) continue;
+        if (messageHandlers_.Invoke(*message) > 0) {
+            std::filesystem::remove(taken, ec);
+        } else {
+            std::filesystem::rename(taken, file, ec);
+            break;
+        }
     }
 }

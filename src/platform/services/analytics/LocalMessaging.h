@@ -24,6 +24,9 @@ public:
     // Topics whose subscription fails; tests set it.
     std::set<std::string> failingTopics;
     static constexpr float kScanInterval = 0.5f;  // s of unscaled time between spool scans
+    // Each scan tick waits for the worker first and for the scan after: for fixed-step (headless) runs,
+    // whose frames do not follow the clock.
+    bool settleEachScan = false;
     static constexpr size_t kMaxMessageBytes = 64 * 1024;
 
     void CheckDependenciesAsync(std::function<void(DependencyStatus)> done) override;

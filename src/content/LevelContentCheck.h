@@ -1,0 +1,38 @@
+#pragma once
+// Checks level content files beyond what the loader needs to build them: that the ride can be ridden
+// and played as a level (pieces that do not kink or meet each other, volumes on the track, names the level
+// scripts know, the switch and AI cart a level refers to, a park to end at and a time limit to beat).
+#include <iosfwd>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "content/LevelContent.h"
+
+struct LevelContentReport {
+    std::string name;     // resource name, "level4n"
+    float length = 0.0f;  // world units along the main route's rail
+    int pieces = 0;       // on every route
+    int triggers = 0;     // trigger volumes listed in the file
+    std::vector<std::string> problems;
+
+    [[nodiscard]] bool ok() const { return problems.empty(); }
+    // "level4n ok 1234 m, 14 pieces, 9 triggers", or the name followed by every problem.
+    [[nodiscard]] std::string Line() const;
+};
+
+struct LevelContentCheck {
+    // How far a volume, station or AI cart may stand from the nearest rail, world units.
+    static constexpr float nearTrack = 3.0f;
+    // Piece ends closer than this (other than a piece's own neighbours) would make two rails meet.
+    static constexpr float coincidentEnds = 1.0f;
+
+    // Checks parsed content. `name` decides which levels play it, and so its time limit.
+    static LevelContentReport Check(const LevelContent& content);
+    // Parses and checks one file's document; parse errors become problems.
+    static LevelContentReport CheckDocument(const nlohmann::json& doc, const std::string& name);
+    // Every "levels/*.json" file of the resources, by name.
+    static std::vector<LevelContentReport> CheckAll();
+    // Checks every file, writes one line per file; returns 0 when all are sound, else 1.
+    static int Run(std::ostream& out);
+};

@@ -1,0 +1,11 @@
+#include "menus/LevelthemPark.h"
+
+LevelthemPark::LevelthemPark() : ThemeLevelScreen(3, 0.3f) {}
+
+LevelthemPark::~LevelthemPark() {
+    if (_instance == this) _instance = nullptr;
+}
+
+void LevelthemPark::Awake() {
+    _instance = this;
+}

@@ -1,0 +1,35 @@
+#include "menus/VideoController.h"
+
+#include "menus/SplashVideo.h"
+#include "platform/core/Core.h"
+
+VideoController::VideoController() {
+    SetCallbacks(0);
+}
+
+void VideoController::Start() {
+    if (skipSplash) {
+        Finish();
+        return;
+    }
+    StartCoroutine(Splash());
+}
+
+Coroutine VideoController::Splash() {
+    if (SplashVideo* v = videoplayer.get()) v->Play();
+    co_await WaitForSeconds{kVideoLength};
+    Finish();
+}
+
+void VideoController::Finish() {
+    if (SplashVideo* v = videoplayer.get()) v->Stop();
+    if (GameObject* page = loadingPage.get()) page->SetActive(true);
+    std::string next = "(none)";
+    if (Engine* e = Engine::Current())
+        for (auto& s : e->Internal_SceneRegistry())
+            if (s.buildIndex == 1) next = s.name;
+    Log::Info("Splash over, loading " + next, gameObject());
+    // The load happens at the end of the frame, so the object can go before it.
+    SceneManager::LoadScene(1);
+    gameObject()->SetActive(false);
+}
