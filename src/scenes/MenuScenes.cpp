@@ -25,6 +25,7 @@
 #include "platform/ui/UIFactory.h"
 #include "scenes/FlowSceneUI.h"
 #include "scenes/MenuSceneUI.h"
+#include "services/RatingPrompt.h"
 
 using namespace MenuSceneUI;
 
@@ -259,6 +260,7 @@ void BuildMenuScene(Scene&) {
     menu->freerewardspage = BuildFreeRewardsPage(canvas);
     menu->aboutuspage = BuildAboutPage(canvas, menu);
     menu->quitPage = BuildQuitPage(canvas, menu);
+    BuildRatingPrompt(canvas);  // over the menu's own elements
     FlowSceneUI::CreateFadeObject(canvas);
 }
 

@@ -7,6 +7,7 @@
 #include "platform/ui/UIFactory.h"
 #include "scenes/FlowSceneUI.h"
 #include "scenes/FlowScenes.h"
+#include "services/RatingPrompt.h"
 
 using namespace FlowSceneUI;
 
@@ -64,6 +65,7 @@ void BuildLevelCompleteScene(Scene&) {
     screen->watchVideoBtn =
         Bind(CreateButton(canvas, "watchVideoBtn", "x2 Reward", {0, -470}, kGold, {460, 110}), screen,
              "WatchVideoForDoubleReward");
+    BuildRatingPrompt(canvas);
     CreateFadeObject(canvas);
 }
 
