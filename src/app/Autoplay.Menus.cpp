@@ -4,11 +4,14 @@
 // which locks show) and writes no preference of its own.
 #include "app/Autoplay.h"
 
+#include <cmath>
 #include <iostream>
+#include <string>
 
 #include "level/ThemeLevel.h"
 #include "platform/core/Core.h"
 #include "platform/input/ScriptedInputBackend.h"
+#include "platform/render/Camera.h"
 #include "scenes/LevelScene.h"
 #include "scenes/SelectionScenes.h"
 
@@ -30,6 +33,13 @@ bool IsLevelScene(const std::string& scene) {
     for (int t = 1; t <= 3; ++t)
         if (scene == ThemeLevel::Scene(t)) return true;
     return false;
+}
+
+// Whether the named tile lies off the left edge of the view (the strip then pages back).
+bool TileLeftOfView(const std::string& tile) {
+    GameObject* go = GameObject::Find(tile);
+    Camera* cam = Camera::current();
+    return go && cam && cam->WorldToScreenPoint(go->transform()->position()).x < 0.0f;
 }
 
 }  // namespace
@@ -146,8 +156,8 @@ void AutoplayDriver::RouteInLevelSelection(ScriptedInputBackend& input) {
     }
     const std::string tile = "Level" + std::to_string(level);
     if (!LevelTileScreenPoint(level)) {
-        // Off the strip's visible part: page on (the strip starts at the first tiles).
-        TapWhenSettled(input, "nextLevels");
+        // Off the strip's visible part: page towards it.
+        TapWhenSettled(input, TileLeftOfView(tile) ? "preLevels" : "nextLevels");
         return;
     }
     if (TapWhenSettled(input, tile)) tappedTile_ = true;
@@ -158,6 +168,7 @@ void AutoplayDriver::LeaveLevel(ScriptedInputBackend& input) {
     // screen) goes home as that button would.
     inLevelSeconds_ += Time::unscaledDeltaTime;
     if (inLevelSeconds_ > kLeaveSeconds) {
+        Log::Info("Autoplay: the pause page did not lead home; going to the menu as its home button does");
         Time::timeScale = 1.0f;
         SceneManager::LoadScene("Menu");
         inLevelSeconds_ = 0.0f;
