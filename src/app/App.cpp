@@ -36,7 +36,8 @@ int64_t RunLoop(Platform& platform, const AppOptions& o, AutoplayDriver* driver)
     Engine& engine = platform.engine();
     FramePacer pacer(o.frameTime);
     int64_t frame = 0;
-    while (!Application::quitRequested() && (o.frames < 0 || frame < o.frames) && !(driver && driver->done())) {
+    while (!Application::quitRequested() && (o.frames < 0 || frame < o.frames) &&
+           !(driver && driver->done())) {
         if (platform.headless()) {
             // Fixed steps keep headless runs reproducible.
             engine.Frame(o.frameTime);
@@ -89,8 +90,10 @@ int RunGame(AppOptions o) {
     VideoController::skipSplash = o.skipSplash;
     std::unique_ptr<AutoplayDriver> driver;
     if (o.autoplay) {
-        // The driver sets the level up itself and goes through the loading screen.
+        // The driver sets the level up itself and goes through the loading screen, or, from the menu,
+        // starts where a player does.
         driver = std::make_unique<AutoplayDriver>(o.autoplayOptions);
+        if (o.autoplayOptions.fromMenu) SceneManager::LoadScene(0);
     } else if (!o.scene.empty()) {
         if (!SceneManager::HasScene(o.scene)) {
             std::cerr << "coaster: unknown scene '" << o.scene << "'\n";
@@ -171,6 +174,10 @@ int ParseCommandLine(int argc, char** argv, AppOptions& o) {
             std::cerr << "coaster: not an http(s) address: " << RedactUrl(*url) << "\n";
             return 2;
         }
+    }
+    if (o.autoplayOptions.fromMenu && !o.autoplay) {
+        std::cerr << "coaster: --from-menu is a way for --autoplay to reach its levels; add --autoplay\n";
+        return AutoplayDriver::kExitBadArguments;
     }
     if (o.autoplay) {
         // With no levels named, the demo plays the start of the first theme.
