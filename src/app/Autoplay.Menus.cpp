@@ -76,6 +76,19 @@ bool AutoplayDriver::TapWhenSettled(ScriptedInputBackend& input, const std::stri
     return input.Tap(name);
 }
 
+bool AutoplayDriver::AnswerDialog(ScriptedInputBackend& input) {
+    // As a player would: accept consent, decline a rating, dismiss an update prompt, close an ad.
+    for (auto [dialog, answer] :
+         {std::pair{"PermissionDialog", "PermissionAllow"}, std::pair{"ConsentForm", "ConsentAccept"},
+          std::pair{"RatePopUp", "CloseRateBtn"},
+          std::pair{"AppUpdatePopup", "CloseUpdateBtn"}, std::pair{"AdCloseButton", "AdCloseButton"}})
+        if (Shown(dialog) && Shown(answer)) {
+            TapWhenSettled(input, answer);
+            return true;
+        }
+    return false;
+}
+
 void AutoplayDriver::RouteThroughMenus() {
     const std::string scene = SceneManager::GetActiveScene().name;
     if (scene != routeScene_) {
@@ -102,6 +115,7 @@ void AutoplayDriver::RouteThroughMenus() {
     }
     inLevelSeconds_ = 0.0f;
     if (sceneFrames_ < kLookFrames) return;  // let the screen start and lay itself out
+    if (AnswerDialog(*input)) return;
     if (scene == "Menu")
         TapWhenSettled(*input, "LoadOnPlay");
     else if (scene == "LevelSelection")

@@ -198,8 +198,10 @@ void AutoplayDriver::TapContinue() {
         continued_ = true;
         return;
     }
-    if (framesInPhase_ % kContinueTapInterval == 0)
-        if (ScriptedInputBackend* input = Scripted()) input->Tap(kContinueButton);
+    if (ScriptedInputBackend* input = Scripted()) {
+        if (AnswerDialog(*input)) return;
+        if (framesInPhase_ % kContinueTapInterval == 0) input->Tap(kContinueButton);
+    }
     if (framesInPhase_ > options_.loadFrameLimit) SetUpLevel();  // a screen that never leads on
 }
 

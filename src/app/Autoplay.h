@@ -99,6 +99,8 @@ private:
     // Taps the named control once it has stood still on screen for a few frames, and again now and
     // then while it is still there (a tap the screen was not ready for). True when it tapped.
     bool TapWhenSettled(ScriptedInputBackend& input, const std::string& name);
+    // Answers a dialog standing over the screen (consent, rating, update, a full-screen ad); true if one is up.
+    bool AnswerDialog(ScriptedInputBackend& input);
     void TapContinue();
     void WatchLoading();
     void WatchLevel();

@@ -84,9 +84,21 @@ protected:
         Frames(1);
     }
 
+    // The first start asks for ad consent and the notification permission, later visits may ask for a
+    // rating: a player answers them.
+    void AnswerDialogs() {
+        // The consent form follows the ad network's consent check, a moment after the menu opens.
+        RunUntil([] { return Shown("ConsentForm") || Shown("RatePopUp") || Shown("PermissionDialog"); }, 3.0f);
+        if (Shown("PermissionDialog")) TapWhenSettled("PermissionAllow");
+        if (Shown("ConsentForm")) TapWhenSettled("ConsentAccept");
+        if (Shown("RatePopUp")) TapWhenSettled("CloseRateBtn");
+        Frames(2);
+    }
+
     // From the menu to the coaster selection of theme 1's level `level` (unlocked, on the first page).
     void MenuToCoasterSelection(int level) {
         ASSERT_TRUE(RunUntilScene("Menu", 10.0f)) << Active();
+        AnswerDialogs();
         TapWhenSettled("LoadOnPlay");
         ASSERT_TRUE(RunUntilScene("LevelSelection", 2.0f)) << "Play leads to the theme selection";
         TapWhenSettled("ClassicBtn");
