@@ -168,21 +168,23 @@ void BuildHud(LevelSceneRefs& r) {
     hud->Stretch();
     r.HUD = hud->gameObject();
 
-    // The driving controls are the train part's; pause and camera sit in the top-left corner.
-    Button* pause = RoundButton(LevelHud::pauseButton, hud->transform(), {0.0f, 1.0f}, {110, -110},
+    // The driving controls are the train part's; pause and camera sit in the top-left corner, below where
+    // the top banner shows.
+    Button* pause = RoundButton(LevelHud::pauseButton, hud->transform(), {0.0f, 1.0f}, {110, -285},
                                 {150, 150}, kOrange, "II", 64);
     pause->onClick.AddPersistentListener([] {
         if (GameManager* gm = GameManager::_instance) gm->PauseGame();
     });
-    Button* cam = RoundButton(LevelHud::cameraButton, hud->transform(), {0.0f, 1.0f}, {290, -110}, {150, 150},
+    Button* cam = RoundButton(LevelHud::cameraButton, hud->transform(), {0.0f, 1.0f}, {290, -285}, {150, 150},
                               kBlue, "CAM", 40);
     cam->onClick.AddPersistentListener([] {
         if (GameManager* gm = GameManager::_instance) gm->ChangeCam();
     });
 
-    // The timer stays on screen through station stops, so it is not part of the HUD.
+    // The timer stays on screen through station stops, so it is not part of the HUD; it too clears the
+    // top banner.
     Image* timerBg =
-        Panel(LevelHud::timer, ct, {0.5f, 1.0f}, {0, -95}, {340, 130}, Color(kInk.r, kInk.g, kInk.b, 0.85f));
+        Panel(LevelHud::timer, ct, {0.5f, 1.0f}, {0, -270}, {340, 130}, Color(kInk.r, kInk.g, kInk.b, 0.85f));
     r.timer = timerBg->gameObject();
     r.timerText =
         Label("TimerText", timerBg->transform(), "0:00", 80, {0.5f, 0.5f}, {0, 0}, {320, 120}, kGold);
@@ -262,7 +264,7 @@ void BuildCameras(LevelSceneRefs& r) {
 // First-ride welcome for theme 1 level 1, a row of flags at the start for every other level; the
 // comparison component switches one of them on.
 void BuildLevelComparison(LevelSceneRefs& r) {
-    GameObject* welcome = Prompt("FirstRideWelcome", r.canvas->transform(), {0.5f, 1.0f}, {0, -300},
+    GameObject* welcome = Prompt("FirstRideWelcome", r.canvas->transform(), {0.5f, 1.0f}, {0, -450},
                                  "Welcome aboard! Hold GO to roll", kGreen);
     // Only a sign: taps go through it.
     if (auto* img = welcome->GetComponent<Image>()) img->raycastTarget = false;

@@ -114,6 +114,8 @@ protected:
     void LevelToMenu() {
         TapWhenSettled(LevelHud::pauseButton, 25.0f);  // the HUD shows once the opening is over
         ASSERT_TRUE(RunUntil([] { return Shown(LevelHud::pausePage); }, 1.0f)) << "pause opens its page";
+        // Pausing shows a full-screen ad over the page; its close control comes after a few seconds.
+        if (RunUntil([] { return Shown("AdCloseButton"); }, 10.0f)) TapWhenSettled("AdCloseButton");
         TapWhenSettled("homeBtn", 2.0f);
         ASSERT_TRUE(RunUntilScene("Menu", 3.0f)) << "home leads to the menu";
         EXPECT_EQ(Time::timeScale, 1.0f) << "leaving the pause page gives the game its time back";
