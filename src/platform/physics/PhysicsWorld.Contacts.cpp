@@ -355,6 +355,7 @@ bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, b
     if (length <= 0.0f || ray.direction.sqrMagnitude() == 0.0f) return false;
     btVector3 from = ToBt(ray.origin), to = ToBt(ray.GetPoint(length));
     RayCollector cb(true, hitTriggers);
+    impl_->EnsureTrees();
     impl_->world.rayTest(from, to, cb);
     if (cb.hits.empty()) return false;
     auto best = std::min_element(cb.hits.begin(), cb.hits.end(),
@@ -372,6 +373,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float maxDistan
     if (length <= 0.0f || ray.direction.sqrMagnitude() == 0.0f) return out;
     btVector3 from = ToBt(ray.origin), to = ToBt(ray.GetPoint(length));
     RayCollector cb(false, hitTriggers);
+    impl_->EnsureTrees();
     impl_->world.rayTest(from, to, cb);
     std::sort(cb.hits.begin(), cb.hits.end(),
               [](const auto& x, const auto& y) { return x.fraction < y.fraction; });

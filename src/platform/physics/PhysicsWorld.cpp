@@ -296,7 +296,7 @@ void PhysicsWorld::Impl::BuildShape(PhysicsColliderRecord& r) {
                 ++added;
             }
             if (added > 0) {
-                r.shape = std::make_unique<btBvhTriangleMeshShape>(data.get(), true, true);
+                r.shape = std::make_unique<LazyBvhMeshShape>(data.get());
                 r.meshData = std::move(data);
             } else {
                 Log::Warning("Mesh collider's mesh has no valid triangles; it has no shape.", c);

@@ -102,6 +102,24 @@ struct PhysicsJointRecord {
     bool dirty = true;
 };
 
+// A triangle-mesh shape whose search tree is built the first time something needs its triangles. A level's
+// track is dozens of long meshes, and most are never touched by anything that collides with them (the
+// train ignores the pieces it rides on), so building every tree up front is most of a level's load.
+// Ray tests reach the tree without asking, so the world builds every pending tree before one (EnsureTrees).
+class LazyBvhMeshShape : public btBvhTriangleMeshShape {
+public:
+    explicit LazyBvhMeshShape(btStridingMeshInterface* mesh) : btBvhTriangleMeshShape(mesh, true, false) {}
+    void processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin,
+                             const btVector3& aabbMax) const override {
+        EnsureTree();
+        btBvhTriangleMeshShape::processAllTriangles(callback, aabbMin, aabbMax);
+    }
+    void EnsureTree() const {
+        auto* self = const_cast<LazyBvhMeshShape*>(this);
+        if (!self->getOptimizedBvh()) self->buildOptimizedBvh();
+    }
+};
+
 // Colliders without a body only move when game code moves them, and the step refreshes their bounds
 // then. Refreshing them every step as well would shuttle each one out of the broadphase's tree of resting
 // proxies and back, which for a level's track meshes and trigger volumes costs more than the rest of
@@ -184,6 +202,11 @@ struct PhysicsWorld::Impl {
     void RemoveStandalone(PhysicsColliderRecord& r);
     void AddStandalone(PhysicsColliderRecord& r);
     void PurgePairs(const Collider* c);
+    // Builds the search tree of every mesh shape still without one (ray tests read trees directly).
+    void EnsureTrees() const {
+        for (const auto& c : colliders)
+            if (c->mesh && c->shape) static_cast<const LazyBvhMeshShape*>(c->shape.get())->EnsureTree();
+    }
 
     void RefreshIgnores();
     void UnapplyIgnoresOf(const btCollisionObject* obj);
