@@ -6,6 +6,7 @@
 #include "platform/core/Transform.h"
 #include "platform/math/Mathf.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/Renderer.h"
 #include "track/TrackCart.h"
 
 namespace TarWhistle::Track {
@@ -20,6 +21,7 @@ void WheelSpin::Start() {
 }
 
 void WheelSpin::Update() {
+    if (Renderer::nothingDrawn) return;  // the turning wheels are only for the picture
     TrackCart* c = cart.get();
     if (!c || !c->isActiveAndEnabled() || !c->CurrentTrack()) return;
     const auto& tangent = c->LastTangent();

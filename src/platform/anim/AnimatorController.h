@@ -30,8 +30,10 @@ struct AnimatorCondition {
     AnimatorConditionMode mode = AnimatorConditionMode::If;
     std::string parameter;
     float threshold = 0.0f;
-    // Where the parameter sits in its controller, once found; parameters are only ever appended.
+    // Where the parameter sits in the controller that last looked it up; parameters are only ever
+    // appended, so the place stays right for that controller.
     mutable int parameterIndex = -1;
+    mutable const void* parameterIndexOf = nullptr;
 };
 
 struct AnimatorState {
