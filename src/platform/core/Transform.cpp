@@ -109,9 +109,9 @@ void Transform::SetPosition(const Vector3& world) {
 }
 
 Quaternion Transform::rotation() const {
-    if (!parent_) return localRotation;
-    World();
-    return cache_.worldRotation;
+    Quaternion r = localRotation;
+    for (Transform* p = parent_; p; p = p->parent_) r = p->localRotation * r;
+    return r;
 }
 
 void Transform::SetRotation(const Quaternion& world) {
@@ -145,7 +145,6 @@ const Matrix4& Transform::World() const {
         return c.world;
     Matrix4 m = Matrix4::TRS(localPosition, localRotation, localScale);
     c.world = parentWorld ? *parentWorld * m : m;
-    c.worldRotation = parent_ ? parent_->cache_.worldRotation * localRotation : localRotation;
     c.position = localPosition;
     c.rotation = localRotation;
     c.scale = localScale;

@@ -74,7 +74,6 @@ private:
         uint64_t parentStamp = 0;
         uint64_t stamp = 0;  // 0: never made
         Matrix4 world;
-        Quaternion worldRotation;
     };
     const Matrix4& World() const;
 
