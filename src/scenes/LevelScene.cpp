@@ -24,6 +24,8 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/UIFactory.h"
+#include "scenes/AdSafeArea.h"
+#include "scenes/BelowTopBanner.h"
 #include "track/TrackCart.h"
 
 namespace tt = TarWhistle::Track;
@@ -168,9 +170,11 @@ void BuildHud(LevelSceneRefs& r) {
     hud->Stretch();
     r.HUD = hud->gameObject();
 
-    // The driving controls are the train part's; pause and camera sit in the top-left corner.
+    // The driving controls are the train part's; pause and camera sit in the top-left corner, below the
+    // full-width banner the level shows.
     Button* pause = RoundButton(LevelHud::pauseButton, hud->transform(), {0.0f, 1.0f}, {110, -110},
                                 {150, 150}, kOrange, "II", 64);
+    pause->gameObject()->AddComponent<BelowTopBanner>();
     pause->onClick.AddPersistentListener([] {
         if (GameManager* gm = GameManager::_instance) gm->PauseGame();
     });
@@ -179,11 +183,13 @@ void BuildHud(LevelSceneRefs& r) {
     cam->onClick.AddPersistentListener([] {
         if (GameManager* gm = GameManager::_instance) gm->ChangeCam();
     });
+    cam->gameObject()->AddComponent<BelowTopBanner>();
 
     // The timer stays on screen through station stops, so it is not part of the HUD.
     Image* timerBg =
         Panel(LevelHud::timer, ct, {0.5f, 1.0f}, {0, -95}, {340, 130}, Color(kInk.r, kInk.g, kInk.b, 0.85f));
     r.timer = timerBg->gameObject();
+    r.timer->AddComponent<BelowTopBanner>();
     r.timerText =
         Label("TimerText", timerBg->transform(), "0:00", 80, {0.5f, 0.5f}, {0, 0}, {320, 120}, kGold);
     r.marlowindTimer = r.timer->AddComponent<MarlowindTimer>();
@@ -201,7 +207,9 @@ void BuildHud(LevelSceneRefs& r) {
     // The AI cart popup: its OK button closes it and gives the train back.
     RectTransform* ai = UIFactory::CreateRect(LevelHud::aiHelpPopUp, ct);
     ai->Stretch();
-    UIFactory::CreateImage("Dim", ai->transform(), {0.5f, 0.5f}, {0, 0}, {1920, 1080}, Color(0, 0, 0, 0.55f));
+    UIFactory::CreateImage("Dim", ai->transform(), {0.5f, 0.5f}, {0, 0}, {1920, 1080}, Color(0, 0, 0, 0.55f))
+        ->rectTransform()
+        ->Stretch();
     Image* aiPanel = Panel("Panel", ai->transform(), {0.5f, 0.5f}, {0, 0}, {1100, 560}, kPanel);
     Label("Title", aiPanel->transform(), "WATCH OUT!", 90, {0.5f, 1.0f}, {0, -90}, {1000, 120}, kGold);
     Text* body = Label("Body", aiPanel->transform(),
@@ -221,15 +229,19 @@ void BuildHud(LevelSceneRefs& r) {
     // Pause page.
     RectTransform* page = UIFactory::CreateRect(LevelHud::pausePage, ct);
     page->Stretch();
-    UIFactory::CreateImage("Dim", page->transform(), {0.5f, 0.5f}, {0, 0}, {1920, 1080},
-                           Color(0, 0, 0, 0.6f));
-    Image* panel = Panel("Panel", page->transform(), {0.5f, 0.5f}, {0, 0}, {900, 780}, kPanel);
+    // Stretched, so it covers windows of any shape.
+    UIFactory::CreateImage("Dim", page->transform(), {0.5f, 0.5f}, {0, 0}, {1920, 1080}, Color(0, 0, 0, 0.6f))
+        ->rectTransform()
+        ->Stretch();
+    // The page shows the medium rectangle: the panel keeps to one side of it.
+    Image* panel = Panel("Panel", page->transform(), {0.5f, 0.5f}, {0, 0}, {700, 780}, kPanel);
+    panel->gameObject()->AddComponent<AdSafeArea>();
     Transform* pt = panel->transform();
-    Label("Title", pt, "PAUSED", 100, {0.5f, 1.0f}, {0, -95}, {800, 130}, kGold);
-    NamedButton("playBtn", pt, {0, 110}, {540, 130}, kGreen, "RESUME");
-    NamedButton("retryBtn", pt, {0, -50}, {540, 130}, kBlue, "RETRY");
-    NamedButton("homeBtn", pt, {0, -210}, {540, 130}, kPurple, "HOME");
-    NamedButton("closePause", pt, {400, 340}, {120, 120}, kRed, "X", 60);
+    Label("Title", pt, "PAUSED", 100, {0.5f, 1.0f}, {0, -95}, {520, 130}, kGold);
+    NamedButton("playBtn", pt, {0, 110}, {500, 130}, kGreen, "RESUME");
+    NamedButton("retryBtn", pt, {0, -50}, {500, 130}, kBlue, "RETRY");
+    NamedButton("homeBtn", pt, {0, -210}, {500, 130}, kPurple, "HOME");
+    NamedButton("closePause", pt, {280, 320}, {110, 110}, kRed, "X", 56);
     OnMouseDownBtn* on = NamedButton("SOUNDON", pt, {0, -325}, {300, 96}, kGreen, "SOUND ON", 38);
     OnMouseDownBtn* off =
         NamedButton("SOUNDOFF", pt, {0, -325}, {300, 96}, Color::FromHex(0x6C757D), "SOUND OFF", 38);
