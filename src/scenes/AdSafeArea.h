@@ -34,6 +34,6 @@ public:
     };
     // The free part of `screen` beside `medium` (and clear of the full-width strip `banner` lies in, when
     // given) where a panel of `designPx` pixels fits largest, `gapPx` clear of the ads and the edges.
-    static Placement Place(const Rect& screen, const Rect& medium, const Rect* banner, const Vector2& designPx,
-                           float gapPx);
+    static Placement Place(const Rect& screen, const Rect& medium, const Rect* banner,
+                           const Vector2& designPx, float gapPx);
 };

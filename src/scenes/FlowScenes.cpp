@@ -16,8 +16,8 @@
 #include "scenes/AdSafeArea.h"
 #include "scenes/BuildScene.h"
 #include "scenes/FlowSceneUI.h"
-#include "scenes/SelectionScenes.h"
 #include "scenes/MenuScenes.h"
+#include "scenes/SelectionScenes.h"
 
 using namespace FlowSceneUI;
 
@@ -25,10 +25,11 @@ void BuildLoadingScene(Scene&) {
     CreateMainCamera(kBackdropTop);
     Transform* canvas = CreateScreenCanvas("LoadingCanvas", kBackdropTop);
     // The screen shows the medium rectangle, so its content keeps to one side of it.
-    RectTransform* block = UIFactory::CreateRect("LoadingBlock", canvas, {0.5f, 0.5f}, Vector2::zero, {700, 480});
+    RectTransform* block =
+        UIFactory::CreateRect("LoadingBlock", canvas, {0.5f, 0.5f}, Vector2::zero, {700, 480});
     block->gameObject()->AddComponent<AdSafeArea>();
     Transform* b = block->transform();
-    Text* title = UIFactory::CreateText("Title", b, "Coaster Drive", 92, {0.5f, 0.5f}, {0, 170}, {680, 130});
+    Text* title = UIFactory::CreateText("Title", b, "Coaster Drive", 80, {0.5f, 0.5f}, {0, 170}, {680, 130});
     title->bold = true;
     title->color = kGold;
     UIFactory::CreateText("LoadingLabel", b, "Loading", 52, {0.5f, 0.5f}, {0, 40}, {600, 80});

@@ -237,14 +237,14 @@ void BuildHud(LevelSceneRefs& r) {
     Image* panel = Panel("Panel", page->transform(), {0.5f, 0.5f}, {0, 0}, {700, 780}, kPanel);
     panel->gameObject()->AddComponent<AdSafeArea>();
     Transform* pt = panel->transform();
-    Label("Title", pt, "PAUSED", 100, {0.5f, 1.0f}, {0, -95}, {520, 130}, kGold);
-    NamedButton("playBtn", pt, {0, 110}, {500, 130}, kGreen, "RESUME");
-    NamedButton("retryBtn", pt, {0, -50}, {500, 130}, kBlue, "RETRY");
-    NamedButton("homeBtn", pt, {0, -210}, {500, 130}, kPurple, "HOME");
-    NamedButton("closePause", pt, {280, 320}, {110, 110}, kRed, "X", 56);
-    OnMouseDownBtn* on = NamedButton("SOUNDON", pt, {0, -325}, {300, 96}, kGreen, "SOUND ON", 38);
+    Label("Title", pt, "PAUSED", 90, {0.5f, 1.0f}, {0, -95}, {480, 130}, kGold);
+    NamedButton("playBtn", pt, {0, 140}, {500, 130}, kGreen, "RESUME");
+    NamedButton("retryBtn", pt, {0, -10}, {500, 130}, kBlue, "RETRY");
+    NamedButton("homeBtn", pt, {0, -160}, {500, 130}, kPurple, "HOME");
+    NamedButton("closePause", pt, {290, 330}, {110, 110}, kRed, "X", 56);
+    OnMouseDownBtn* on = NamedButton("SOUNDON", pt, {0, -300}, {300, 96}, kGreen, "SOUND ON", 38);
     OnMouseDownBtn* off =
-        NamedButton("SOUNDOFF", pt, {0, -325}, {300, 96}, Color::FromHex(0x6C757D), "SOUND OFF", 38);
+        NamedButton("SOUNDOFF", pt, {0, -300}, {300, 96}, Color::FromHex(0x6C757D), "SOUND OFF", 38);
     for (OnMouseDownBtn* b : {on, off}) {
         b->Sounon = on->gameObject();
         b->soundoff = off->gameObject();

@@ -319,13 +319,15 @@ void BuildSettingsScene(Scene&) {
     holder->AddComponent<NavigateBack>();
 
     // The screen shows the medium rectangle and the banner: the title and the panel keep to one side.
-    RectTransform* block = UIFactory::CreateRect("SettingsBlock", canvas, {0.5f, 0.5f}, Vector2::zero, {720, 880});
+    RectTransform* block =
+        UIFactory::CreateRect("SettingsBlock", canvas, {0.5f, 0.5f}, Vector2::zero, {720, 880});
     block->gameObject()->AddComponent<AdSafeArea>();
     Transform* bt = block->transform();
     ShadowLabel("Title", bt, "SETTINGS", 96, {0.5f, 1.0f}, {0, -65}, {700, 130}, kGold);
     Panel("SettingsPanelRim", bt, {0.5f, 0.5f}, {0, -75}, {716, 726}, Color(1, 1, 1, 0.18f), 64)
         ->raycastTarget = false;
-    Image* panel = Panel("SettingsPanel", bt, {0.5f, 0.5f}, {0, -75}, {700, 710}, Color::FromHex(0x22406E), 56);
+    Image* panel =
+        Panel("SettingsPanel", bt, {0.5f, 0.5f}, {0, -75}, {700, 710}, Color::FromHex(0x22406E), 56);
     Transform* p = panel->transform();
 
     Label("SoundLabel", p, "Sound", 54, {0.0f, 1.0f}, {180, -100}, {280, 90}, Color::white)->alignment =
@@ -343,8 +345,8 @@ void BuildSettingsScene(Scene&) {
     const Color colors[] = {kTeal, kBlue, kPurple};
     Button* quality[3] = {};
     for (int i = 0; i < 3; ++i) {
-        quality[i] = PillButton(names[i], p, {0.5f, 1.0f}, {-220.0f + i * 220.0f, -320}, {196, 100}, colors[i],
-                                labels[i], 40);
+        quality[i] = PillButton(names[i], p, {0.5f, 1.0f}, {-220.0f + i * 220.0f, -320}, {196, 100},
+                                colors[i], labels[i], 40);
         Bind(quality[i], settings, names[i], true);
     }
     auto* marker = holder->AddComponent<QualityMarker>();

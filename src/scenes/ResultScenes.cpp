@@ -25,11 +25,11 @@ Transform* CreateBlock(Transform* canvas, const std::string& name) {
 }
 
 Transform* CreatePanel(Transform* block, const Color& header, const std::string& title) {
-    Image* panel = UIFactory::CreateImage("Panel", block, {0.5f, 1.0f}, {0, -kPanelSize.y * 0.5f}, kPanelSize,
-                                          kPanel);
+    Image* panel =
+        UIFactory::CreateImage("Panel", block, {0.5f, 1.0f}, {0, -kPanelSize.y * 0.5f}, kPanelSize, kPanel);
     Transform* p = panel->transform();
     UIFactory::CreateImage("Header", p, {0.5f, 1.0f}, {0, -75}, {kPanelSize.x, 150}, header);
-    Text* t = UIFactory::CreateText("Title", p, title, 76, {0.5f, 1.0f}, {0, -75}, {670, 140});
+    Text* t = UIFactory::CreateText("Title", p, title, 64, {0.5f, 1.0f}, {0, -75}, {670, 140});
     t->bold = true;
     return p;
 }
@@ -82,8 +82,7 @@ void BuildLevelCompleteScene(Scene&) {
         Bind(CreateButton(panel, "ReteyBtn", "Retry", {0, -260}, kPurple, {200, 110}), screen, "OnRetry");
     screen->continueBtn = Bind(CreateButton(panel, "continueBtn", "Next", {230, -260}, kGreen, {200, 110}),
                                screen, "ContinueGame");
-    screen->watchVideoBtn =
-        Bind(CreateRewardButton(block, "x2 Reward"), screen, "WatchVideoForDoubleReward");
+    screen->watchVideoBtn = Bind(CreateRewardButton(block, "x2 Reward"), screen, "WatchVideoForDoubleReward");
     CreateFadeObject(canvas);
 }
 

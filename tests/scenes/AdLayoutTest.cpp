@@ -1,5 +1,6 @@
 // Screens that show the medium rectangle keep what the player taps and reads clear of it (and of the
-// standard banner when that is up too), whatever the window's shape.
+// standard banner when that is up too), whatever the window's shape; so does the level under its
+// full-width banner.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,14 +11,13 @@
 #include "level/DriveSceneParts.h"
 #include "level/GameManager.h"
 #include "level/PrefKeys.h"
-#include "presentation/PresentationSceneParts.h"
-#include "scenes/AdSafeArea.h"
-#include "scenes/LevelScene.h"
-#include "services/AdServicesFixture.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIModule.h"
+#include "presentation/PresentationSceneParts.h"
+#include "scenes/LevelScene.h"
+#include "services/AdServicesFixture.h"
 
 namespace {
 
@@ -35,9 +35,9 @@ struct ScreenCase {
     const char* name;
     const char* scene;                        // the scene the screen is part of
     std::function<void(AdLayoutTest&)> open;  // leaves the screen up with its ads shown
-    bool banner;                              // the standard banner is up as well
-    std::vector<const char*> taps;            // buttons the player must be able to reach
-    std::vector<const char*> reads;           // other things that must stay in view
+    std::vector<std::shared_ptr<BannerView> Adsetup2023::AdmobManager::*> ads;  // views up over the screen
+    std::vector<const char*> taps;   // buttons the player must be able to reach
+    std::vector<const char*> reads;  // other things that must stay in view
 };
 
 void PrintTo(const ScreenCase& c, std::ostream* os) {
@@ -118,6 +118,20 @@ void WaitForPlay(AdLayoutTest& t, int maxFrames) {
     for (int i = 0; i < maxFrames && !GameManager::gameIsActive; ++i) t.Frames(1);
 }
 
+using Adsetup2023::AdmobManager;
+const std::vector<std::shared_ptr<BannerView> AdmobManager::*> kMedium = {&AdmobManager::_mediumBannerView};
+const std::vector<std::shared_ptr<BannerView> AdmobManager::*> kMediumAndBanner = {
+    &AdmobManager::_mediumBannerView, &AdmobManager::_bannerView};
+
+void OpenLevel(AdLayoutTest& t) {
+    PlayerPrefs::SetInt(PrefKeys::SelectTheme, 1);
+    PlayerPrefs::SetInt(PrefKeys::selectedLevel, 2);
+    MarlowindLevelSelection::selectedLevel = 2;
+    t.Open("InGame1");
+    WaitForPlay(t, 900);
+    ASSERT_TRUE(GameManager::gameIsActive);
+}
+
 const ScreenCase kScreens[] = {
     {"LevelComplete",
      "LevelComplete",
@@ -126,7 +140,7 @@ const ScreenCase kScreens[] = {
          t.Open("LevelComplete");
          t.Settle();
      },
-     false,
+     kMedium,
      {"homeBtn", "ReteyBtn", "continueBtn", "watchVideoBtn"},
      {"levelScoreTxt", "totalScoreTxt", "Stars", "Title"}},
     {"LevelFailed",
@@ -135,7 +149,7 @@ const ScreenCase kScreens[] = {
          t.Open("LevelFailed");
          t.Settle();
      },
-     false,
+     kMedium,
      {"homeBtn", "retryBtn", "watchVideoBtn"},
      {"totalScoreTxt", "totalCoinsTxt", "Title"}},
     {"Settings",
@@ -144,7 +158,7 @@ const ScreenCase kScreens[] = {
          t.Open("Settings");
          t.Settle();
      },
-     true,
+     kMediumAndBanner,
      {"LoadBack", "LoadHome", "music_Off", "OnLow", "OnMedium", "OnHigh"},
      {"SoundLabel", "QualityLabel", "Title"}},
     {"MenuQuitPage",
@@ -155,7 +169,7 @@ const ScreenCase kScreens[] = {
          ASSERT_TRUE(t.TapName("OnExitButtonClicked"));
          t.Settle();
      },
-     true,
+     kMediumAndBanner,
      {"QuitYes", "QuitNo"},
      {"QuitTitle", "QuitText"}},
     {"Loading",
@@ -170,25 +184,31 @@ const ScreenCase kScreens[] = {
          MarlowindLoading::instance->AsyncOperationObj->allowSceneActivation = false;  // hold the screen
          t.Frames(t.kLatency + 3);
      },
-     true,
+     kMediumAndBanner,
      {},
      {"fillBar", "progressTxt", "LoadingLabel", "Title"}},
     {"LevelPausePage",
      "InGame1",
      [](AdLayoutTest& t) {
-         PlayerPrefs::SetInt(PrefKeys::SelectTheme, 1);
-         PlayerPrefs::SetInt(PrefKeys::selectedLevel, 2);
-         MarlowindLevelSelection::selectedLevel = 2;
-         t.Open("InGame1");
-         WaitForPlay(t, 900);
-         ASSERT_TRUE(GameManager::gameIsActive);
+         OpenLevel(t);
+         if (::testing::Test::HasFatalFailure()) return;
          ASSERT_TRUE(t.TapName(LevelHud::pauseButton));
          t.Settle();
          ASSERT_TRUE(GameManager::gameIsPause);
      },
-     false,
+     kMedium,
      {"playBtn", "retryBtn", "homeBtn", "closePause", "SOUNDON"},
      {}},
+    // Not a medium rectangle screen: the full-width banner the level shows while the train runs.
+    {"LevelHud",
+     "InGame1",
+     [](AdLayoutTest& t) {
+         OpenLevel(t);
+         t.Frames(t.kLatency + 3);
+     },
+     {&AdmobManager::_adaptiveBannerView},
+     {"pauseBtn", "camBtn"},
+     {"Timer"}},
 };
 
 TEST_P(AdLayoutTest, NothingToTapOrReadSitsUnderTheAds) {
@@ -207,10 +227,7 @@ TEST_P(AdLayoutTest, NothingToTapOrReadSitsUnderTheAds) {
                 return true;
         return false;
     };
-    ASSERT_TRUE(shown(manager->_mediumBannerView)) << "the medium rectangle is on screen";
-    if (screen.banner) {
-        ASSERT_TRUE(shown(manager->_bannerView)) << "the standard banner is on screen";
-    }
+    for (auto view : screen.ads) ASSERT_TRUE(shown(manager->*view)) << "the screen's banners are on screen";
 
     const auto reachable = ReachableButtons();
     for (const char* name : screen.taps) {
@@ -220,7 +237,8 @@ TEST_P(AdLayoutTest, NothingToTapOrReadSitsUnderTheAds) {
     }
     for (Button* b : reachable) {
         const Rect r = b->GetComponent<RectTransform>()->GetWorldRect();
-        for (const auto& [ad, a] : ads) EXPECT_FALSE(r.Overlaps(a)) << b->gameObject()->name << " under " << ad;
+        for (const auto& [ad, a] : ads)
+            EXPECT_FALSE(r.Overlaps(a)) << b->gameObject()->name << " under " << ad;
     }
     for (const char* name : screen.reads) {
         GameObject* go = GameObject::Find(name);
@@ -239,8 +257,8 @@ INSTANTIATE_TEST_SUITE_P(Screens, AdLayoutTest,
                                                               Shape{1024, 768}, Shape{800, 600})),
                          [](const auto& info) {
                              const Shape& s = std::get<1>(info.param);
-                             return std::string(std::get<0>(info.param).name) + "_" + std::to_string(s.width) +
-                                    "x" + std::to_string(s.height);
+                             return std::string(std::get<0>(info.param).name) + "_" +
+                                    std::to_string(s.width) + "x" + std::to_string(s.height);
                          });
 
 }  // namespace
