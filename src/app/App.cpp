@@ -12,11 +12,13 @@
 #include "menus/VideoController.h"
 #include "platform/Platform.h"
 #include "platform/core/Core.h"
+#include "platform/net/HttpClient.h"
 #include "platform/prefs/DataDir.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
 #include "platform/services/ads/AdsModule.h"
+#include "platform/services/ServiceSettings.h"
 #include "scenes/SceneRegistry.h"
 
 namespace {
@@ -34,7 +36,8 @@ int64_t RunLoop(Platform& platform, const AppOptions& o, AutoplayDriver* driver)
     Engine& engine = platform.engine();
     FramePacer pacer(o.frameTime);
     int64_t frame = 0;
-    while (!Application::quitRequested() && (o.frames < 0 || frame < o.frames) && !(driver && driver->done())) {
+    while (!Application::quitRequested() && (o.frames < 0 || frame < o.frames) &&
+           !(driver && driver->done())) {
         if (platform.headless()) {
             // Fixed steps keep headless runs reproducible.
             engine.Frame(o.frameTime);
@@ -87,8 +90,10 @@ int RunGame(AppOptions o) {
     VideoController::skipSplash = o.skipSplash;
     std::unique_ptr<AutoplayDriver> driver;
     if (o.autoplay) {
-        // The driver sets the level up itself and goes through the loading screen.
+        // The driver sets the level up itself and goes through the loading screen, or, from the menu,
+        // starts where a player does.
         driver = std::make_unique<AutoplayDriver>(o.autoplayOptions);
+        if (o.autoplayOptions.fromMenu) SceneManager::LoadScene(0);
     } else if (!o.scene.empty()) {
         if (!SceneManager::HasScene(o.scene)) {
             std::cerr << "coaster: unknown scene '" << o.scene << "'\n";
@@ -141,6 +146,19 @@ int ParseCommandLine(int argc, char** argv, AppOptions& o) {
                    "Share of ad requests the local ad network fills (0 = every load fails)")
         ->type_name("RATE")
         ->check(CLI::Range(0.0f, 1.0f));
+    app.add_option("--config-url", o.configUrl, "Address of the game's remote configuration document")
+        ->type_name("URL");
+    app.add_option("--common-config-url", o.commonConfigUrl, "Address of the shared remote configuration document")
+        ->type_name("URL");
+    app.add_option("--analytics-url", o.analyticsUrl, "Upload analytics events in batches to this address")
+        ->type_name("URL");
+    app.add_option("--store-url", o.storeUrl, "The game's store page (rating and update prompts)")->type_name("URL");
+    app.add_option("--android-api", o.androidApi, "Android API level the device reports")
+        ->type_name("N")
+        ->check(CLI::Range(1, 1000));
+    app.add_option("--notification-permission", o.notificationPermission,
+                   "How a notification permission request is settled")
+        ->check(CLI::IsMember({"ask", "granted", "denied"}));
     app.add_flag("--check-content", o.checkContent,
                  "Check every level file, print one line per level and exit (1 on any problem)");
     AddAutoplayOptions(app, o.autoplayOptions);
@@ -150,6 +168,16 @@ int ParseCommandLine(int argc, char** argv, AppOptions& o) {
     } catch (const CLI::ParseError& e) {
         // Help and version exit 0; any bad flag is a usage error.
         return app.exit(e) == 0 ? 0 : 2;
+    }
+    for (const std::string* url : {&o.configUrl, &o.commonConfigUrl, &o.analyticsUrl, &o.storeUrl}) {
+        if (!url->empty() && !IsHttpUrl(*url)) {
+            std::cerr << "coaster: not an http(s) address: " << RedactUrl(*url) << "\n";
+            return 2;
+        }
+    }
+    if (o.autoplayOptions.fromMenu && !o.autoplay) {
+        std::cerr << "coaster: --from-menu is a way for --autoplay to reach its levels; add --autoplay\n";
+        return AutoplayDriver::kExitBadArguments;
     }
     if (o.autoplay) {
         // With no levels named, the demo plays the start of the first theme.
@@ -170,6 +198,17 @@ int RunApp(const AppOptions& o) {
     Application::persistentDataPath = dataDir;
     Log::SetFile((dataDir / "coaster.log").string());
     PlayerPrefs::OpenDefault(dataDir);
+    ServiceSettings& services = ServiceSettings::current();
+    ServiceSettings::LoadFile(dataDir / ServiceSettings::kFileName, services);
+    if (!o.configUrl.empty()) services.gameConfigUrl = o.configUrl;
+    if (!o.commonConfigUrl.empty()) services.commonConfigUrl = o.commonConfigUrl;
+    if (!o.analyticsUrl.empty()) services.analyticsUrl = o.analyticsUrl;
+    if (!o.storeUrl.empty()) services.storeUrl = o.storeUrl;
+    if (o.androidApi > 0) services.androidApiLevel = o.androidApi;
+    if (!o.notificationPermission.empty())
+        services.notificationPermission = o.notificationPermission;
+    else if (o.autoplay)
+        services.notificationPermission = "granted";  // the driver answers no system dialogs
     // The game is torn down before the store closes: objects may save as they go.
     int rc = o.checkContent ? CheckContent() : RunGame(o);
     PlayerPrefs::Close();

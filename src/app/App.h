@@ -19,6 +19,13 @@ struct AppOptions {
     float adsFill = 1.0f;             // share of ad requests the local ad network fills, 0..1
     bool checkContent = false;        // check every level file, print one line each, exit
     AutoplayOptions autoplayOptions;  // with --autoplay: --theme, --level, --policy
+    // Online services; empty / negative: the value from services.json in the data directory, else the default.
+    std::string configUrl;
+    std::string commonConfigUrl;
+    std::string analyticsUrl;
+    std::string storeUrl;
+    int androidApi = -1;
+    std::string notificationPermission;
 };
 
 // Parses the command line. Returns -1 to go on, else the exit code (help, bad flags).

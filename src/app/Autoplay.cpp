@@ -88,6 +88,8 @@ void AddAutoplayOptions(CLI::App& app, AutoplayOptions& o) {
                    "Autoplay: careful (tries to win), throttle (only accelerates), idle")
         ->type_name("NAME")
         ->transform(CLI::CheckedTransformer(policies, CLI::ignore_case));
+    app.add_flag("--from-menu", o.fromMenu,
+                 "Autoplay: start at the splash and reach each level through the menus by taps, as a player");
 }
 
 std::optional<std::string> ValidateAutoplayOptions(const AutoplayOptions& o) {
@@ -119,7 +121,10 @@ int ParseAutoplayArguments(const std::vector<std::string>& args, AutoplayOptions
 
 AutoplayDriver::AutoplayDriver(AutoplayOptions options)
     : options_(std::move(options)), policy_(AutoplayPolicy::Create(options_.policy)) {
-    if (options_.levels.empty()) phase_ = Phase::Done;
+    if (options_.levels.empty())
+        phase_ = Phase::Done;
+    else if (options_.fromMenu)
+        StartMenuRoute();
 }
 
 AutoplayDriver::~AutoplayDriver() = default;
@@ -151,6 +156,9 @@ void AutoplayDriver::Frame() {
         case Phase::Loading:
             WatchLoading();
             break;
+        case Phase::Menus:
+            RouteThroughMenus();
+            break;
         case Phase::Playing:
             WatchLevel();
             break;
@@ -162,6 +170,10 @@ void AutoplayDriver::Frame() {
 }
 
 void AutoplayDriver::SetUpLevel() {
+    if (options_.fromMenu) {
+        StartMenuRoute();
+        return;
+    }
     // As a level tile does: the theme and level keys and the theme screen's number, then the loading
     // screen with the theme's level scene.
     const int theme = options_.theme, level = currentLevel();
@@ -186,8 +198,10 @@ void AutoplayDriver::TapContinue() {
         continued_ = true;
         return;
     }
-    if (framesInPhase_ % kContinueTapInterval == 0)
-        if (ScriptedInputBackend* input = Scripted()) input->Tap(kContinueButton);
+    if (ScriptedInputBackend* input = Scripted()) {
+        if (AnswerDialog(*input)) return;
+        if (framesInPhase_ % kContinueTapInterval == 0) input->Tap(kContinueButton);
+    }
     if (framesInPhase_ > options_.loadFrameLimit) SetUpLevel();  // a screen that never leads on
 }
 
@@ -203,17 +217,21 @@ void AutoplayDriver::WatchLoading() {
             SetUpLevel();  // continue brought up another level than the next one listed
             return;
         }
-        phase_ = Phase::Playing;
-        framesInPhase_ = 0;
-        levelStart_ = lastGameTime_ = Time::time;
-        frozenFrames_ = 0;
-        timeLimit_ = 0.0f;
-        leftLevel_ = false;
-        cause_.clear();
-        policy_->BeginLevel(options_.theme, currentLevel());
+        BeginPlaying();
         return;
     }
     if (framesInPhase_ > options_.loadFrameLimit) Report("stuck", 0, "the level scene did not load");
+}
+
+void AutoplayDriver::BeginPlaying() {
+    phase_ = Phase::Playing;
+    framesInPhase_ = 0;
+    levelStart_ = lastGameTime_ = Time::time;
+    frozenFrames_ = 0;
+    timeLimit_ = 0.0f;
+    leftLevel_ = false;
+    cause_.clear();
+    policy_->BeginLevel(options_.theme, currentLevel());
 }
 
 void AutoplayDriver::NoteCause() {

@@ -3,7 +3,9 @@
 //
 // It sets the level up as a level tile does ("SelectTheme", "selectedLevel", the theme screen's level
 // number), goes through "Loading" into the level and from then on acts only through the player's inputs
-// (the accelerator, brake and switch buttons, the lesson and popup buttons, tilt). The app calls Frame()
+// (the accelerator, brake and switch buttons, the lesson and popup buttons, tilt). With fromMenu it
+// writes nothing itself: it reaches each level from the splash through the menus by taps (Play, the
+// theme, the level tile, the coaster's continue, the intro's skip). The app calls Frame()
 // once after every Engine::Frame until done(). In a windowed run (to watch) the driver's inputs are fed
 // between frames next to the mouse and keyboard.
 #include <iosfwd>
@@ -26,10 +28,12 @@ struct AutoplayOptions {
     int theme = 1;            // 1..3
     std::vector<int> levels;  // 1..10 each, played in order ("--level 1-3,7")
     AutoplayPolicyKind policy = AutoplayPolicyKind::Careful;
-    float graceSeconds = 60.0f;    // game s past the level's time limit before a level counts as stuck
-    int frozenFrameLimit = 10000;  // frames of frozen game time before a level counts as stuck
-    int loadFrameLimit = 600;      // frames the level scene may take to appear after "Loading"
-    std::ostream* out = nullptr;   // where the JSON lines go; none: standard output
+    float graceSeconds = 60.0f;       // game s past the level's time limit before a level counts as stuck
+    int frozenFrameLimit = 10000;     // frames of frozen game time before a level counts as stuck
+    int loadFrameLimit = 600;         // frames the level scene may take to appear after "Loading"
+    bool fromMenu = false;            // reach each level through the menus by taps, from the first scene on
+    float menuSecondsLimit = 120.0f;  // real s the menus may take to lead into a level
+    std::ostream* out = nullptr;      // where the JSON lines go; none: standard output
 };
 
 // What one level came to.
@@ -50,7 +54,7 @@ std::string AutoplayJsonLine(const AutoplayResult& r);
 // what is wrong with the text, or none.
 std::optional<std::string> ParseLevelList(const std::string& text, std::vector<int>& out);
 
-// Adds --theme, --level (numbers and ranges) and --policy to the app's command line.
+// Adds --theme, --level (numbers and ranges), --policy and --from-menu to the app's command line.
 void AddAutoplayOptions(CLI::App& app, AutoplayOptions& options);
 // What is wrong with the options for an autoplay run, or none.
 std::optional<std::string> ValidateAutoplayOptions(const AutoplayOptions& options);
@@ -82,9 +86,21 @@ public:
 
 private:
     // Setup: as a level tile does. Continue: tapping the level complete screen's continue button.
-    enum class Phase { Setup, Continue, Loading, Playing, Done };
+    // Menus: tapping through the menus to the level's tile (fromMenu).
+    enum class Phase { Setup, Continue, Loading, Menus, Playing, Done };
 
     void SetUpLevel();
+    void BeginPlaying();
+    // The menu route (Autoplay.Menus.cpp).
+    void StartMenuRoute();
+    void RouteThroughMenus();
+    void RouteInLevelSelection(ScriptedInputBackend& input);
+    void LeaveLevel(ScriptedInputBackend& input);
+    // Taps the named control once it has stood still on screen for a few frames, and again now and
+    // then while it is still there (a tap the screen was not ready for). True when it tapped.
+    bool TapWhenSettled(ScriptedInputBackend& input, const std::string& name);
+    // Answers a dialog standing over the screen (consent, rating, update, a full-screen ad); true if one is up.
+    bool AnswerDialog(ScriptedInputBackend& input);
     void TapContinue();
     void WatchLoading();
     void WatchLevel();
@@ -105,6 +121,18 @@ private:
     float timeLimit_ = 0.0f;  // s, read from the level's timer once it is set
     bool leftLevel_ = false;  // the level scene has been replaced
     bool continued_ = false;  // the level being loaded was reached through the continue button
+    // Menu route state.
+    std::string routeScene_;       // the scene the route last saw
+    int sceneFrames_ = 0;          // frames since the route saw routeScene_ appear
+    std::string routePanel_;       // the level selection panel last seen
+    int panelFrames_ = 0;          // frames since it was shown
+    bool tappedTile_ = false;      // the level's tile was tapped on this route
+    float routeSeconds_ = 0.0f;    // real time spent on this route
+    float inLevelSeconds_ = 0.0f;  // real time spent trying to leave a level scene
+    std::string settleName_;       // the control TapWhenSettled watches
+    float settleX_ = -1.0f, settleY_ = -1.0f;
+    int settleFrames_ = 0;
+    int sinceTap_ = 0;
     std::string cause_;
     std::unique_ptr<AutoplayPolicy> policy_;
     std::unique_ptr<ScriptedInputBackend> ownInput_;

@@ -169,6 +169,26 @@ void CheckPlaces(const LevelContent& c, const std::vector<RailPoint>& rail,
     if (c.aiCart) nearRail(c.aiCart->at, "the AI cart");
 }
 
+// Scenery standing where the train runs: a trunk through the rails, a rock on the track. Stations and
+// coaster models are placed by the track on purpose and are left out.
+void CheckPropsClearOfRail(const LevelContent& c, const std::vector<RailPoint>& rail,
+                           std::vector<std::string>& problems) {
+    for (size_t i = 0; i < c.props.size(); ++i) {
+        const LevelPropData& p = c.props[i];
+        if (p.prefab.rfind("Station", 0) == 0 || p.prefab.rfind("Coaster", 0) == 0) continue;
+        const float clearance = LevelContentCheck::propClearance * std::max(1.0f, std::max(p.scale.x, p.scale.z));
+        for (const RailPoint& r : rail) {
+            const Vector3 d = r.position - p.position;
+            const float above = d.y;
+            if (above < -1.0f || above > LevelContentCheck::propHeight * std::max(1.0f, p.scale.y)) continue;
+            if (Vector2(d.x, d.z).magnitude() < clearance) {
+                problems.push_back("props[" + std::to_string(i) + "] (" + p.prefab + ") stands on the track");
+                break;
+            }
+        }
+    }
+}
+
 void CheckReferences(const LevelContent& c, std::vector<std::string>& problems) {
     if (!Has(c, "parkTrigger")) problems.push_back("no \"parkTrigger\": the ride can never be completed");
     if (c.trackSwitch && !Has(c, "canSwitch"))
@@ -266,6 +286,7 @@ LevelContentReport LevelContentCheck::Check(const LevelContent& c) {
     const auto rail = SampleRails(c, r.length);
     CheckPieces(c, r.problems);
     CheckPlaces(c, rail, r.problems);
+    CheckPropsClearOfRail(c, rail, r.problems);
     CheckReferences(c, r.problems);
     if (r.ok()) CheckBuilt(c, r.problems);
     return r;

@@ -26,6 +26,10 @@ struct LevelContentCheck {
     static constexpr float nearTrack = 3.0f;
     // Piece ends closer than this (other than a piece's own neighbours) would make two rails meet.
     static constexpr float coincidentEnds = 1.0f;
+    // A prop closer than this (m, horizontally, times its scale) to a rail that runs no higher above its
+    // foot than propHeight stands on the track.
+    static constexpr float propClearance = 2.5f;
+    static constexpr float propHeight = 8.0f;
 
     // Checks parsed content. `name` decides which levels play it, and so its time limit.
     static LevelContentReport Check(const LevelContent& content);

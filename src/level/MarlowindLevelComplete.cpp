@@ -14,6 +14,7 @@
 #include "platform/tween/Tween.h"
 #include "platform/ui/Text.h"
 #include "services/AdController.h"
+#include "services/FirebaseInit.h"
 
 MarlowindLevelComplete::MarlowindLevelComplete() {
     SetCallbacks(0);
@@ -63,7 +64,9 @@ void MarlowindLevelComplete::Start() {
         t->text = kPrefix + std::to_string(PlayerPrefs::GetInt(PrefKeys::totalMoney));
     MarloWindMainMenu::currentSceneLoaded = "LevelComplete";
     Invoke("ShowAd", 1.5f);
-    // Analytics: level_up with each theme's unlock count.
+    if (FirebaseInit* analytics = FirebaseInit::instance)
+        for (int theme = 1; theme <= 3; ++theme)
+            analytics->LvelUp(PlayerPrefs::GetInt(PrefKeys::UnlockKeyForTheme(theme)));
 }
 
 void MarlowindLevelComplete::EnableClick() {

@@ -8,6 +8,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Core.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "services/FirebaseInit.h"
 
 LoadCurrentLevel::LoadCurrentLevel() {
     SetCallbacks(0);
@@ -29,5 +30,5 @@ void LoadCurrentLevel::OnMouseDown() {
 void LoadCurrentLevel::LoadNext() {
     MarlowindLoading::nextlevel = "CoasterSelection";
     SceneManager::LoadScene("Loading");
-    // The level-start analytics event goes here once the analytics component exists.
+    if (FirebaseInit* analytics = FirebaseInit::instance) analytics->LevelStart(currentLevel);
 }

@@ -10,11 +10,13 @@
 #include "platform/input/InputModule.h"
 #include "platform/input/ScriptedInputBackend.h"
 #include "platform/input/SdlInputBackend.h"
+#include "platform/net/NetModule.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
 #include "platform/services/ads/AdsModule.h"
+#include "platform/services/OnlineServices.h"
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/UIModule.h"
 #include "track/TrackSourceMeshes.h"
@@ -83,6 +85,9 @@ void Platform::AddModules() {
         };
         sdl->onApplicationPause = [engine](bool paused) { engine->SendApplicationPause(paused); };
     }
+    // Web answers and service callbacks land before Update, so game code sees them in the same frame.
+    engine_->AddModule(std::make_unique<NetModule>());
+    engine_->AddModule(std::make_unique<OnlineServices>());
     engine_->AddModule(std::make_unique<PhysicsWorld>());
     engine_->AddModule(AudioModule::Create(headless_));
     engine_->AddModule(std::make_unique<TweenSystem>());

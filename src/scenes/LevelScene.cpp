@@ -170,8 +170,8 @@ void BuildHud(LevelSceneRefs& r) {
     hud->Stretch();
     r.HUD = hud->gameObject();
 
-    // The driving controls are the train part's; pause and camera sit in the top-left corner, below the
-    // full-width banner the level shows.
+    // The driving controls are the train part's; pause and camera sit in the top-left corner, kept below
+    // the full-width banner the level shows (positions here are for a screen with no banner).
     Button* pause = RoundButton(LevelHud::pauseButton, hud->transform(), {0.0f, 1.0f}, {110, -110},
                                 {150, 150}, kOrange, "II", 64);
     pause->gameObject()->AddComponent<BelowTopBanner>();
@@ -185,7 +185,8 @@ void BuildHud(LevelSceneRefs& r) {
     });
     cam->gameObject()->AddComponent<BelowTopBanner>();
 
-    // The timer stays on screen through station stops, so it is not part of the HUD.
+    // The timer stays on screen through station stops, so it is not part of the HUD; it too clears the
+    // top banner.
     Image* timerBg =
         Panel(LevelHud::timer, ct, {0.5f, 1.0f}, {0, -95}, {340, 130}, Color(kInk.r, kInk.g, kInk.b, 0.85f));
     r.timer = timerBg->gameObject();
@@ -274,7 +275,7 @@ void BuildCameras(LevelSceneRefs& r) {
 // First-ride welcome for theme 1 level 1, a row of flags at the start for every other level; the
 // comparison component switches one of them on.
 void BuildLevelComparison(LevelSceneRefs& r) {
-    GameObject* welcome = Prompt("FirstRideWelcome", r.canvas->transform(), {0.5f, 1.0f}, {0, -300},
+    GameObject* welcome = Prompt("FirstRideWelcome", r.canvas->transform(), {0.5f, 1.0f}, {0, -450},
                                  "Welcome aboard! Hold GO to roll", kGreen);
     // Only a sign: taps go through it.
     if (auto* img = welcome->GetComponent<Image>()) img->raycastTarget = false;

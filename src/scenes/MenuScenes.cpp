@@ -27,6 +27,8 @@
 #include "scenes/BelowTopBanner.h"
 #include "scenes/FlowSceneUI.h"
 #include "scenes/MenuSceneUI.h"
+#include "services/RateScript.h"
+#include "services/RatingPrompt.h"
 
 using namespace MenuSceneUI;
 
@@ -263,6 +265,9 @@ void BuildMenuScene(Scene&) {
     menu->freerewardspage = BuildFreeRewardsPage(canvas);
     menu->aboutuspage = BuildAboutPage(canvas, menu);
     menu->quitPage = BuildQuitPage(canvas, menu);
+    // Over the screen's own elements; it shows the medium rectangle, so its panel keeps beside it.
+    if (RateScript* rate = BuildRatingPrompt(canvas))
+        if (GameObject* popup = rate->ratePopUp.get()) popup->AddComponent<AdSafeArea>();
     FlowSceneUI::CreateFadeObject(canvas);
 }
 

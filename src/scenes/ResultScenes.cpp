@@ -8,6 +8,8 @@
 #include "scenes/AdSafeArea.h"
 #include "scenes/FlowSceneUI.h"
 #include "scenes/FlowScenes.h"
+#include "services/RateScript.h"
+#include "services/RatingPrompt.h"
 
 using namespace FlowSceneUI;
 
@@ -83,6 +85,9 @@ void BuildLevelCompleteScene(Scene&) {
     screen->continueBtn = Bind(CreateButton(panel, "continueBtn", "Next", {230, -260}, kGreen, {200, 110}),
                                screen, "ContinueGame");
     screen->watchVideoBtn = Bind(CreateRewardButton(block, "x2 Reward"), screen, "WatchVideoForDoubleReward");
+    // Over the screen's own elements; it shows the medium rectangle, so its panel keeps beside it.
+    if (RateScript* rate = BuildRatingPrompt(canvas))
+        if (GameObject* popup = rate->ratePopUp.get()) popup->AddComponent<AdSafeArea>();
     CreateFadeObject(canvas);
 }
 

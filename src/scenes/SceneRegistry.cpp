@@ -9,14 +9,17 @@
 #include "scenes/MenuScenes.h"
 #include "scenes/ShowcaseScene.h"
 #include "services/AdServices.h"
+#include "services/OnlineServiceObjects.h"
 
 void RegisterGameScenes() {
     // The first scene plays the splash, then opens build index 1 (the loading screen, which opens the
-    // menu). Whatever lives for the whole run is made here too: the ad services and the park's earner.
+    // menu). Whatever lives for the whole run is made here too: the ad and online services and the park's
+    // earner.
     SceneManager::RegisterScene("Start", 0, [](Scene& scene) {
         CreateAdServices();
         BuildStartScene(scene);
         MoneyManager::CreatePersistent();
+        CreateOnlineServices();
     });
     RegisterFlowScenes();
     RegisterLevelScenes();

@@ -1,6 +1,7 @@
 #include "services/AdController.h"
 
 #include "platform/core/Core.h"
+#include "platform/services/ServiceSettings.h"
 #include "services/AdmobManager.h"
 
 using Adsetup2023::AdmobManager;
@@ -66,7 +67,7 @@ void AdController::LoadSceneWithDelay() {
 }
 
 void AdController::Updateapp() {
-    Application::OpenURL(storeDetailsUrl + packageId);
+    Application::OpenURL(ServiceSettings::current().storeUrl);
     CloseUpdatepop();
 }
 

@@ -12,8 +12,9 @@ class GameObject;
 class AdController : public Behaviour {
 public:
     static inline AdController* instance = nullptr;  // the live facade, set when it starts
-    // Latest app version the remote configuration announced; "false" until one was read.
-    static inline std::string AppVersion = "false";
+    // Latest app version the remote configuration announced; the placeholder until one was read.
+    static constexpr const char* kNoAppVersion = "false";
+    static inline std::string AppVersion = kNoAppVersion;
 
     // Ad unit identifiers, a production and a test one per format. Production ones equal the test ones
     // until a release build sets them; the five banner kinds share one banner unit.
@@ -41,9 +42,6 @@ public:
     // What the rewarded video being shown pays (1 = 1000 coins, 2 = double the level reward, 3 = unlock
     // coaster 2); kept after a payment.
     int rewardType = 0;
-    // Store details page `Updateapp` opens: this prefix followed by the package identifier.
-    std::string storeDetailsUrl = "https://play.google.com/store/apps/details?id=";
-    std::string packageId = "com.coasterdrive.game";
 
     AdController();
     ~AdController() override;

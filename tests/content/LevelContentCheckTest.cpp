@@ -136,7 +136,10 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"AiCartModelMissing", [](json& d) { d["aiCart"]["prefab"] = "NoSuchCoaster"; },
                    "NoSuchCoaster"},
         BrokenCase{"PropModelMissing", [](json& d) { d["props"][0]["prefab"] = "NoSuchTree"; },
-                   "NoSuchTree"}),
+                   "NoSuchTree"},
+        // The first piece runs along +z from the origin: a tree at (1, 0, 20) grows through the rails.
+        BrokenCase{"PropOnTheTrack", [](json& d) { d["props"][0]["position"] = {1, 0, 20}; },
+                   "stands on the track"}),
     [](const ::testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.what); });
 
 TEST_F(LevelContentCheckTest, HairpinsLoopsAndRollsAreNoKinks) {

@@ -18,7 +18,7 @@ TEST(CommandLine, HelpListsEveryFlag) {
     EXPECT_EQ(r.exitCode, 0);
     for (const char* flag :
          {"--headless", "--autoplay", "--data-dir", "--seed", "--screenshot", "--frames", "--scene",
-          "--skip-splash", "--frame-time", "--width", "--height", "--fullscreen", "--ads-fill"})
+          "--skip-splash", "--frame-time", "--width", "--height", "--fullscreen", "--ads-fill", "--from-menu"})
         EXPECT_NE(r.output.find(flag), std::string::npos) << flag;
 }
 
@@ -70,8 +70,9 @@ TEST(CommandLine, AutoplayRejectsBadArgumentsWithExitCodeTwo) {
         std::vector<std::string> args;
         const char* says;
     };
-    for (const Case& c : {Case{{"--theme", "4", "--level", "1"}, "--theme"}, Case{{"--level", "0"}, "--level"},
-                          Case{{"--level", "1,11"}, "--level"}, Case{{"--policy", "reckless"}, "policy"}}) {
+    for (const Case& c :
+         {Case{{"--theme", "4", "--level", "1"}, "--theme"}, Case{{"--level", "0"}, "--level"},
+          Case{{"--level", "1,11"}, "--level"}, Case{{"--policy", "reckless"}, "policy"}}) {
         std::vector<std::string> args = {COASTER_BINARY, "--headless", "--autoplay", "--data-dir", dir};
         args.insert(args.end(), c.args.begin(), c.args.end());
         auto r = RunProcess(args);

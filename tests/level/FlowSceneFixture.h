@@ -14,7 +14,9 @@
 #include "platform/core/Core.h"
 #include "platform/input/ScriptedInputBackend.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/services/ServiceSettings.h"
 #include "scenes/FlowScenes.h"
+#include "services/RateScript.h"
 
 class FlowSceneFixture : public ::testing::Test {
 protected:
@@ -25,6 +27,9 @@ protected:
         MarlowindLevelSelection::selectedLevel = 0;
         LevelThemeMountain::selectedLevel = 0;
         LevelthemPark::selectedLevel = 0;
+        RateScript::rateCount = 0;
+        // Nobody answers the notification permission dialog in scene tests.
+        ServiceSettings::current().notificationPermission = "granted";
         Time::timeScale = 1.0f;
         platform = std::make_unique<Platform>(PlatformOptions{true, screenWidth, screenHeight});
         RegisterFlowScenes();

@@ -14,6 +14,7 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/Renderer.h"
 #include "scenes/FlowScenes.h"
+#include "services/RateScript.h"
 #include "support/PngImage.h"
 #include "support/XvfbServer.h"
 
@@ -35,6 +36,7 @@ protected:
     void SetUp() override {
         PlayerPrefs::UseMemoryOnly();
         MarlowindLoading::nextlevel.clear();
+        RateScript::rateCount = 0;  // no rating prompt over the menu
         Time::timeScale = 1.0f;
         xvfb = std::make_unique<XvfbServer>();
         if (!xvfb->Start()) GTEST_SKIP() << "Xvfb is not installed or did not start";

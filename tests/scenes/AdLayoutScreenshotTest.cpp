@@ -23,6 +23,7 @@
 #include "platform/core/Core.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/Renderer.h"
+#include "platform/services/ServiceSettings.h"
 #include "platform/services/ads/AdsModule.h"
 #include "platform/services/ads/LocalAdNetwork.h"
 #include "platform/ui/Image.h"
@@ -33,6 +34,7 @@
 #include "services/AdController.h"
 #include "services/AdServices.h"
 #include "services/AdmobManager.h"
+#include "services/RateScript.h"
 #include "support/PngImage.h"
 #include "support/XvfbServer.h"
 
@@ -52,6 +54,7 @@ protected:
         xvfb.reset();
         PlayerPrefs::UseMemoryOnly();
         Time::timeScale = 1.0f;
+        RateScript::rateCount = 0;
     }
 
     // A window of this size with the game's scenes and, unless `firstRun`, the ad services as the first
@@ -65,6 +68,9 @@ protected:
             LevelthemPark::selectedLevel = 0;
         VideoController::skipSplash = false;
         Time::timeScale = 1.0f;
+        RateScript::rateCount = 0;  // no rating prompt
+        // The system's notification prompt is another test's subject.
+        ServiceSettings::current().notificationPermission = "granted";
         xvfb = std::make_unique<XvfbServer>();
         if (!xvfb->Start("1920x1080x24")) return false;
         setenv("SDL_VIDEODRIVER", "x11", 1);

@@ -18,6 +18,7 @@
 #include "presentation/PresentationSceneParts.h"
 #include "scenes/LevelScene.h"
 #include "services/AdServicesFixture.h"
+#include "services/RateScript.h"
 
 namespace {
 
@@ -67,6 +68,7 @@ public:
     }
     void TearDown() override {
         for (auto& name : LevelScenePartNames()) RemoveLevelScenePart(name);
+        RateScript::rateCount = 0;
         AdServicesFixture::TearDown();
     }
 
@@ -199,6 +201,27 @@ const ScreenCase kScreens[] = {
      kMedium,
      {"playBtn", "retryBtn", "homeBtn", "closePause", "SOUNDON"},
      {}},
+    // The rating prompt shows the medium rectangle over the screen it comes up on.
+    {"LevelCompleteRatePrompt",
+     "LevelComplete",
+     [](AdLayoutTest& t) {
+         RateScript::rateCount = 1;
+         t.Open("LevelComplete");
+         t.Settle();
+     },
+     kMedium,
+     {"SubmitRatingBtn", "RateNowBtn", "CloseRateBtn", "Star1", "Star5"},
+     {"RateTitle", "RateText"}},
+    {"MenuRatePrompt",
+     "Menu",
+     [](AdLayoutTest& t) {
+         RateScript::rateCount = 1;
+         t.Open("Menu");
+         t.Settle();
+     },
+     kMediumAndBanner,
+     {"SubmitRatingBtn", "RateNowBtn", "CloseRateBtn", "Star1", "Star5"},
+     {"RateTitle", "RateText"}},
     // Not a medium rectangle screen: the full-width banner the level shows while the train runs.
     {"LevelHud",
      "InGame1",

@@ -253,3 +253,34 @@ TEST_F(AdmobManagerFullScreenTest, RewardedInterstitialOnlyLogsItsRewardAndIsNot
     EXPECT_FALSE(manager->isRewardAdIsShowing);
     EXPECT_FALSE(manager->isInterstitialIsShowing);
 }
+
+// A screen asking for an interstitial twice in quick succession before the first load has answered:
+// neither shows, each asks for a load, nothing is left flagged as showing, and once a load answers the
+// next request shows the ad.
+TEST_F(AdServicesFixture, TwoQuickInterstitialShowsBeforeAnyLoadShowNothingAndLoadAgain) {
+    PlayerPrefs::SetInt(LocalAdNetwork::kConsentChoiceKey, 1);
+    net->settings.latencyFrames = 30;  // the start's loads are still out
+    CreateAdServices();
+    Frames(1);
+    manager = Adsetup2023::AdmobManager::instance;
+    facade = AdController::instance;
+    ASSERT_NE(manager, nullptr);
+    ASSERT_NE(facade, nullptr);
+    ASSERT_FALSE(manager->isInterstitialAdLoaded());
+    LogCapture log;
+    const int loadsBefore = net->RequestCount(AdFormat::Interstitial);
+    facade->ShowInterstitialAd();
+    facade->ShowInterstitialAd();
+    Frames(2);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "Interstitial ad is not ready yet.") +
+                  log.Count(LogLevel::Info, "Interstitial ad is not ready yet."),
+              2);
+    EXPECT_FALSE(net->IsShowingFullScreen());
+    EXPECT_FALSE(manager->isInterstitialIsShowing);
+    EXPECT_GE(net->RequestCount(AdFormat::Interstitial), loadsBefore + 2) << "each miss starts a load";
+    ASSERT_GE(RunUntil([&] { return manager->isInterstitialAdLoaded(); }, 120), 0);
+    facade->ShowInterstitialAd();
+    Frames(1);
+    EXPECT_TRUE(net->IsShowingFullScreen());
+    EXPECT_TRUE(manager->isInterstitialIsShowing);
+}

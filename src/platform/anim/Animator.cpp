@@ -125,7 +125,10 @@ float Animator::GetCurrentStateNormalizedTime() const {
 }
 
 bool Animator::Holds(const AnimatorCondition& c) const {
-    const int i = controller->FindParameter(c.parameter);
+    const auto& params = controller->parameters();
+    int i = c.parameterIndex;
+    if (i < 0 || static_cast<size_t>(i) >= params.size() || params[static_cast<size_t>(i)].name != c.parameter)
+        i = c.parameterIndex = controller->FindParameter(c.parameter);
     if (i < 0) return false;
     const Value& v = values_[static_cast<size_t>(i)];
     const ParamType type = controller->parameters()[static_cast<size_t>(i)].type;

@@ -30,6 +30,8 @@ struct AnimatorCondition {
     AnimatorConditionMode mode = AnimatorConditionMode::If;
     std::string parameter;
     float threshold = 0.0f;
+    // Where the parameter sits in its controller, once found; parameters are only ever appended.
+    mutable int parameterIndex = -1;
 };
 
 struct AnimatorState {

@@ -82,6 +82,7 @@ Engine::~Engine() {
     invokes_.clear();
     objects_.clear();
     modules_.clear();
+    moduleCache_.clear();
     if (current_ == this) current_ = nullptr;
 }
 

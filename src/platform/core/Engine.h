@@ -10,6 +10,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <typeindex>
+#include <unordered_map>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
@@ -96,13 +98,19 @@ public:
     T* AddModule(std::unique_ptr<T> m) {
         T* raw = m.get();
         modules_.push_back(std::move(m));
+        moduleCache_.clear();
         return raw;
     }
+    // Components look their module up many times a step, so each type's answer is remembered.
     template <class T>
     T* GetModule() const {
+        const std::type_index key(typeid(T));
+        if (auto it = moduleCache_.find(key); it != moduleCache_.end()) return static_cast<T*>(it->second);
+        T* found = nullptr;
         for (auto& m : modules_)
-            if (auto* t = dynamic_cast<T*>(m.get())) return t;
-        return nullptr;
+            if ((found = dynamic_cast<T*>(m.get()))) break;
+        moduleCache_.emplace(key, found);
+        return found;
     }
     // Returns the module of this type, creating it on first use.
     template <class T>
@@ -197,6 +205,7 @@ private:
     static inline Engine* current_ = nullptr;
     EngineConfig config_;
     std::vector<std::unique_ptr<EngineModule>> modules_;
+    mutable std::unordered_map<std::type_index, EngineModule*> moduleCache_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Behaviour*> live_;
     bool liveDirty_ = false;

@@ -4,6 +4,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "platform/render/Renderer.h"
 
 namespace {
 constexpr float kGravity = 9.81f;  // units per second squared, downwards
@@ -104,6 +105,9 @@ void ParticleSystem::SpawnOne() {
 void ParticleSystem::Simulate(float dt) {
     if (dt <= 0.0f) return;
     if (paused_) return;
+    // With nothing drawn the system keeps its clock (duration, bursts, stop) but holds no particles.
+    const bool unseen = Renderer::nothingDrawn;
+    if (unseen) particles_.clear();
 
     // Age and move the live ones first, so particles born this step start fresh.
     Vector3 gravity = Vector3(0.0f, -kGravity * gravityModifier, 0.0f);
@@ -133,13 +137,13 @@ void ParticleSystem::Simulate(float dt) {
         float end = cycleTime_ + step;
         // Bursts due inside this slice of the cycle.
         while (nextBurst_ < bursts.size() && bursts[nextBurst_].time <= end) {
-            Emit(bursts[nextBurst_].count);
+            if (!unseen) Emit(bursts[nextBurst_].count);
             ++nextBurst_;
         }
         emitCarry_ += emissionRate * step;
         int n = static_cast<int>(emitCarry_);
         emitCarry_ -= static_cast<float>(n);
-        Emit(n);
+        if (!unseen) Emit(n);
         cycleTime_ = end;
         dt -= step;
         if (cycleTime_ >= cycle - 1e-6f) {
