@@ -13,25 +13,32 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/UIFactory.h"
+#include "scenes/AdSafeArea.h"
 #include "scenes/BuildScene.h"
 #include "scenes/FlowSceneUI.h"
-#include "scenes/SelectionScenes.h"
 #include "scenes/MenuScenes.h"
+#include "scenes/SelectionScenes.h"
 
 using namespace FlowSceneUI;
 
 void BuildLoadingScene(Scene&) {
     CreateMainCamera(kBackdropTop);
     Transform* canvas = CreateScreenCanvas("LoadingCanvas", kBackdropTop);
-    Text* title = CreateTitle(canvas, "Coaster Drive", kGold);
-    title->fontSize = 120;
-    UIFactory::CreateText("LoadingLabel", canvas, "Loading", 52, {0.5f, 0.5f}, {0, 40}, {800, 80});
-    UIFactory::CreateImage("BarBack", canvas, {0.5f, 0.5f}, {0, -60}, {1000, 56}, Color::FromHex(0x0E1B2C));
-    Image* fill = UIFactory::CreateImage("fillBar", canvas, {0.5f, 0.5f}, {0, -60}, {980, 40}, kGold);
+    // The screen shows the medium rectangle, so its content keeps to one side of it.
+    RectTransform* block =
+        UIFactory::CreateRect("LoadingBlock", canvas, {0.5f, 0.5f}, Vector2::zero, {700, 480});
+    block->gameObject()->AddComponent<AdSafeArea>();
+    Transform* b = block->transform();
+    Text* title = UIFactory::CreateText("Title", b, "Coaster Drive", 80, {0.5f, 0.5f}, {0, 170}, {680, 130});
+    title->bold = true;
+    title->color = kGold;
+    UIFactory::CreateText("LoadingLabel", b, "Loading", 52, {0.5f, 0.5f}, {0, 40}, {600, 80});
+    UIFactory::CreateImage("BarBack", b, {0.5f, 0.5f}, {0, -50}, {640, 56}, Color::FromHex(0x0E1B2C));
+    Image* fill = UIFactory::CreateImage("fillBar", b, {0.5f, 0.5f}, {0, -50}, {620, 40}, kGold);
     fill->type = Image::Type::Filled;
     fill->fillMethod = Image::FillMethod::Horizontal;
     fill->SetFillAmount(0.0f);
-    Text* pct = UIFactory::CreateText("progressTxt", canvas, "0%", 44, {0.5f, 0.5f}, {0, -140}, {400, 70});
+    Text* pct = UIFactory::CreateText("progressTxt", b, "0%", 44, {0.5f, 0.5f}, {0, -150}, {400, 70});
 
     GameObject* holder = GameObject::Create("Loading");
     auto* loading = holder->AddComponent<MarlowindLoading>();

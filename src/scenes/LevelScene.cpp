@@ -24,6 +24,8 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/UIFactory.h"
+#include "scenes/AdSafeArea.h"
+#include "scenes/BelowTopBanner.h"
 #include "track/TrackCart.h"
 
 namespace tt = TarWhistle::Track;
@@ -168,24 +170,27 @@ void BuildHud(LevelSceneRefs& r) {
     hud->Stretch();
     r.HUD = hud->gameObject();
 
-    // The driving controls are the train part's; pause and camera sit in the top-left corner, below where
-    // the top banner shows.
-    Button* pause = RoundButton(LevelHud::pauseButton, hud->transform(), {0.0f, 1.0f}, {110, -285},
+    // The driving controls are the train part's; pause and camera sit in the top-left corner, kept below
+    // the full-width banner the level shows (positions here are for a screen with no banner).
+    Button* pause = RoundButton(LevelHud::pauseButton, hud->transform(), {0.0f, 1.0f}, {110, -110},
                                 {150, 150}, kOrange, "II", 64);
+    pause->gameObject()->AddComponent<BelowTopBanner>();
     pause->onClick.AddPersistentListener([] {
         if (GameManager* gm = GameManager::_instance) gm->PauseGame();
     });
-    Button* cam = RoundButton(LevelHud::cameraButton, hud->transform(), {0.0f, 1.0f}, {290, -285}, {150, 150},
+    Button* cam = RoundButton(LevelHud::cameraButton, hud->transform(), {0.0f, 1.0f}, {290, -110}, {150, 150},
                               kBlue, "CAM", 40);
     cam->onClick.AddPersistentListener([] {
         if (GameManager* gm = GameManager::_instance) gm->ChangeCam();
     });
+    cam->gameObject()->AddComponent<BelowTopBanner>();
 
     // The timer stays on screen through station stops, so it is not part of the HUD; it too clears the
     // top banner.
     Image* timerBg =
-        Panel(LevelHud::timer, ct, {0.5f, 1.0f}, {0, -270}, {340, 130}, Color(kInk.r, kInk.g, kInk.b, 0.85f));
+        Panel(LevelHud::timer, ct, {0.5f, 1.0f}, {0, -95}, {340, 130}, Color(kInk.r, kInk.g, kInk.b, 0.85f));
     r.timer = timerBg->gameObject();
+    r.timer->AddComponent<BelowTopBanner>();
     r.timerText =
         Label("TimerText", timerBg->transform(), "0:00", 80, {0.5f, 0.5f}, {0, 0}, {320, 120}, kGold);
     r.marlowindTimer = r.timer->AddComponent<MarlowindTimer>();
@@ -203,7 +208,9 @@ void BuildHud(LevelSceneRefs& r) {
     // The AI cart popup: its OK button closes it and gives the train back.
     RectTransform* ai = UIFactory::CreateRect(LevelHud::aiHelpPopUp, ct);
     ai->Stretch();
-    UIFactory::CreateImage("Dim", ai->transform(), {0.5f, 0.5f}, {0, 0}, {1920, 1080}, Color(0, 0, 0, 0.55f));
+    UIFactory::CreateImage("Dim", ai->transform(), {0.5f, 0.5f}, {0, 0}, {1920, 1080}, Color(0, 0, 0, 0.55f))
+        ->rectTransform()
+        ->Stretch();
     Image* aiPanel = Panel("Panel", ai->transform(), {0.5f, 0.5f}, {0, 0}, {1100, 560}, kPanel);
     Label("Title", aiPanel->transform(), "WATCH OUT!", 90, {0.5f, 1.0f}, {0, -90}, {1000, 120}, kGold);
     Text* body = Label("Body", aiPanel->transform(),
@@ -223,18 +230,22 @@ void BuildHud(LevelSceneRefs& r) {
     // Pause page.
     RectTransform* page = UIFactory::CreateRect(LevelHud::pausePage, ct);
     page->Stretch();
-    UIFactory::CreateImage("Dim", page->transform(), {0.5f, 0.5f}, {0, 0}, {1920, 1080},
-                           Color(0, 0, 0, 0.6f));
-    Image* panel = Panel("Panel", page->transform(), {0.5f, 0.5f}, {0, 0}, {900, 780}, kPanel);
+    // Stretched, so it covers windows of any shape.
+    UIFactory::CreateImage("Dim", page->transform(), {0.5f, 0.5f}, {0, 0}, {1920, 1080}, Color(0, 0, 0, 0.6f))
+        ->rectTransform()
+        ->Stretch();
+    // The page shows the medium rectangle: the panel keeps to one side of it.
+    Image* panel = Panel("Panel", page->transform(), {0.5f, 0.5f}, {0, 0}, {700, 780}, kPanel);
+    panel->gameObject()->AddComponent<AdSafeArea>();
     Transform* pt = panel->transform();
-    Label("Title", pt, "PAUSED", 100, {0.5f, 1.0f}, {0, -95}, {800, 130}, kGold);
-    NamedButton("playBtn", pt, {0, 110}, {540, 130}, kGreen, "RESUME");
-    NamedButton("retryBtn", pt, {0, -50}, {540, 130}, kBlue, "RETRY");
-    NamedButton("homeBtn", pt, {0, -210}, {540, 130}, kPurple, "HOME");
-    NamedButton("closePause", pt, {400, 340}, {120, 120}, kRed, "X", 60);
-    OnMouseDownBtn* on = NamedButton("SOUNDON", pt, {0, -325}, {300, 96}, kGreen, "SOUND ON", 38);
+    Label("Title", pt, "PAUSED", 90, {0.5f, 1.0f}, {0, -95}, {480, 130}, kGold);
+    NamedButton("playBtn", pt, {0, 140}, {500, 130}, kGreen, "RESUME");
+    NamedButton("retryBtn", pt, {0, -10}, {500, 130}, kBlue, "RETRY");
+    NamedButton("homeBtn", pt, {0, -160}, {500, 130}, kPurple, "HOME");
+    NamedButton("closePause", pt, {290, 330}, {110, 110}, kRed, "X", 56);
+    OnMouseDownBtn* on = NamedButton("SOUNDON", pt, {0, -300}, {300, 96}, kGreen, "SOUND ON", 38);
     OnMouseDownBtn* off =
-        NamedButton("SOUNDOFF", pt, {0, -325}, {300, 96}, Color::FromHex(0x6C757D), "SOUND OFF", 38);
+        NamedButton("SOUNDOFF", pt, {0, -300}, {300, 96}, Color::FromHex(0x6C757D), "SOUND OFF", 38);
     for (OnMouseDownBtn* b : {on, off}) {
         b->Sounon = on->gameObject();
         b->soundoff = off->gameObject();

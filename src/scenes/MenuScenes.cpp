@@ -23,8 +23,11 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/UIFactory.h"
+#include "scenes/AdSafeArea.h"
+#include "scenes/BelowTopBanner.h"
 #include "scenes/FlowSceneUI.h"
 #include "scenes/MenuSceneUI.h"
+#include "services/RateScript.h"
 #include "services/RatingPrompt.h"
 
 using namespace MenuSceneUI;
@@ -114,15 +117,17 @@ GameObject* MenuScenery() {
 Image* BuildQuitPage(Transform* canvas, MarloWindMainMenu* menu) {
     Image* page = Dimmer(canvas, 0.7f);
     page->gameObject()->name = "quitPage";
-    Transform* p =
-        Panel("QuitPanel", page->transform(), {0.5f, 0.5f}, {0, 0}, {860, 500}, kPanel, 48)->transform();
-    Panel("QuitBand", p, {0.5f, 1.0f}, {0, -70}, {860, 140}, kRed, 48);
-    Label("QuitTitle", p, "Leaving already?", 64, {0.5f, 1.0f}, {0, -70}, {800, 100});
-    Label("QuitText", p, "Your coaster will wait at the station.", 38, {0.5f, 0.5f}, {0, 20}, {780, 80},
+    // The page shows the medium rectangle: the panel keeps to one side of it.
+    Image* panel = Panel("QuitPanel", page->transform(), {0.5f, 0.5f}, {0, 0}, {700, 480}, kPanel, 48);
+    panel->gameObject()->AddComponent<AdSafeArea>();
+    Transform* p = panel->transform();
+    Panel("QuitBand", p, {0.5f, 1.0f}, {0, -70}, {700, 140}, kRed, 48);
+    Label("QuitTitle", p, "Leaving already?", 60, {0.5f, 1.0f}, {0, -70}, {660, 100});
+    Label("QuitText", p, "Your coaster will wait at the station.", 32, {0.5f, 0.5f}, {0, 20}, {660, 80},
           Color(1, 1, 1, 0.85f), false);
-    Bind(PillButton("QuitYes", p, {0.5f, 0.0f}, {-200, 110}, {340, 110}, kRed, "Quit", 48), menu, "QuitYes",
+    Bind(PillButton("QuitYes", p, {0.5f, 0.0f}, {-165, 100}, {300, 110}, kRed, "Quit", 48), menu, "QuitYes",
          true);
-    Bind(PillButton("QuitNo", p, {0.5f, 0.0f}, {200, 110}, {340, 110}, kGreen, "Keep playing", 44), menu,
+    Bind(PillButton("QuitNo", p, {0.5f, 0.0f}, {165, 100}, {300, 110}, kGreen, "Keep playing", 40), menu,
          "QuitNo", true);
     page->gameObject()->SetActive(false);
     return page;
@@ -260,7 +265,9 @@ void BuildMenuScene(Scene&) {
     menu->freerewardspage = BuildFreeRewardsPage(canvas);
     menu->aboutuspage = BuildAboutPage(canvas, menu);
     menu->quitPage = BuildQuitPage(canvas, menu);
-    BuildRatingPrompt(canvas);  // over the menu's own elements
+    // Over the screen's own elements; it shows the medium rectangle, so its panel keeps beside it.
+    if (RateScript* rate = BuildRatingPrompt(canvas))
+        if (GameObject* popup = rate->ratePopUp.get()) popup->AddComponent<AdSafeArea>();
     FlowSceneUI::CreateFadeObject(canvas);
 }
 
@@ -316,47 +323,52 @@ void BuildSettingsScene(Scene&) {
     auto* settings = holder->AddComponent<MarlowindGame_Settings>();
     holder->AddComponent<NavigateBack>();
 
-    ShadowLabel("Title", canvas, "SETTINGS", 104, {0.5f, 1.0f}, {0, -120}, {1200, 150}, kGold);
-    Panel("SettingsPanelRim", canvas, {0.5f, 0.5f}, {0, -60}, {1116, 656}, Color(1, 1, 1, 0.18f), 64)
+    // The screen shows the medium rectangle and the banner: the title and the panel keep to one side.
+    RectTransform* block =
+        UIFactory::CreateRect("SettingsBlock", canvas, {0.5f, 0.5f}, Vector2::zero, {720, 880});
+    block->gameObject()->AddComponent<AdSafeArea>();
+    Transform* bt = block->transform();
+    ShadowLabel("Title", bt, "SETTINGS", 96, {0.5f, 1.0f}, {0, -65}, {700, 130}, kGold);
+    Panel("SettingsPanelRim", bt, {0.5f, 0.5f}, {0, -75}, {716, 726}, Color(1, 1, 1, 0.18f), 64)
         ->raycastTarget = false;
     Image* panel =
-        Panel("SettingsPanel", canvas, {0.5f, 0.5f}, {0, -60}, {1100, 640}, Color::FromHex(0x22406E), 56);
+        Panel("SettingsPanel", bt, {0.5f, 0.5f}, {0, -75}, {700, 710}, Color::FromHex(0x22406E), 56);
     Transform* p = panel->transform();
 
-    Label("SoundLabel", p, "Sound", 54, {0.0f, 1.0f}, {260, -120}, {340, 90}, Color::white)->alignment =
+    Label("SoundLabel", p, "Sound", 54, {0.0f, 1.0f}, {180, -100}, {280, 90}, Color::white)->alignment =
         TextAnchor::MiddleLeft;
-    Button* off = PillButton("music_Off", p, {1.0f, 1.0f}, {-350, -120}, {440, 116}, kGreen, "Sound ON", 48);
-    Button* on = PillButton("music_On", p, {1.0f, 1.0f}, {-350, -120}, {440, 116}, kGrey, "Sound OFF", 48);
+    Button* off = PillButton("music_Off", p, {1.0f, 1.0f}, {-210, -100}, {340, 112}, kGreen, "Sound ON", 46);
+    Button* on = PillButton("music_On", p, {1.0f, 1.0f}, {-210, -100}, {340, 112}, kGrey, "Sound OFF", 46);
     Bind(off, settings, "MusicOff", true);
     Bind(on, settings, "MusicOn", true);
     settings->music_Off = off->gameObject();
     settings->music_On = on->gameObject();
 
-    Label("QualityLabel", p, "Graphics", 54, {0.0f, 1.0f}, {260, -300}, {340, 90}, Color::white)->alignment =
-        TextAnchor::MiddleLeft;
+    Label("QualityLabel", p, "Graphics", 54, {0.5f, 1.0f}, {0, -215}, {620, 80}, Color::white);
     const char* names[] = {"OnLow", "OnMedium", "OnHigh"};
     const char* labels[] = {"Low", "Medium", "High"};
     const Color colors[] = {kTeal, kBlue, kPurple};
     Button* quality[3] = {};
     for (int i = 0; i < 3; ++i) {
-        quality[i] = PillButton(names[i], p, {1.0f, 1.0f}, {-580.0f + i * 230.0f, -300}, {210, 104},
-                                colors[i], labels[i], 42);
+        quality[i] = PillButton(names[i], p, {0.5f, 1.0f}, {-220.0f + i * 220.0f, -320}, {196, 100},
+                                colors[i], labels[i], 40);
         Bind(quality[i], settings, names[i], true);
     }
     auto* marker = holder->AddComponent<QualityMarker>();
-    Image* ring = Panel("QualityMarker", canvas, {0.5f, 0.5f}, {0, 0}, {236, 130}, kGold, 65);
+    Image* ring = Panel("QualityMarker", canvas, {0.5f, 0.5f}, {0, 0}, {220, 124}, kGold, 62);
     ring->raycastTarget = false;
     marker->marker = ring->gameObject();
     marker->low = quality[0]->gameObject();
     marker->medium = quality[1]->gameObject();
     marker->high = quality[2]->gameObject();
 
-    Label("SettingsHint", p, "Sound covers the music, the ride and the menus.", 32, {0.5f, 0.0f}, {0, 200},
-          {1000, 60}, Color(1, 1, 1, 0.7f), false);
+    Label("SettingsHint", p, "Sound covers the music, the ride and the menus.", 26, {0.5f, 0.0f}, {0, 200},
+          {660, 70}, Color(1, 1, 1, 0.7f), false);
     Bind(PillButton("LoadHome", p, {0.5f, 0.0f}, {0, 90}, {420, 116}, kOrange, "Main Menu", 48), settings,
          "LoadHome", true);
-    Bind(PillButton("LoadBack", canvas, {0.0f, 1.0f}, {150, -100}, {220, 104}, kRed, "Back", 46), settings,
-         "LoadBack", true);
+    Button* back = PillButton("LoadBack", canvas, {0.0f, 1.0f}, {150, -100}, {220, 104}, kRed, "Back", 46);
+    Bind(back, settings, "LoadBack", true);
+    back->gameObject()->AddComponent<BelowTopBanner>();
 
     auto* pop = panel->gameObject()->AddComponent<Itween2>();
     pop->o1 = {panel->gameObject()};

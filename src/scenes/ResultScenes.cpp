@@ -5,28 +5,42 @@
 #include "menus/StoreLinks.h"
 #include "platform/core/Core.h"
 #include "platform/ui/UIFactory.h"
+#include "scenes/AdSafeArea.h"
 #include "scenes/FlowSceneUI.h"
 #include "scenes/FlowScenes.h"
+#include "services/RateScript.h"
 #include "services/RatingPrompt.h"
 
 using namespace FlowSceneUI;
 
 namespace {
 
-Transform* CreatePanel(Transform* canvas, const Color& header, const std::string& title) {
-    Image* panel = UIFactory::CreateImage("Panel", canvas, {0.5f, 0.5f}, {0, 20}, {1100, 820}, kPanel);
+// The panel and the reward button below it share one block that keeps to the right of the medium
+// rectangle these screens show.
+constexpr Vector2 kBlockSize{700, 900};
+constexpr Vector2 kPanelSize{700, 740};
+
+Transform* CreateBlock(Transform* canvas, const std::string& name) {
+    RectTransform* block = UIFactory::CreateRect(name, canvas, {0.5f, 0.5f}, Vector2::zero, kBlockSize);
+    block->gameObject()->AddComponent<AdSafeArea>();
+    return block->transform();
+}
+
+Transform* CreatePanel(Transform* block, const Color& header, const std::string& title) {
+    Image* panel =
+        UIFactory::CreateImage("Panel", block, {0.5f, 1.0f}, {0, -kPanelSize.y * 0.5f}, kPanelSize, kPanel);
     Transform* p = panel->transform();
-    UIFactory::CreateImage("Header", p, {0.5f, 1.0f}, {0, -80}, {1100, 160}, header);
-    Text* t = UIFactory::CreateText("Title", p, title, 96, {0.5f, 1.0f}, {0, -80}, {1060, 150});
+    UIFactory::CreateImage("Header", p, {0.5f, 1.0f}, {0, -75}, {kPanelSize.x, 150}, header);
+    Text* t = UIFactory::CreateText("Title", p, title, 64, {0.5f, 1.0f}, {0, -75}, {670, 140});
     t->bold = true;
     return p;
 }
 
 Text* CreateRow(Transform* panel, const std::string& name, const std::string& label, float y) {
-    Text* l = UIFactory::CreateText(name + "Label", panel, label, 52, {0.5f, 0.5f}, {-230, y}, {420, 80},
+    Text* l = UIFactory::CreateText(name + "Label", panel, label, 48, {0.5f, 0.5f}, {-170, y}, {320, 80},
                                     TextAnchor::MiddleRight);
     l->color = Color(1, 1, 1, 0.85f);
-    Text* v = UIFactory::CreateText(name, panel, ":  0", 60, {0.5f, 0.5f}, {230, y}, {460, 80},
+    Text* v = UIFactory::CreateText(name, panel, ":  0", 56, {0.5f, 0.5f}, {170, y}, {320, 80},
                                     TextAnchor::MiddleLeft);
     v->bold = true;
     v->color = kGold;
@@ -38,17 +52,25 @@ GameObject* Bind(Button* b, Behaviour* screen, const std::string& method) {
     return b->gameObject();
 }
 
+// The reward button under the panel, at the foot of the block.
+Button* CreateRewardButton(Transform* block, const std::string& label) {
+    Button* b = CreateButton(block, "watchVideoBtn", label, Vector2::zero, kGold, {460, 110});
+    b->GetComponent<RectTransform>()->SetAnchoredRect({0.5f, 0.0f}, {0, 60}, {460, 110});
+    return b;
+}
+
 }  // namespace
 
 void BuildLevelCompleteScene(Scene&) {
     CreateMainCamera(kBackdropTop);
     Transform* canvas = CreateScreenCanvas("LevelCompleteCanvas", Color::FromHex(0x16324F));
-    Transform* panel = CreatePanel(canvas, kGreen, "Level Complete!");
-    Text* stars = UIFactory::CreateText("Stars", panel, "\u2605 \u2605 \u2605", 120, {0.5f, 1.0f}, {0, -270},
-                                        {800, 150});
+    Transform* block = CreateBlock(canvas, "ResultBlock");
+    Transform* panel = CreatePanel(block, kGreen, "Level Complete!");
+    Text* stars = UIFactory::CreateText("Stars", panel, "\u2605 \u2605 \u2605", 110, {0.5f, 1.0f}, {0, -240},
+                                        {660, 130});
     stars->color = kGold;
-    Text* reward = CreateRow(panel, "levelScoreTxt", "Reward", -20);
-    Text* total = CreateRow(panel, "totalScoreTxt", "Coins", -110);
+    Text* reward = CreateRow(panel, "levelScoreTxt", "Reward", 0);
+    Text* total = CreateRow(panel, "totalScoreTxt", "Coins", -90);
 
     GameObject* holder = GameObject::Create("LevelComplete");
     auto* screen = holder->AddComponent<MarlowindLevelComplete>();
@@ -57,27 +79,28 @@ void BuildLevelCompleteScene(Scene&) {
     screen->rateUrl = StoreLinks::current().gamePage;
     screen->moreGamesUrl = StoreLinks::current().developerPage;
     screen->homeBtn =
-        Bind(CreateButton(panel, "homeBtn", "Home", {-360, -300}, kBlue, {300, 120}), screen, "GoToHome");
+        Bind(CreateButton(panel, "homeBtn", "Home", {-230, -260}, kBlue, {200, 110}), screen, "GoToHome");
     screen->ReteyBtn =
-        Bind(CreateButton(panel, "ReteyBtn", "Retry", {0, -300}, kPurple, {300, 120}), screen, "OnRetry");
-    screen->continueBtn = Bind(CreateButton(panel, "continueBtn", "Next", {360, -300}, kGreen, {300, 120}),
+        Bind(CreateButton(panel, "ReteyBtn", "Retry", {0, -260}, kPurple, {200, 110}), screen, "OnRetry");
+    screen->continueBtn = Bind(CreateButton(panel, "continueBtn", "Next", {230, -260}, kGreen, {200, 110}),
                                screen, "ContinueGame");
-    screen->watchVideoBtn =
-        Bind(CreateButton(canvas, "watchVideoBtn", "x2 Reward", {0, -470}, kGold, {460, 110}), screen,
-             "WatchVideoForDoubleReward");
-    BuildRatingPrompt(canvas);
+    screen->watchVideoBtn = Bind(CreateRewardButton(block, "x2 Reward"), screen, "WatchVideoForDoubleReward");
+    // Over the screen's own elements; it shows the medium rectangle, so its panel keeps beside it.
+    if (RateScript* rate = BuildRatingPrompt(canvas))
+        if (GameObject* popup = rate->ratePopUp.get()) popup->AddComponent<AdSafeArea>();
     CreateFadeObject(canvas);
 }
 
 void BuildLevelFailedScene(Scene&) {
     CreateMainCamera(kBackdropTop);
     Transform* canvas = CreateScreenCanvas("LevelFailedCanvas", Color::FromHex(0x2B1B2E));
-    Transform* panel = CreatePanel(canvas, kRed, "Level Failed");
-    Text* sad = UIFactory::CreateText("Wreck", panel, "So close! Try that ride again", 50, {0.5f, 1.0f},
-                                      {0, -260}, {1000, 90});
+    Transform* block = CreateBlock(canvas, "ResultBlock");
+    Transform* panel = CreatePanel(block, kRed, "Level Failed");
+    Text* sad = UIFactory::CreateText("Wreck", panel, "So close! Try that ride again", 40, {0.5f, 1.0f},
+                                      {0, -230}, {660, 80});
     sad->color = Color(1, 1, 1, 0.85f);
-    Text* score = CreateRow(panel, "totalScoreTxt", "Score", -20);
-    Text* coins = CreateRow(panel, "totalCoinsTxt", "Coins", -110);
+    Text* score = CreateRow(panel, "totalScoreTxt", "Score", 0);
+    Text* coins = CreateRow(panel, "totalCoinsTxt", "Coins", -90);
 
     GameObject* holder = GameObject::Create("LevelFailed");
     auto* screen = holder->AddComponent<MarlowindLevelFailed>();
@@ -86,11 +109,9 @@ void BuildLevelFailedScene(Scene&) {
     screen->rateUrl = StoreLinks::current().gamePage;
     screen->moreGamesUrl = StoreLinks::current().developerPage;
     screen->homeBtn =
-        Bind(CreateButton(panel, "homeBtn", "Home", {-220, -300}, kBlue, {340, 120}), screen, "GoToHome");
+        Bind(CreateButton(panel, "homeBtn", "Home", {-165, -260}, kBlue, {290, 110}), screen, "GoToHome");
     screen->retryBtn =
-        Bind(CreateButton(panel, "retryBtn", "Retry", {220, -300}, kGreen, {340, 120}), screen, "RetryGame");
-    screen->watchVideoBtn =
-        Bind(CreateButton(canvas, "watchVideoBtn", "+1000 Coins", {0, -470}, kGold, {460, 110}), screen,
-             "WatchVideoForCoins");
+        Bind(CreateButton(panel, "retryBtn", "Retry", {165, -260}, kGreen, {290, 110}), screen, "RetryGame");
+    screen->watchVideoBtn = Bind(CreateRewardButton(block, "+1000 Coins"), screen, "WatchVideoForCoins");
     CreateFadeObject(canvas);
 }

@@ -31,7 +31,7 @@ protected:
         // Nobody answers the notification permission dialog in scene tests.
         ServiceSettings::current().notificationPermission = "granted";
         Time::timeScale = 1.0f;
-        platform = std::make_unique<Platform>(PlatformOptions{true, 1280, 720});
+        platform = std::make_unique<Platform>(PlatformOptions{true, screenWidth, screenHeight});
         RegisterFlowScenes();
         // Stand-ins for the level scenes, so the flow can be followed into them.
         for (const char* name : {"InGame1", "InGame2", "InGame"})
@@ -58,5 +58,6 @@ protected:
         return Active() == scene;
     }
 
+    int screenWidth = 1280, screenHeight = 720;  // pixels; set before SetUp for another window shape
     std::unique_ptr<Platform> platform;
 };

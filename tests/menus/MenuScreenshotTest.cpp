@@ -14,6 +14,7 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/Renderer.h"
 #include "scenes/FlowScenes.h"
+#include "services/RateScript.h"
 #include "support/PngImage.h"
 #include "support/XvfbServer.h"
 
@@ -35,6 +36,7 @@ protected:
     void SetUp() override {
         PlayerPrefs::UseMemoryOnly();
         MarlowindLoading::nextlevel.clear();
+        RateScript::rateCount = 0;  // no rating prompt over the menu
         Time::timeScale = 1.0f;
         xvfb = std::make_unique<XvfbServer>();
         if (!xvfb->Start()) GTEST_SKIP() << "Xvfb is not installed or did not start";
@@ -84,8 +86,9 @@ TEST_F(MenuScreenshotTest, MenuShowsItsButtonsOverTheParkAndDimsBehindTheQuitPag
     Seconds(0.2f);
     PngImage quit = Shot("quit.png");
     ASSERT_FALSE(quit.empty());
-    EXPECT_GT(quit.Share(200, 190, 260, 200, 0x1C2E4A, 24), 0.8) << "the quit panel in the middle";
-    EXPECT_LT(MeanBrightness(quit, 500, 120, 620, 150), 0.6 * MeanBrightness(menu, 500, 120, 620, 150))
+    // The page keeps right of where the medium rectangle it shows goes.
+    EXPECT_GT(quit.Share(380, 176, 560, 188, 0x1C2E4A, 24), 0.8) << "the quit panel on the right";
+    EXPECT_LT(MeanBrightness(quit, 200, 120, 320, 150), 0.6 * MeanBrightness(menu, 200, 120, 320, 150))
         << "the park is dimmed behind the page";
 
     MarloWindMainMenu::instance->QuitNo();
@@ -102,9 +105,10 @@ TEST_F(MenuScreenshotTest, SettingsShowsTheSoundFaceAndTheQualityRow) {
     PngImage img = Shot("settings.png");
     ASSERT_FALSE(img.empty());
     EXPECT_GT(img.DistinctColours(0, 0, img.width, img.height), 40);
-    // Sound on: the green face that turns it off, right of the "Sound" label.
-    EXPECT_GT(img.Share(330, 125, 420, 140, 0x2DC653, 40), 0.5);
-    EXPECT_GT(img.Share(140, 20, 500, 50, 0xFFC300, 48), 0.1) << "the gold title";
+    // Sound on: the green face that turns it off, right of the "Sound" label; the title and the panel
+    // keep right of where the medium rectangle the screen shows goes.
+    EXPECT_GT(img.Share(470, 140, 560, 155, 0x2DC653, 40), 0.5);
+    EXPECT_GT(img.Share(380, 65, 560, 100, 0xFFC300, 48), 0.1) << "the gold title";
 }
 
 }  // namespace

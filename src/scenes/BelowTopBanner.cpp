@@ -1,0 +1,21 @@
+#include "scenes/BelowTopBanner.h"
+
+#include <cmath>
+
+#include "platform/core/Core.h"
+#include "platform/ui/RectTransform.h"
+#include "scenes/AdSafeArea.h"
+
+void BelowTopBanner::Fit() {
+    auto* rt = GetComponent<RectTransform>();
+    Transform* parent = transform()->parent();
+    auto* prt = parent ? parent->gameObject()->GetComponent<RectTransform>() : nullptr;
+    if (!rt || !prt) return;
+    if (!hasDesigned_) {
+        designed_ = rt->anchoredPosition;
+        hasDesigned_ = true;
+    }
+    const float unit = std::fabs(prt->GetLayout().scale.y);
+    if (unit < 1e-4f) return;
+    rt->anchoredPosition = Vector2(designed_.x, designed_.y - AdSafeArea::TopStrip().height / unit);
+}

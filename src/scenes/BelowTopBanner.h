@@ -1,0 +1,19 @@
+#pragma once
+// Keeps a control anchored to the top of the screen below the strip the top banners take, so a banner
+// shown over the screen never covers it. The control's anchoredPosition when it first lays out is its
+// place on a screen with no banner.
+#include "platform/core/Behaviour.h"
+#include "platform/math/Math.h"
+
+class BelowTopBanner : public Behaviour {
+public:
+    BelowTopBanner() { SetCallbacks(kLateUpdate); }
+
+    void OnEnable() override { Fit(); }
+    void LateUpdate() override { Fit(); }
+    void Fit();
+
+private:
+    bool hasDesigned_ = false;
+    Vector2 designed_;  // canvas units
+};
