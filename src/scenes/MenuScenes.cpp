@@ -188,9 +188,9 @@ void BuildMenuScene(Scene&) {
     shade->raycastTarget = false;
 
     Text* title =
-        ShadowLabel("Title", canvas, "COASTER DRIVE", 112, {0.0f, 1.0f}, {560, -120}, {1060, 150}, kGold);
+        ShadowLabel("Title", canvas, "COASTER DRIVE", 112, {0.0f, 1.0f}, {560, -215}, {1060, 150}, kGold);
     menu->title = title->transform()->parent()->gameObject();
-    Label("Tagline", canvas, "Ride it. Tilt it. Park it.", 40, {0.0f, 1.0f}, {560, -215}, {1000, 60},
+    Label("Tagline", canvas, "Ride it. Tilt it. Park it.", 40, {0.0f, 1.0f}, {560, -305}, {1000, 60},
           Color(1, 1, 1, 0.92f));
 
     // Coin balance, top right.
@@ -204,7 +204,7 @@ void BuildMenuScene(Scene&) {
 
     // The main column, dropping in one after another.
     RectTransform* column =
-        UIFactory::CreateRect("MenuButtons", canvas, {0.0f, 0.5f}, {330, -60}, {560, 760});
+        UIFactory::CreateRect("MenuButtons", canvas, {0.0f, 0.5f}, {330, -120}, {560, 760});
     struct Entry {
         const char* name;
         const char* label;

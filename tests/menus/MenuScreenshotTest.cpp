@@ -77,7 +77,7 @@ TEST_F(MenuScreenshotTest, MenuShowsItsButtonsOverTheParkAndDimsBehindTheQuitPag
     ASSERT_FALSE(menu.empty());
     EXPECT_GT(menu.DistinctColours(0, 0, menu.width, menu.height), 200);
     EXPECT_GT(menu.Share(80, 105, 140, 128, 0x2DC653, 40), 0.5) << "the green Play button, top of the column";
-    EXPECT_GT(menu.Share(20, 15, 360, 60, 0xFFC300, 48), 0.1) << "the gold title";
+    EXPECT_GT(menu.Share(20, 55, 360, 90, 0xFFC300, 48), 0.1) << "the gold title, below the top banner strip";
     const uint8_t* sky = menu.At(560, 60);
     EXPECT_GT(sky[2], sky[0]) << "sky behind the coin badge's row";
 
