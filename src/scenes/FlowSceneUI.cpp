@@ -1,11 +1,41 @@
 #include "scenes/FlowSceneUI.h"
 
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <tuple>
+
 #include "platform/core/Core.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Texture.h"
 #include "platform/ui/UIFactory.h"
 #include "presentation/BgFade.h"
 
 namespace FlowSceneUI {
+
+std::shared_ptr<Texture> RoundSprite(const Vector2& size, float radius) {
+    static std::map<std::tuple<int, int, int>, std::shared_ptr<Texture>> cache;
+    constexpr float kScale = 0.25f;  // a quarter of the canvas size is plenty for a soft edge
+    const int w = std::max(4, static_cast<int>(size.x * kScale));
+    const int h = std::max(4, static_cast<int>(size.y * kScale));
+    const float r = std::min({radius * kScale, w * 0.5f, h * 0.5f});
+    auto key = std::make_tuple(w, h, static_cast<int>(r * 4.0f));
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    auto t = std::make_shared<Texture>(w, h, Color::clear);
+    t->name = "RoundedRect";
+    t->wrap = TextureWrap::Clamp;
+    t->mipmaps = false;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const float px = x + 0.5f, py = y + 0.5f;
+            const float cx = std::clamp(px, r, w - r), cy = std::clamp(py, r, h - r);
+            const float d = std::hypot(px - cx, py - cy);
+            t->SetPixel(x, y, Color(1, 1, 1, std::clamp(r - d + 0.5f, 0.0f, 1.0f)));
+        }
+    t->MarkChanged();
+    cache[key] = t;
+    return t;
+}
 
 GameObject* CreateMainCamera(const Color& background) {
     GameObject* cam = GameObject::Create("Main Camera");

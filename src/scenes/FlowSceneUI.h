@@ -1,5 +1,6 @@
 #pragma once
 // Pieces the screen scenes between levels share: their camera, canvas, backdrop, title and buttons.
+#include <memory>
 #include <string>
 
 #include "platform/math/Math.h"
@@ -7,6 +8,7 @@
 class Button;
 class GameObject;
 class Text;
+class Texture;
 class Transform;
 
 namespace FlowSceneUI {
@@ -18,6 +20,11 @@ inline constexpr Color kGreen = Color::FromHex(0x3BB273);
 inline constexpr Color kRed = Color::FromHex(0xE63946);
 inline constexpr Color kBlue = Color::FromHex(0x457B9D);
 inline constexpr Color kPurple = Color::FromHex(0x7B5EA7);
+
+// A white rounded rectangle drawn for one element size (canvas units), so its corners stay round however
+// wide the element is (an image stretches its sprite to its rect). Made at a quarter of the canvas size,
+// with a soft edge; kept per size.
+std::shared_ptr<Texture> RoundSprite(const Vector2& size, float radius);
 
 // The scene's camera, tagged "MainCamera" (click sounds play at its position).
 GameObject* CreateMainCamera(const Color& background);

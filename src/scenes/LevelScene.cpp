@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <memory>
-#include <tuple>
 
 #include "content/LevelContent.h"
 #include "content/LevelContentBuilder.h"
@@ -26,6 +24,7 @@
 #include "platform/ui/UIFactory.h"
 #include "scenes/AdSafeArea.h"
 #include "scenes/BelowTopBanner.h"
+#include "scenes/FlowSceneUI.h"
 #include "track/TrackCart.h"
 
 namespace tt = TarWhistle::Track;
@@ -69,32 +68,7 @@ constexpr Color kRed = Color::FromHex(0xE63946);
 constexpr Color kOrange = Color::FromHex(0xFB8500);
 constexpr Color kGold = Color::FromHex(0xFFC300);
 
-// A white rounded rectangle drawn for one element size, so its corners stay round however wide the
-// element is (the image stretches its sprite to the rect). Made at a quarter of the canvas size, with a
-// soft edge; kept per size.
-std::shared_ptr<Texture> RoundSprite(const Vector2& size, float radius) {
-    static std::map<std::tuple<int, int, int>, std::shared_ptr<Texture>> cache;
-    constexpr float kScale = 0.25f;
-    const int w = std::max(4, static_cast<int>(size.x * kScale));
-    const int h = std::max(4, static_cast<int>(size.y * kScale));
-    const float r = std::min({radius * kScale, w * 0.5f, h * 0.5f});
-    auto key = std::make_tuple(w, h, static_cast<int>(r * 4.0f));
-    if (auto it = cache.find(key); it != cache.end()) return it->second;
-    auto t = std::make_shared<Texture>(w, h, Color::clear);
-    t->name = "RoundedRect";
-    t->wrap = TextureWrap::Clamp;
-    t->mipmaps = false;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const float px = x + 0.5f, py = y + 0.5f;
-            const float cx = std::clamp(px, r, w - r), cy = std::clamp(py, r, h - r);
-            const float d = std::sqrt((px - cx) * (px - cx) + (py - cy) * (py - cy));
-            t->SetPixel(x, y, Color(1, 1, 1, std::clamp(r - d + 0.5f, 0.0f, 1.0f)));
-        }
-    t->MarkChanged();
-    cache[key] = t;
-    return t;
-}
+using FlowSceneUI::RoundSprite;
 
 // Corner radius for an element: half the short side up to a cap, so small buttons are pills and
 // circles while big panels keep modest corners.

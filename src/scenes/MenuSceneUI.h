@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/math/Math.h"
+#include "scenes/FlowSceneUI.h"
 
 class Behaviour;
 class Button;
@@ -32,8 +33,7 @@ inline constexpr Color kRed = Color::FromHex(0xE63946);
 inline constexpr Color kTeal = Color::FromHex(0x06A77D);
 inline constexpr Color kGrey = Color::FromHex(0x6C757D);
 
-// A white rounded rectangle for one element size (kept per size, so corners stay round).
-std::shared_ptr<Texture> RoundSprite(const Vector2& size, float radius);
+using FlowSceneUI::RoundSprite;
 // White, opaque at the left edge fading to clear at the right.
 std::shared_ptr<Texture> FadeRightSprite();
 // White, opaque at the top fading to clear at the bottom.

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
-#include <tuple>
 
 #include "content/models/MeshBuilder.h"
 #include "platform/core/Core.h"
@@ -14,8 +12,6 @@
 namespace SelectionSceneUI {
 
 namespace {
-constexpr float kSpriteScale = 0.25f;  // sprite pixels per canvas unit
-
 float Coverage(float signedDistance) {
     return std::clamp(0.5f - signedDistance, 0.0f, 1.0f);
 }
@@ -27,27 +23,6 @@ float RoundBoxDistance(float px, float py, float cx, float cy, float hx, float h
     return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - r;
 }
 }  // namespace
-
-std::shared_ptr<Texture> RoundSprite(const Vector2& size, float radius) {
-    static std::map<std::tuple<int, int, int>, std::shared_ptr<Texture>> cache;
-    const int w = std::max(4, static_cast<int>(size.x * kSpriteScale));
-    const int h = std::max(4, static_cast<int>(size.y * kSpriteScale));
-    const float r = std::min({radius * kSpriteScale, w * 0.5f, h * 0.5f});
-    const auto key = std::make_tuple(w, h, static_cast<int>(r * 4.0f));
-    if (auto it = cache.find(key); it != cache.end()) return it->second;
-    auto t = std::make_shared<Texture>(w, h, Color::clear);
-    t->name = "RoundedRect";
-    t->wrap = TextureWrap::Clamp;
-    t->mipmaps = false;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const float d = RoundBoxDistance(x + 0.5f, y + 0.5f, w * 0.5f, h * 0.5f, w * 0.5f, h * 0.5f, r);
-            t->SetPixel(x, y, Color(1, 1, 1, Coverage(d)));
-        }
-    t->MarkChanged();
-    cache[key] = t;
-    return t;
-}
 
 std::shared_ptr<Texture> PadlockSprite() {
     static std::shared_ptr<Texture> tex;
@@ -90,21 +65,6 @@ std::shared_ptr<Texture> CoinSprite() {
         }
     tex->MarkChanged();
     return tex;
-}
-
-Image* Panel(const std::string& name, Transform* parent, const Vector2& anchor, const Vector2& pos,
-             const Vector2& size, const Color& color, float radius) {
-    Image* img = UIFactory::CreateImage(name, parent, anchor, pos, size, color);
-    img->sprite = RoundSprite(size, radius);
-    return img;
-}
-
-Text* Label(const std::string& name, Transform* parent, const std::string& text, int size,
-            const Vector2& anchor, const Vector2& pos, const Vector2& box, const Color& color, bool bold) {
-    Text* t = UIFactory::CreateText(name, parent, text, size, anchor, pos, box);
-    t->bold = bold;
-    t->color = color;
-    return t;
 }
 
 Button* PillButton(const std::string& name, Transform* parent, const Vector2& anchor, const Vector2& pos,

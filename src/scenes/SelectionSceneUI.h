@@ -5,6 +5,8 @@
 #include <string>
 
 #include "platform/math/Math.h"
+#include "scenes/FlowSceneUI.h"
+#include "scenes/MenuSceneUI.h"
 
 class Button;
 class Image;
@@ -15,18 +17,20 @@ class Transform;
 
 namespace SelectionSceneUI {
 
-// A white rounded rectangle for an element of this size (canvas units), corners `radius`.
-std::shared_ptr<Texture> RoundSprite(const Vector2& size, float radius);
+// Rounded sprites and labels are the menus' own.
+using FlowSceneUI::RoundSprite;
+using MenuSceneUI::Label;
+
 // A white padlock on a transparent ground.
 std::shared_ptr<Texture> PadlockSprite();
 // A white coin with a darker rim.
 std::shared_ptr<Texture> CoinSprite();
 
-Image* Panel(const std::string& name, Transform* parent, const Vector2& anchor, const Vector2& pos,
-             const Vector2& size, const Color& color, float radius = 36.0f);
-Text* Label(const std::string& name, Transform* parent, const std::string& text, int size,
-            const Vector2& anchor, const Vector2& pos, const Vector2& box, const Color& color = Color::white,
-            bool bold = true);
+// A rounded panel; the selection screens' corners are a little tighter than the menu's.
+inline Image* Panel(const std::string& name, Transform* parent, const Vector2& anchor, const Vector2& pos,
+                    const Vector2& size, const Color& color, float radius = 36.0f) {
+    return MenuSceneUI::Panel(name, parent, anchor, pos, size, color, radius);
+}
 // A rounded button with a bold white label.
 Button* PillButton(const std::string& name, Transform* parent, const Vector2& anchor, const Vector2& pos,
                    const Vector2& size, const Color& color, const std::string& label, int fontSize = 52);
