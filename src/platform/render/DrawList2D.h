@@ -22,9 +22,6 @@ public:
         Rect clip;                         // scissor in pixels; width <= 0: none
     };
 
-    // Set while nothing draws the list (headless runs nobody inspects): producers may skip filling it.
-    bool unused = false;
-
     void Clear() {
         vertices_.clear();
         batches_.clear();

@@ -66,14 +66,11 @@ Bounds TransformBounds(const Bounds& local, const Matrix4& m) {
 }
 
 Renderer::~Renderer() {
-    // The next renderer in this process starts drawing again.
-    DrawList2D::Main().unused = false;
-    nothingDrawn = false;
+    nothingDrawn = false;  // the next renderer in this process starts drawing again
 }
 
 void Renderer::SetSceneWalk(bool on) {
     walkScene_ = on || !headless();
-    DrawList2D::Main().unused = !walkScene_;
     nothingDrawn = !walkScene_;
 }
 

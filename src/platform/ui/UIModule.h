@@ -8,6 +8,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/render/DrawList2D.h"
+#include "platform/render/Renderer.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/PointerEventData.h"
 #include "platform/ui/Selectable.h"
@@ -22,7 +23,7 @@ public:
     static UIModule* Get();
 
     void LateFrame() override {
-        if (!DrawList2D::Main().unused) Draw(DrawList2D::Main());
+        if (!Renderer::nothingDrawn) Draw(DrawList2D::Main());  // nobody would see the list
     }
     // Appends the triangles of every active canvas, bottom canvas first, parents before children.
     void Draw(DrawList2D& out);
