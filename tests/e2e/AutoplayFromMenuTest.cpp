@@ -11,6 +11,7 @@
 
 #include "level/PrefKeys.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "support/AutoplayLines.h"
 #include "support/Process.h"
 
 namespace {
@@ -20,14 +21,6 @@ std::string TempDataDir(const std::string& tag) {
         std::filesystem::temp_directory_path() / ("coaster-frommenu-" + tag + "-" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     return dir.string();
-}
-
-std::vector<nlohmann::json> JsonLines(const std::string& output) {
-    std::vector<nlohmann::json> out;
-    std::istringstream in(output);
-    for (std::string line; std::getline(in, line);)
-        if (!line.empty() && line.front() == '{') out.push_back(nlohmann::json::parse(line));
-    return out;
 }
 
 ProcessResult FromMenu(const std::string& dir, const std::string& theme, const std::string& levels) {
@@ -44,7 +37,7 @@ TEST(AutoplayFromMenu, LevelTwoOpensOnlyOnceLevelOneIsPlayedThroughTheMenus) {
 
     auto locked = FromMenu(dir, "1", "2");
     EXPECT_EQ(locked.exitCode, 3) << locked.output;
-    auto lines = JsonLines(locked.output);
+    auto lines = AutoplayJsonLines(locked.output);
     ASSERT_EQ(lines.size(), 1u) << locked.output;
     EXPECT_EQ(lines[0]["level"], 2);
     EXPECT_EQ(lines[0]["result"], "locked");
@@ -54,7 +47,7 @@ TEST(AutoplayFromMenu, LevelTwoOpensOnlyOnceLevelOneIsPlayedThroughTheMenus) {
 
     auto first = FromMenu(dir, "1", "1");
     EXPECT_EQ(first.exitCode, 0) << first.output;
-    lines = JsonLines(first.output);
+    lines = AutoplayJsonLines(first.output);
     ASSERT_EQ(lines.size(), 1u) << first.output;
     EXPECT_EQ(lines[0]["result"], "complete") << lines[0].dump();
     EXPECT_EQ(lines[0]["reward"], 1000);
@@ -64,7 +57,7 @@ TEST(AutoplayFromMenu, LevelTwoOpensOnlyOnceLevelOneIsPlayedThroughTheMenus) {
 
     auto second = FromMenu(dir, "1", "2");
     EXPECT_EQ(second.exitCode, 0) << second.output;
-    lines = JsonLines(second.output);
+    lines = AutoplayJsonLines(second.output);
     ASSERT_EQ(lines.size(), 1u) << second.output;
     EXPECT_EQ(lines[0]["theme"], 1);
     EXPECT_EQ(lines[0]["level"], 2);
@@ -79,7 +72,7 @@ TEST(AutoplayFromMenu, SeveralLevelsGoBackThroughTheMenusBetweenThem) {
     const auto dir = TempDataDir("several");
     auto r = FromMenu(dir, "1", "1,2");
     EXPECT_EQ(r.exitCode, 0) << r.output;
-    auto lines = JsonLines(r.output);
+    auto lines = AutoplayJsonLines(r.output);
     ASSERT_EQ(lines.size(), 2u) << r.output;
     for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(lines[i]["level"], i + 1);
@@ -107,7 +100,7 @@ TEST(AutoplayFromMenu, FarTilesArePagedIntoViewAndContinueLeadsToTheNextLevel) {
 
     auto r = FromMenu(dir, "2", "7,8");
     EXPECT_EQ(r.exitCode, 0) << r.output;
-    auto lines = JsonLines(r.output);
+    auto lines = AutoplayJsonLines(r.output);
     ASSERT_EQ(lines.size(), 2u) << r.output;
     for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(lines[i]["theme"], 2);
@@ -134,7 +127,7 @@ TEST(AutoplayFromMenu, ALockedThemeOrLevelEndsWithExitCodeThreeAndSaysWhich) {
         const auto dir = TempDataDir(std::string("locked") + c.theme);
         auto r = FromMenu(dir, c.theme, c.levels);
         EXPECT_EQ(r.exitCode, 3) << r.output;
-        auto lines = JsonLines(r.output);
+        auto lines = AutoplayJsonLines(r.output);
         ASSERT_EQ(lines.size(), c.causes.size()) << r.output;
         for (size_t i = 0; i < lines.size(); ++i) {
             EXPECT_EQ(lines[i]["result"], "locked");

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/AutoplayLines.h"
 #include "support/Process.h"
 
 namespace {
@@ -14,13 +15,6 @@ std::string TempDataDir(const std::string& tag) {
     return dir.string();
 }
 
-std::vector<nlohmann::json> JsonLines(const std::string& output) {
-    std::vector<nlohmann::json> out;
-    std::istringstream in(output);
-    for (std::string line; std::getline(in, line);)
-        if (!line.empty() && line.front() == '{') out.push_back(nlohmann::json::parse(line));
-    return out;
-}
 }  // namespace
 
 // The real game, headless, played through its own inputs from the first scene's hand-off on.
@@ -29,7 +23,7 @@ TEST(Autoplay, CarefulPlayCompletesTheFirstThreeLevelsAndPaysTheirRewards) {
     auto r = RunProcess({COASTER_BINARY, "--headless", "--autoplay", "--theme", "1", "--level", "1,2,3",
                          "--data-dir", dir});
     EXPECT_EQ(r.exitCode, 0) << r.output;
-    auto lines = JsonLines(r.output);
+    auto lines = AutoplayJsonLines(r.output);
     ASSERT_EQ(lines.size(), 3u) << r.output;
     const int rewards[] = {1000, 1200, 1400};
     int total = 0;
@@ -55,7 +49,7 @@ TEST(Autoplay, ThrottleOnlyCrashesAndIdleRunsOutOfTimeOnLevelTwo) {
         auto r = RunProcess({COASTER_BINARY, "--headless", "--autoplay", "--theme", "1", "--level", "2", "--policy",
                              c.policy, "--data-dir", dir});
         EXPECT_EQ(r.exitCode, 3) << c.policy << ": " << r.output;
-        auto lines = JsonLines(r.output);
+        auto lines = AutoplayJsonLines(r.output);
         ASSERT_EQ(lines.size(), 1u) << r.output;
         EXPECT_EQ(lines[0]["result"], "failed") << c.policy;
         EXPECT_EQ(lines[0]["cause"], c.cause) << c.policy;

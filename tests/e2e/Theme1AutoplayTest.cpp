@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/AutoplayLines.h"
 #include "support/Process.h"
 
 // Theme 1's later levels played headless by the real game through its own inputs: the careful driver
@@ -19,14 +20,6 @@ std::string TempDataDir(const std::string& tag) {
         std::filesystem::temp_directory_path() / ("coaster-theme1-" + tag + "-" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     return dir.string();
-}
-
-std::vector<nlohmann::json> JsonLines(const std::string& output) {
-    std::vector<nlohmann::json> out;
-    std::istringstream in(output);
-    for (std::string line; std::getline(in, line);)
-        if (!line.empty() && line.front() == '{') out.push_back(nlohmann::json::parse(line));
-    return out;
 }
 
 struct LevelCase {
@@ -61,7 +54,7 @@ nlohmann::json PlayOne(int level, const std::string& policy, int* exitCode) {
                          std::to_string(level), "--policy", policy, "--data-dir", dir});
     std::filesystem::remove_all(dir);
     *exitCode = r.exitCode;
-    auto lines = JsonLines(r.output);
+    auto lines = AutoplayJsonLines(r.output);
     EXPECT_EQ(lines.size(), 1u) << r.output;
     return lines.empty() ? nlohmann::json::object() : lines.front();
 }
@@ -112,7 +105,7 @@ TEST(Theme1Autoplay, WholeThemeCarefulRunCompletesAllTenLevelsInOrder) {
         {COASTER_BINARY, "--headless", "--autoplay", "--theme", "1", "--level", "1-10", "--data-dir", dir});
     std::filesystem::remove_all(dir);
     EXPECT_EQ(r.exitCode, 0) << r.output;
-    auto lines = JsonLines(r.output);
+    auto lines = AutoplayJsonLines(r.output);
     ASSERT_EQ(lines.size(), 10u) << r.output;
     const int rewards[] = {1000, 1200, 1400, 1500, 1800, 2100, 2500, 2600, 2800, 0};
     int total = 0;

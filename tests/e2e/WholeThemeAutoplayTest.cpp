@@ -4,10 +4,9 @@
 #include <array>
 #include <filesystem>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
-#include <vector>
 
+#include "support/AutoplayLines.h"
 #include "support/Process.h"
 
 // The mountains and the park played whole in one run, continuing from each complete screen: ten lines in
@@ -33,10 +32,7 @@ TEST_P(WholeThemeAutoplay, CarefulRunCompletesAllTenLevelsInOrder) {
                          "1-10", "--data-dir", dir});
     std::filesystem::remove_all(dir);
     EXPECT_EQ(r.exitCode, 0) << r.output;
-    std::vector<nlohmann::json> lines;
-    std::istringstream in(r.output);
-    for (std::string line; std::getline(in, line);)
-        if (!line.empty() && line.front() == '{') lines.push_back(nlohmann::json::parse(line));
+    const auto lines = AutoplayJsonLines(r.output);
     ASSERT_EQ(lines.size(), 10u) << r.output;
     int total = 0;
     for (int i = 0; i < 10; ++i) {
