@@ -15,7 +15,17 @@ void BelowTopBanner::Fit() {
         designed_ = rt->anchoredPosition;
         hasDesigned_ = true;
     }
+    const float strip = AdSafeArea::TopStrip().height;
+    if (fitted_ && screenW_ == Screen::width && screenH_ == Screen::height && strip_ == strip &&
+        parent_ == parent && rt->anchoredPosition == placed_)
+        return;
     const float unit = std::fabs(prt->GetLayout().scale.y);
     if (unit < 1e-4f) return;
-    rt->anchoredPosition = Vector2(designed_.x, designed_.y - AdSafeArea::TopStrip().height / unit);
+    rt->anchoredPosition = Vector2(designed_.x, designed_.y - strip / unit);
+    fitted_ = true;
+    screenW_ = Screen::width;
+    screenH_ = Screen::height;
+    strip_ = strip;
+    parent_ = parent;
+    placed_ = rt->anchoredPosition;
 }

@@ -16,4 +16,10 @@ public:
 private:
     bool hasDesigned_ = false;
     Vector2 designed_;  // canvas units
+    // What the last fit was worked out from; the canvas walk is skipped while none of it changed.
+    bool fitted_ = false;
+    int screenW_ = 0, screenH_ = 0;
+    float strip_ = 0.0f;
+    Transform* parent_ = nullptr;
+    Vector2 placed_;
 };

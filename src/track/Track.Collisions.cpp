@@ -59,25 +59,42 @@ void Track::DisableIgnoredColliders() {
 }
 
 void Track::IgnoreCollisionsWith(Collider* collider) {
-    if (!collider) return;
-    // Entering twice without leaving must not leave a second entry behind after one removal.
-    if (std::find(ignoredColliders.begin(), ignoredColliders.end(), Ref<Collider>(collider)) ==
-        ignoredColliders.end())
-        ignoredColliders.emplace_back(collider);
-    IgnorePair(GetComponent<MeshCollider>(), collider, true);
+    IgnoreCollisionsWith(std::vector<Collider*>{collider});
+}
+
+void Track::ResumeCollisionsWith(Collider* collider) {
+    ResumeCollisionsWith(std::vector<Collider*>{collider});
+}
+
+void Track::IgnoreCollisionsWith(const std::vector<Collider*>& colliders) {
+    MeshCollider* mine = GetComponent<MeshCollider>();
+    bool any = false;
+    for (Collider* collider : colliders) {
+        if (!collider) continue;
+        any = true;
+        // Entering twice without leaving must not leave a second entry behind after one removal.
+        if (std::find(ignoredColliders.begin(), ignoredColliders.end(), Ref<Collider>(collider)) ==
+            ignoredColliders.end())
+            ignoredColliders.emplace_back(collider);
+        IgnorePair(mine, collider, true);
+    }
+    if (!any) return;
     if (Track* n = NextTrack()) n->RefreshIgnoredColliders();
     if (Track* p = PrevTrack()) p->RefreshIgnoredColliders();
 }
 
-void Track::ResumeCollisionsWith(Collider* collider) {
-    // The neighbours drop their ignores while the collider is still listed here (so it is among them),
-    // and take the rest back only once it is gone; re-applying them first would keep it ignored.
+void Track::ResumeCollisionsWith(const std::vector<Collider*>& colliders) {
+    // The neighbours drop their ignores while the colliders are still listed here (so they are among
+    // them), and take the rest back only once they are gone; re-applying them first would keep them ignored.
     Track* n = NextTrack();
     Track* p = PrevTrack();
     if (n) n->DisableIgnoredColliders();
     if (p) p->DisableIgnoredColliders();
-    IgnorePair(GetComponent<MeshCollider>(), collider, false);
-    std::erase_if(ignoredColliders, [collider](const Ref<Collider>& c) { return !c || c.get() == collider; });
+    MeshCollider* mine = GetComponent<MeshCollider>();
+    for (Collider* collider : colliders) {
+        IgnorePair(mine, collider, false);
+        std::erase_if(ignoredColliders, [collider](const Ref<Collider>& c) { return !c || c.get() == collider; });
+    }
     if (n) n->RefreshIgnoredColliders();
     if (p) p->RefreshIgnoredColliders();
 }

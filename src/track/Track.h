@@ -116,6 +116,9 @@ public:
 
     void IgnoreCollisionsWith(Collider* collider);
     void ResumeCollisionsWith(Collider* collider);
+    // A whole cart's colliders at once: the neighbours refresh their ignores once, not once per collider.
+    void IgnoreCollisionsWith(const std::vector<Collider*>& colliders);
+    void ResumeCollisionsWith(const std::vector<Collider*>& colliders);
     void RefreshIgnoredColliders();
     void DisableIgnoredColliders();
 

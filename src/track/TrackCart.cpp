@@ -58,15 +58,15 @@ void TrackCart::OnJointBreak(float breakForce) {
 
 // ---------------------------------------------------------------------------------------------------
 
-void TrackCart::ForEachCollider(void (Track::*fn)(Collider*), Track* track) {
-    for (Collider* c : gameObject()->GetComponentsInChildren<Collider>(true)) (track->*fn)(c);
+std::vector<Collider*> TrackCart::OwnColliders() const {
+    return gameObject()->GetComponentsInChildren<Collider>(true);
 }
 
 void TrackCart::SetCurrentTrack(Track* track) {
     Track* old = _currentTrack.get();
     if (old) {
         old->FireCartLeave(this);
-        ForEachCollider(&Track::ResumeCollisionsWith, old);
+        old->ResumeCollisionsWith(OwnColliders());
         if (!track) RepairVelocity(lastTangent_);
     }
     _currentTrack = track;
@@ -74,7 +74,7 @@ void TrackCart::SetCurrentTrack(Track* track) {
     if (ConfigurableJoint* gj = guideJoint.get(); gj && gj->connectedBody() != trackRB.get())
         gj->SetConnectedBody(trackRB.get());
     if (track) {
-        ForEachCollider(&Track::IgnoreCollisionsWith, track);
+        track->IgnoreCollisionsWith(OwnColliders());
         track->FireCartEnter(this);
     }
     Retire(brakeJoint);

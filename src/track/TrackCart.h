@@ -77,7 +77,7 @@ private:
     void ApplyForce(const Vector3& force);
     void UpdateEndBuffer(const SimpleTransform& tangent, float forwardness);
     void BlockMovement(const SimpleTransform& tangent, const Vector3& endPoint);
-    void ForEachCollider(void (Track::*fn)(::Collider*), Track* track);
+    std::vector<::Collider*> OwnColliders() const;
 
     std::optional<SimpleTransform> lastTangent_;
     bool entered_ = false;  // the first activation has entered the preset piece

@@ -153,8 +153,10 @@ bool Animator::Holds(const AnimatorCondition& c) const {
 
 bool Animator::TryTransitions() {
     // Any-state transitions are looked at first, then those leaving the current state, in the order added.
+    const auto& all = controller->transitions();
     for (int pass = 0; pass < 2; ++pass)
-        for (const AnimatorStateTransition& t : controller->transitions()) {
+        for (int index : controller->TransitionsFrom(pass == 0 ? -1 : current_.state)) {
+            const AnimatorStateTransition& t = all[static_cast<size_t>(index)];
             if (pass == 0 ? t.from != -1 : t.from != current_.state) continue;
             if (pass == 0 && t.to == current_.state && !t.canTransitionToSelf) continue;
             if (t.hasExitTime && Normalized(current_) < t.exitTime) continue;

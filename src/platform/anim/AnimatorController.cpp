@@ -72,6 +72,21 @@ AnimatorStateTransition& AnimatorController::AddExitTransition(const std::string
     return t;
 }
 
+const std::vector<int>& AnimatorController::TransitionsFrom(int state) const {
+    if (indexedTransitions_ != transitions_.size() || fromIndex_.size() != states_.size() + 1) {
+        fromIndex_.assign(states_.size() + 1, {});
+        for (size_t i = 0; i < transitions_.size(); ++i) {
+            const int from = transitions_[i].from;
+            if (from >= -1 && from < static_cast<int>(states_.size()))
+                fromIndex_[static_cast<size_t>(from + 1)].push_back(static_cast<int>(i));
+        }
+        indexedTransitions_ = transitions_.size();
+    }
+    static const std::vector<int> none;
+    if (state < -1 || state >= static_cast<int>(states_.size())) return none;
+    return fromIndex_[static_cast<size_t>(state + 1)];
+}
+
 void AnimatorController::SetDefaultState(const std::string& n) {
     const int i = FindState(n);
     if (i >= 0)

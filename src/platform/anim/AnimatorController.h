@@ -80,6 +80,9 @@ public:
     int defaultState() const { return defaultState_; }
     const std::vector<AnimatorState>& states() const { return states_; }
     const std::vector<AnimatorStateTransition>& transitions() const { return transitions_; }
+    // Indices into transitions(), in the order added: those from any state (state -1), or those leaving
+    // the given state. Rebuilt when transitions or states were added since the last call.
+    const std::vector<int>& TransitionsFrom(int state) const;
     const std::vector<AnimatorControllerParameter>& parameters() const { return parameters_; }
 
 private:
@@ -89,6 +92,9 @@ private:
     std::vector<AnimatorStateTransition> transitions_;
     AnimatorStateTransition broken_;
     int defaultState_ = 0;
+    // [0]: from any state; [1 + s]: from state s.
+    mutable std::vector<std::vector<int>> fromIndex_;
+    mutable size_t indexedTransitions_ = 0;
 };
 
 // Condition shorthands: When("iswalk"), WhenNot("iswalk"), WhenAbove("speed", 0.5f) ...

@@ -47,6 +47,12 @@ public:
     Vector3 up() const { return rotation() * Vector3::up; }
 
     Matrix4 localToWorldMatrix() const;
+    // A number that stays the same exactly while nothing in the chain up to the root changed (local
+    // values or parents), so a caller can tell that the world pose it read last is still the one.
+    uint64_t ChainStamp() const {
+        World();
+        return cache_.stamp;
+    }
     Matrix4 worldToLocalMatrix() const;
     Vector3 TransformPoint(const Vector3& p) const;
     Vector3 InverseTransformPoint(const Vector3& p) const;

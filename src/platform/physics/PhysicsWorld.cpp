@@ -289,13 +289,22 @@ void PhysicsWorld::Impl::BuildShape(PhysicsColliderRecord& r) {
             data->preallocateIndices(static_cast<int>(tris.size()));
             for (const Vector3& p : v) data->findOrAddVertex(ToBt(Vector3::Scale(p, scale)), false);
             int added = 0;
+            btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
             for (size_t i = 0; i + 2 < tris.size(); i += 3) {
                 uint32_t a = tris[i], b = tris[i + 1], d = tris[i + 2];
                 if (a >= v.size() || b >= v.size() || d >= v.size()) continue;
                 data->addTriangleIndices(static_cast<int>(a), static_cast<int>(b), static_cast<int>(d));
+                for (uint32_t k : {a, b, d}) {
+                    const btVector3 p = ToBt(Vector3::Scale(v[k], scale));
+                    lo.setMin(p);
+                    hi.setMax(p);
+                }
                 ++added;
             }
             if (added > 0) {
+                // The bounds of the triangles, handed over so the shape does not find them with six
+                // support searches over every triangle.
+                data->setPremadeAabb(lo, hi);
                 r.shape = std::make_unique<LazyBvhMeshShape>(data.get());
                 r.meshData = std::move(data);
             } else {
@@ -747,50 +756,42 @@ void PhysicsWorld::FixedStep(float dt) {
     Sync();
 
     // Poses set by game code since the last step: teleports, kinematic targets, moved static colliders.
+    // A transform whose chain stamp is the one seen when the pose was last written has not moved; only
+    // the others are read and compared.
     for (auto& b : w.bodies) {
         if (!b->inWorld) continue;
         Transform* t = b->rb->transform();
-        if (b->rb->isKinematic()) {
-            if (b->hasMovePosition || b->hasMoveRotation) {
-                // Swept: the step derives the body's velocity from the move, so it pushes what it meets.
-                b->motion->setWorldTransform(ToBt(b->movePosition, b->moveRotation));
-            } else {
-                Vector3 p = t->position();
-                Quaternion q = t->rotation();
-                if (!b->written || !SameBits(p, b->writtenPosition) || !SameBits(q, b->writtenRotation)) {
-                    // Moved through its transform: a teleport, with no velocity from the jump.
-                    btTransform pose = ToBt(p, q);
-                    b->body->setWorldTransform(pose);
-                    b->body->setInterpolationWorldTransform(pose);
-                    b->motion->setWorldTransform(pose);
-                    w.world.updateSingleAabb(b->body.get());
-                    b->writtenPosition = p;
-                    b->writtenRotation = q;
-                    b->written = true;
-                }
-            }
-        } else {
+        const bool moving = b->rb->isKinematic() && (b->hasMovePosition || b->hasMoveRotation);
+        if (moving) {
+            // Swept: the step derives the body's velocity from the move, so it pushes what it meets.
+            b->motion->setWorldTransform(ToBt(b->movePosition, b->moveRotation));
+        } else if (const uint64_t stamp = t->ChainStamp(); !b->written || stamp != b->writtenStamp) {
             Vector3 p = t->position();
             Quaternion q = t->rotation();
             if (!b->written || !SameBits(p, b->writtenPosition) || !SameBits(q, b->writtenRotation)) {
+                // Moved through its transform: a teleport, with no velocity from the jump.
                 btTransform pose = ToBt(p, q);
                 b->body->setWorldTransform(pose);
                 b->body->setInterpolationWorldTransform(pose);
                 b->motion->setWorldTransform(pose);
-                b->body->activate();
-                if (b->inWorld) w.world.updateSingleAabb(b->body.get());
+                if (!b->rb->isKinematic()) b->body->activate();
+                w.world.updateSingleAabb(b->body.get());
                 b->writtenPosition = p;
                 b->writtenRotation = q;
                 b->written = true;
             }
+            b->writtenStamp = stamp;
         }
         b->preStepVelocity = FromBt(b->body->getLinearVelocity());
     }
     for (auto& c : w.colliders) {
         if (!c->object || !c->objectInWorld) continue;
         Transform* t = c->collider->transform();
+        const uint64_t stamp = t->ChainStamp();
+        if (c->posed && stamp == c->lastStamp) continue;
         Vector3 p = t->position();
         Quaternion q = t->rotation();
+        c->lastStamp = stamp;
         if (c->posed && SameBits(p, c->lastPosition) && SameBits(q, c->lastRotation)) continue;
         c->object->setWorldTransform(w.ColliderShapeWorld(*c));
         w.world.updateSingleAabb(c->object.get());
@@ -814,6 +815,7 @@ void PhysicsWorld::FixedStep(float dt) {
                 b->hasMovePosition = b->hasMoveRotation = false;
                 b->writtenPosition = t->position();
                 b->writtenRotation = t->rotation();
+                b->writtenStamp = t->ChainStamp();
                 b->written = true;
             }
             continue;
@@ -824,6 +826,7 @@ void PhysicsWorld::FixedStep(float dt) {
         // Read back: a parent's transform can round the value we wrote.
         b->writtenPosition = t->position();
         b->writtenRotation = t->rotation();
+        b->writtenStamp = t->ChainStamp();
         b->written = true;
     }
 

@@ -68,6 +68,7 @@ struct PhysicsColliderRecord {
     Transform* parentAtSync = nullptr;
     Vector3 lastPosition;
     Quaternion lastRotation;
+    uint64_t lastStamp = 0;  // the transform's chain stamp when last posed
     bool posed = false;
     bool shapeDirty = true;
 };
@@ -84,6 +85,7 @@ struct PhysicsBodyRecord {
     bool shapeDirty = true;
     Vector3 writtenPosition;
     Quaternion writtenRotation = Quaternion::identity;
+    uint64_t writtenStamp = 0;  // the transform's chain stamp when last written or read
     bool written = false;
     bool hasMovePosition = false, hasMoveRotation = false;
     Vector3 movePosition;
