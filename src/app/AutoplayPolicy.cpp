@@ -44,7 +44,7 @@ public:
 
     void Act(ScriptedInputBackend& input) override {
         ++frame_;
-        GameObject* lead = GameObject::Find("Cart1");
+        GameObject* lead = lead_.get();
         if (lead) MarkPassed(*lead);
         AnswerPrompts(input);
         Tilt(input, lead);
@@ -184,7 +184,7 @@ private:
         if (park && Ahead(lead, park->position, kLookAhead)) limit = std::min(limit, kParkSpeed);
         if (limit <= 0.0f) return false;
         float throttle = 0.0f;
-        if (GameObject* s = GameObject::Find(AutoplayControls::throttle))
+        if (GameObject* s = throttle_.get())
             if (auto* slider = s->GetComponent<Slider>()) throttle = slider->value();
         const float commanded = std::min(sc->TargetSpeedFor(throttle), sc->cartMaxSpeed);
         // Letting go drops the throttle to nothing; holding again next frame climbs back up.
@@ -192,6 +192,8 @@ private:
     }
 
     AutoplayMap map_;
+    NamedObject lead_{"Cart1"};
+    NamedObject throttle_{AutoplayControls::throttle};
     std::vector<bool> passed_;
     int frame_ = 0;
     int lastTap_ = -1000;
@@ -206,8 +208,23 @@ void AutoplayPolicy::EndLevel(ScriptedInputBackend* input) {
     input->SetTilt(0.0f);
 }
 
+GameObject* AutoplayPolicy::NamedObject::get() {
+    GameObject* g = ref_.get();
+    if (!g || g->Internal_Destroying() || g->name != name_ || !g->activeInHierarchy()) {
+        g = GameObject::Find(name_);
+        ref_ = g;
+    }
+    return g;
+}
+
 void AutoplayPolicy::HoldAccelerator(ScriptedInputBackend& input, bool want) {
-    const bool visible = ScriptedInputBackend::ScreenPointOf(accelerator).has_value();
+    GameObject* button = accelerator_.get();
+    // A HUD button stays a HUD button: once it is known to be on the canvas, finding it is enough.
+    bool visible = button && button == uiAccelerator_.get();
+    if (button && !visible) {
+        visible = ScriptedInputBackend::OnScreen(*button);
+        if (ScriptedInputBackend::IsUi(*button)) uiAccelerator_ = button;
+    }
     if (!want || !visible) {
         if (input.IsHeld(accelerator)) input.Release(accelerator);
         return;

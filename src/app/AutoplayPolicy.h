@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/Autoplay.h"
+#include "platform/core/GameObject.h"
 
 class ScriptedInputBackend;
 
@@ -33,5 +34,21 @@ public:
 protected:
     // Holds the accelerator while `want` and the button is on screen; a button that was hidden while
     // held has dropped the hold, so it is pressed afresh when it shows again.
-    static void HoldAccelerator(ScriptedInputBackend& input, bool want);
+    void HoldAccelerator(ScriptedInputBackend& input, bool want);
+
+    // An object found by name once and kept while it stays the active object of that name, instead of
+    // a search through every object in the scene each frame.
+    class NamedObject {
+    public:
+        explicit NamedObject(std::string name) : name_(std::move(name)) {}
+        GameObject* get();
+
+    private:
+        std::string name_;
+        Ref<GameObject> ref_;
+    };
+
+private:
+    NamedObject accelerator_{AutoplayControls::accelerator};
+    Ref<GameObject> uiAccelerator_;
 };

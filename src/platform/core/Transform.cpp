@@ -1,8 +1,7 @@
 #include "platform/core/Transform.h"
 
-#include <cstring>
-
 #include <algorithm>
+#include <cstring>
 #include <sstream>
 
 #include "platform/core/GameObject.h"
@@ -137,37 +136,52 @@ bool SameBits(const T& a, const T& b) {
 }  // namespace
 
 const Matrix4& Transform::World() const {
-    const Matrix4* parentWorld = parent_ ? &parent_->World() : nullptr;
-    const uint64_t parentStamp = parent_ ? parent_->cache_.stamp : 0;
+    if (pass_ != 0 && checkedInPass_ == pass_) return cache_.world;
+    checkedInPass_ = pass_;
+    const uint64_t parentStamp = parent_ ? (parent_->World(), parent_->cache_.stamp) : 0;
+    const WorldCache& c = cache_;
+    if (c.stamp == 0 || c.parent != parent_ || c.parentStamp != parentStamp || !SameBits(c.position, localPosition) ||
+        !SameBits(c.rotation, localRotation) || !SameBits(c.scale, localScale))
+        RebuildWorld(parentStamp);
+    return c.world;
+}
+
+void Transform::RebuildWorld(uint64_t parentStamp) const {
     WorldCache& c = cache_;
-    if (c.stamp != 0 && c.parent == parent_ && c.parentStamp == parentStamp && SameBits(c.position, localPosition) &&
-        SameBits(c.rotation, localRotation) && SameBits(c.scale, localScale))
-        return c.world;
     Matrix4 m = Matrix4::TRS(localPosition, localRotation, localScale);
-    c.world = parentWorld ? *parentWorld * m : m;
+    c.world = parent_ ? parent_->cache_.world * m : m;
     c.position = localPosition;
     c.rotation = localRotation;
     c.scale = localScale;
     c.parent = parent_;
     c.parentStamp = parentStamp;
     c.stamp = nextStamp_++;
-    return c.world;
 }
 
 Matrix4 Transform::localToWorldMatrix() const { return World(); }
 
-Matrix4 Transform::worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
+const Matrix4& Transform::WorldInverse() const {
+    const Matrix4& w = World();
+    WorldCache& c = cache_;
+    if (c.inverseStamp != c.stamp) {
+        c.inverse = w.inverse();
+        c.inverseStamp = c.stamp;
+    }
+    return c.inverse;
+}
+
+Matrix4 Transform::worldToLocalMatrix() const { return WorldInverse(); }
 
 Vector3 Transform::TransformPoint(const Vector3& p) const { return localToWorldMatrix().MultiplyPoint3x4(p); }
 
 Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
-    return worldToLocalMatrix().MultiplyPoint3x4(p);
+    return WorldInverse().MultiplyPoint3x4(p);
 }
 
 Vector3 Transform::TransformVector(const Vector3& v) const { return localToWorldMatrix().MultiplyVector(v); }
 
 Vector3 Transform::InverseTransformVector(const Vector3& v) const {
-    return worldToLocalMatrix().MultiplyVector(v);
+    return WorldInverse().MultiplyVector(v);
 }
 
 void Transform::Translate(const Vector3& delta, Space space) {

@@ -47,6 +47,19 @@ public:
     Vector3 up() const { return rotation() * Vector3::up; }
 
     Matrix4 localToWorldMatrix() const;
+    // While one is open, a world matrix once checked is taken as current: for passes that only read
+    // many transforms sharing parents (the physics step's pose scan). Nothing may move a transform then.
+    class ReadOnlyPass {
+    public:
+        ReadOnlyPass() : outer_(pass_) { pass_ = ++passCounter_; }
+        ~ReadOnlyPass() { pass_ = outer_; }
+        ReadOnlyPass(const ReadOnlyPass&) = delete;
+        ReadOnlyPass& operator=(const ReadOnlyPass&) = delete;
+
+    private:
+        uint64_t outer_;
+    };
+
     // A number that stays the same exactly while nothing in the chain up to the root changed (local
     // values or parents), so a caller can tell that the world pose it read last is still the one.
     uint64_t ChainStamp() const {
@@ -74,17 +87,25 @@ private:
     // The world matrix, valid while the local values, the parent and the parent's stamp are the ones it
     // was made from. Stamps are never reused, so a matrix remade anywhere up the chain shows below it.
     struct WorldCache {
-        Vector3 position, scale;
+        Vector3 position, scale;  // the local values it was made from
         Quaternion rotation;
         const Transform* parent = nullptr;
         uint64_t parentStamp = 0;
         uint64_t stamp = 0;  // 0: never made
         Matrix4 world;
+        uint64_t inverseStamp = 0;  // the stamp `inverse` was made for
+        Matrix4 inverse;
     };
     const Matrix4& World() const;
+    // Kept out of line so the check in World(), which is nearly always all that runs, stays small.
+    [[gnu::noinline]] void RebuildWorld(uint64_t parentStamp) const;
+    const Matrix4& WorldInverse() const;
 
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     mutable WorldCache cache_;
+    mutable uint64_t checkedInPass_ = 0;
     static inline uint64_t nextStamp_ = 1;
+    static inline uint64_t pass_ = 0;  // the open read-only pass, 0 for none
+    static inline uint64_t passCounter_ = 0;
 };

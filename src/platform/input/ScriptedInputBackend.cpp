@@ -19,13 +19,25 @@ void ScriptedInputBackend::Poll(InputModule& input) {
 std::optional<Vector2> ScriptedInputBackend::ScreenPointOf(const std::string& objectName) {
     GameObject* go = GameObject::Find(objectName);
     if (!go) return std::nullopt;
-    if (auto* rt = go->GetComponent<RectTransform>(); rt && go->GetComponentInParent<Canvas>())
-        return rt->GetWorldRect().center();
+    return ScreenPointOf(*go);
+}
+
+bool ScriptedInputBackend::IsUi(GameObject& go) {
+    return go.GetComponent<RectTransform>() && go.GetComponentInParent<Canvas>();
+}
+
+std::optional<Vector2> ScriptedInputBackend::ScreenPointOf(GameObject& go) {
+    if (IsUi(go)) return go.GetComponent<RectTransform>()->GetWorldRect().center();
     Camera* cam = Camera::current();
     if (!cam) return std::nullopt;
-    auto p = ObjectScreenPoint(*go, *cam);
+    auto p = ObjectScreenPoint(go, *cam);
     if (!p || p->x < 0 || p->y < 0 || p->x >= Screen::width || p->y >= Screen::height) return std::nullopt;
     return p;
+}
+
+bool ScriptedInputBackend::OnScreen(GameObject& go) {
+    if (IsUi(go)) return true;
+    return ScreenPointOf(go).has_value();
 }
 
 int ScriptedInputBackend::AllocateFinger() {

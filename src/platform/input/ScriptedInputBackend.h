@@ -12,6 +12,8 @@
 #include "platform/input/InputBackend.h"
 #include "platform/input/InputEvent.h"
 
+class GameObject;
+
 class ScriptedInputBackend : public InputBackend {
 public:
     void Poll(InputModule& input) override;
@@ -19,6 +21,11 @@ public:
     // Where a named object is on screen: the centre of a UI object's rect, or of a 3D object's collider
     // through the current camera. None when there is no active object by that name or it is off screen.
     static std::optional<Vector2> ScreenPointOf(const std::string& objectName);
+    static std::optional<Vector2> ScreenPointOf(GameObject& object);
+    // Whether ScreenPointOf(object) has a point, without laying out a UI object to find it.
+    static bool OnScreen(GameObject& object);
+    // A UI object: one with a rect on a canvas, whose point is its rect's centre.
+    static bool IsUi(GameObject& object);
 
     // A finger down and up at the object's point in one frame. False (nothing queued) when the object
     // cannot be found; whatever is on top at that point gets the tap, as for a player.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
@@ -110,7 +111,9 @@ void PhysicsWorld::Impl::AddBodyToWorld(PhysicsBodyRecord& r) {
     const Rigidbody& rb = *r.rb;
     int group = rb.isKinematic() ? PhysicsGroups::kKinematic : PhysicsGroups::kDynamic;
     int mask = rb.isKinematic() ? PhysicsGroups::kKinematicMask : PhysicsGroups::kDynamicMask;
-    if (!rb.detectCollisions()) mask = 0;
+    // A body with no solid collider has nothing to touch; keeping it out of every pair spares the
+    // broadphase the guides that ride inside each cart.
+    if (!rb.detectCollisions() || r.body->getCollisionShape() == &emptyShape) mask = 0;
     world.addRigidBody(r.body.get(), group, mask);
     r.inWorld = true;
     // The world stamps its own gravity on add; per-body gravity is ours to manage.
@@ -757,7 +760,8 @@ void PhysicsWorld::FixedStep(float dt) {
 
     // Poses set by game code since the last step: teleports, kinematic targets, moved static colliders.
     // A transform whose chain stamp is the one seen when the pose was last written has not moved; only
-    // the others are read and compared.
+    // the others are read and compared. Nothing moves a transform until the step has run.
+    std::optional<Transform::ReadOnlyPass> scan(std::in_place);
     for (auto& b : w.bodies) {
         if (!b->inWorld) continue;
         Transform* t = b->rb->transform();
@@ -775,7 +779,7 @@ void PhysicsWorld::FixedStep(float dt) {
                 b->body->setInterpolationWorldTransform(pose);
                 b->motion->setWorldTransform(pose);
                 if (!b->rb->isKinematic()) b->body->activate();
-                w.world.updateSingleAabb(b->body.get());
+                // No bounds update here: the step refreshes every body's bounds before it looks for pairs.
                 b->writtenPosition = p;
                 b->writtenRotation = q;
                 b->written = true;
@@ -799,6 +803,7 @@ void PhysicsWorld::FixedStep(float dt) {
         c->lastRotation = q;
         c->posed = true;
     }
+    scan.reset();
     for (auto& j : w.joints) j->feedback = btJointFeedback();
 
     w.world.stepSimulation(dt, 1, dt);
