@@ -1,7 +1,9 @@
 // Headless speed of whole levels: game seconds simulated per wall second, played by the autoplay driver.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <sstream>
+#include <vector>
 
 #include "app/Autoplay.h"
 #include "platform/Platform.h"
@@ -41,5 +43,15 @@ void BM_FullLevelRun(benchmark::State& state) {
     state.counters["game_s_per_s"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
     state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_FullLevelRun)->Arg(2)->Arg(3)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(2);
+// Five repetitions of two runs each: on a shared machine single timings swing, so the median and the best
+// of the five are what to compare (game_s_per_s_max is the fastest repetition).
+BENCHMARK(BM_FullLevelRun)
+    ->Arg(2)
+    ->Arg(3)
+    ->Arg(10)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->Repetitions(5)
+    ->ComputeStatistics("max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); })
+    ->DisplayAggregatesOnly(true);
 }  // namespace

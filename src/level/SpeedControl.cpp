@@ -73,11 +73,8 @@ void SpeedControl::Start() {
 
 std::vector<Track*> SpeedControl::CoursePieces(Track* first) {
     std::vector<Track*> pieces;
-    std::vector<Track*> seen;  // sorted; a course that loops back on itself ends where it meets itself
     for (Track* t = first; t; t = t->NextTrack()) {
-        auto at = std::lower_bound(seen.begin(), seen.end(), t);
-        if (at != seen.end() && *at == t) break;
-        seen.insert(at, t);
+        if (std::find(pieces.begin(), pieces.end(), t) != pieces.end()) break;
         pieces.push_back(t);
     }
     return pieces;

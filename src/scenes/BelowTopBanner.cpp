@@ -7,9 +7,11 @@
 #include "scenes/AdSafeArea.h"
 
 void BelowTopBanner::Fit() {
-    auto* rt = GetComponent<RectTransform>();
     Transform* parent = transform()->parent();
-    auto* prt = parent ? parent->gameObject()->GetComponent<RectTransform>() : nullptr;
+    if (!rt_) rt_ = GetComponent<RectTransform>();
+    if (parent != parent_ || !prt_) prt_ = parent ? parent->gameObject()->GetComponent<RectTransform>() : nullptr;
+    RectTransform* rt = rt_.get();
+    RectTransform* prt = prt_.get();
     if (!rt || !prt) return;
     if (!hasDesigned_) {
         designed_ = rt->anchoredPosition;

@@ -4,6 +4,7 @@
 // place on a screen with no banner.
 #include "platform/core/Behaviour.h"
 #include "platform/math/Math.h"
+#include "platform/ui/RectTransform.h"
 
 class BelowTopBanner : public Behaviour {
 public:
@@ -22,4 +23,5 @@ private:
     float strip_ = 0.0f;
     Transform* parent_ = nullptr;
     Vector2 placed_;
+    Ref<RectTransform> rt_, prt_;
 };

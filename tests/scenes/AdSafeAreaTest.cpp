@@ -2,6 +2,7 @@
 // different shapes; and the control that keeps below the strip.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "platform/Platform.h"
@@ -157,6 +158,16 @@ TEST_F(AdSafeAreaScene, TopControlKeepsItsOffsetBelowTheStrip) {
     EXPECT_NEAR(button->anchoredPosition.x, 110.0f, 1e-3f);
     EXPECT_NEAR(button->anchoredPosition.y, -110.0f - 162.0f, 1e-2f);
     EXPECT_LE(button->GetWorldRect().yMax(), AdSafeArea::TopStrip().yMin() + 1e-3f);
+
+    // A new screen size moves the strip and the canvas scale: the button fits itself again.
+    Screen::width = 1600;
+    Screen::height = 1200;
+    platform->engine().RunFrames(2);
+    const float unit = std::fabs(canvas->GetComponent<RectTransform>()->GetLayout().scale.y);
+    EXPECT_NEAR(button->anchoredPosition.y, -110.0f - AdSafeArea::TopStrip().height / unit, 1e-2f);
+    EXPECT_LE(button->GetWorldRect().yMax(), AdSafeArea::TopStrip().yMin() + 1e-3f);
+    Screen::width = 1280;
+    Screen::height = 720;
 }
 
 }  // namespace

@@ -67,3 +67,43 @@ TEST_F(Transforms, SiblingOrder) {
     c->transform()->SetSiblingIndex(0);
     EXPECT_EQ(c->transform()->GetSiblingIndex(), 0);
 }
+
+// World poses are remembered; each of these changes anywhere up the chain must show below it.
+TEST_F(Transforms, RememberedPosesFollowEveryChangeUpTheChain) {
+    auto* root = GameObject::Create("Root");
+    auto* mid = GameObject::Create("Mid", root->transform());
+    auto* leaf = GameObject::Create("Leaf", mid->transform());
+    mid->transform()->localPosition = Vector3(0, 0, 1);
+    leaf->transform()->localPosition = Vector3(1, 0, 0);
+    Transform* t = leaf->transform();
+    EXPECT_VEC3_NEAR(t->position(), Vector3(1, 0, 1), 1e-5f);
+    const uint64_t before = t->ChainStamp();
+    EXPECT_EQ(t->ChainStamp(), before);  // nothing changed
+
+    root->transform()->localPosition = Vector3(0, 5, 0);
+    EXPECT_NE(t->ChainStamp(), before);
+    EXPECT_VEC3_NEAR(t->position(), Vector3(1, 5, 1), 1e-5f);
+    EXPECT_VEC3_NEAR(t->InverseTransformPoint(Vector3(1, 5, 1)), Vector3::zero, 1e-5f);
+
+    root->transform()->localScale = Vector3(2, 2, 2);
+    EXPECT_VEC3_NEAR(t->position(), Vector3(2, 5, 2), 1e-5f);
+    EXPECT_VEC3_NEAR(mid->transform()->InverseTransformPoint(Vector3(2, 5, 2)), Vector3(1, 0, 0), 1e-5f);
+
+    const uint64_t parented = t->ChainStamp();
+    leaf->transform()->SetParent(root->transform(), false);
+    EXPECT_NE(t->ChainStamp(), parented);
+    EXPECT_VEC3_NEAR(t->position(), Vector3(2, 5, 0), 1e-5f);
+}
+
+TEST_F(Transforms, AReadOnlyPassStillSeesTheFirstReadOfEachTransform) {
+    auto* parent = GameObject::Create("P");
+    auto* child = GameObject::Create("C", parent->transform());
+    parent->transform()->localPosition = Vector3(3, 0, 0);
+    {
+        Transform::ReadOnlyPass pass;
+        EXPECT_VEC3_NEAR(child->transform()->position(), Vector3(3, 0, 0), 1e-6f);
+    }
+    parent->transform()->localPosition = Vector3(4, 0, 0);
+    Transform::ReadOnlyPass pass;  // a new pass checks again
+    EXPECT_VEC3_NEAR(child->transform()->position(), Vector3(4, 0, 0), 1e-6f);
+}

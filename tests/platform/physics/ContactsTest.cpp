@@ -238,6 +238,34 @@ TEST_F(ContactsTest, RaycastSeesCollidersMovedSinceTheLastStep) {
     EXPECT_NEAR(hit.distance, 19.5f, 1e-3f);
 }
 
+TEST_F(ContactsTest, ACollidersBoundsFollowAMovedParent) {
+    GameObject* holder = GameObject::Create("Holder");
+    Box("Target", {0.0f, 0.0f, 5.0f}, {1.0f, 1.0f, 1.0f}, holder->transform());
+    Steps(3);
+    // Only the parent moves; the collider's own local pose stays as it was.
+    holder->transform()->SetPosition({0.0f, 0.0f, 15.0f});
+    Steps(1);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Ray({0, 0, 0}, {0, 0, 1}), hit));
+    EXPECT_NEAR(hit.distance, 19.5f, 1e-3f);
+}
+
+TEST_F(ContactsTest, ABodyWithoutColliderMeetsNothing) {
+    GameObject* zone = Box("Zone", {0.0f, 0.0f, 0.0f}, {4.0f, 4.0f, 4.0f});
+    zone->GetComponent<BoxCollider>()->SetIsTrigger(true);
+    auto* probe = zone->AddComponent<PhysicsProbe>();
+    GameObject* ghost = GameObject::Create("Ghost");
+    Rigidbody* rb = Body(ghost);
+    rb->SetUseGravity(false);
+    rb->SetVelocity({0.0f, 0.0f, 0.0f});
+    Steps(20);
+    EXPECT_EQ(probe->triggerEnters, 0);
+    // Given a box later, it pairs like any body.
+    ghost->AddComponent<BoxCollider>();
+    Steps(5);
+    EXPECT_EQ(probe->triggerEnters, 1);
+}
+
 TEST_F(ContactsTest, OverlapSphereFindsTouchingColliders) {
     GameObject* a = Box("A", {0.0f, 0.0f, 0.0f});
     Box("B", {10.0f, 0.0f, 0.0f});
