@@ -37,6 +37,8 @@ public:
     void BeginLevel(int theme, int level) override {
         map_ = AutoplayMap::Load(theme, level);
         passed_.assign(map_.marks.size(), false);
+        kinds_.clear();
+        for (const auto& m : map_.marks) kinds_.push_back(KindOf(m.name));
         frame_ = 0;
         lastTap_ = -1000;
         tilt_ = 0.0f;
@@ -86,15 +88,23 @@ private:
         }
     }
 
-    // The next mark of one of these names not yet passed, in ride order.
-    const AutoplayMap::Mark* Next(std::initializer_list<const char*> names, size_t* at = nullptr) const {
+    // The marks the policy acts on, by kind; read once per level instead of comparing names every frame.
+    enum Kind : unsigned { kOther = 0, kTiltRight = 1, kTiltLeft = 2, kTiltCheck = 4, kPark = 8, kSpeedCheck = 16 };
+    static Kind KindOf(const std::string& name) {
+        if (name == "TiltRight") return kTiltRight;
+        if (name == "TiltLeft") return kTiltLeft;
+        if (name == "TiltCheck") return kTiltCheck;
+        if (name == "parkTrigger") return kPark;
+        if (name == "speedCheck") return kSpeedCheck;
+        return kOther;
+    }
+
+    // The next mark of one of these kinds not yet passed, in ride order.
+    const AutoplayMap::Mark* Next(unsigned kinds, size_t* at = nullptr) const {
         for (size_t i = 0; i < map_.marks.size(); ++i) {
-            if (passed_[i]) continue;
-            for (const char* n : names)
-                if (map_.marks[i].name == n) {
-                    if (at) *at = i;
-                    return &map_.marks[i];
-                }
+            if (passed_[i] || !(kinds_[i] & kinds)) continue;
+            if (at) *at = i;
+            return &map_.marks[i];
         }
         return nullptr;
     }
@@ -105,7 +115,7 @@ private:
         const Vector3 p = lead->transform()->position();
         for (size_t i = 0; i < map_.marks.size(); ++i) {
             const auto& m = map_.marks[i];
-            if (m.name != "speedCheck") continue;
+            if (kinds_[i] != kSpeedCheck) continue;
             if (!passed_[i] && Ahead(lead, m.position, kLookAhead)) return true;
             const Vector3 d = p - m.position;
             if (passed_[i] && d.magnitude() < kCurveHold && Vector3::Dot(d, m.forward) > 0.0f) return true;
@@ -133,16 +143,16 @@ private:
     void Tilt(ScriptedInputBackend& input, GameObject* lead) {
         float want = 0.0f;
         size_t at = 0;
-        if (const auto* m = Next({"TiltRight", "TiltLeft", "TiltCheck"}, &at)) {
-            if (m->name == "TiltCheck") {
+        if (const auto* m = Next(kTiltRight | kTiltLeft | kTiltCheck, &at)) {
+            if (kinds_[at] == kTiltCheck) {
                 // Inside a section: keep the side of the last section opened before this check.
                 for (size_t i = at; i-- > 0;)
-                    if (map_.marks[i].name == "TiltRight" || map_.marks[i].name == "TiltLeft") {
-                        want = map_.marks[i].name == "TiltRight" ? kTiltDegrees : -kTiltDegrees;
+                    if (kinds_[i] == kTiltRight || kinds_[i] == kTiltLeft) {
+                        want = kinds_[i] == kTiltRight ? kTiltDegrees : -kTiltDegrees;
                         break;
                     }
             } else if (Ahead(lead, m->position, kLookAhead)) {
-                want = m->name == "TiltRight" ? kTiltDegrees : -kTiltDegrees;
+                want = kinds_[at] == kTiltRight ? kTiltDegrees : -kTiltDegrees;
             }
         }
         if (want != tilt_) {
@@ -161,7 +171,7 @@ private:
         GameManager* gm = GameManager::_instance;
         SpeedControl* sc = SpeedControl::_instance;
         if (gm && gm->firstAccelHelp) return true;  // the lesson ends at full throttle
-        const AutoplayMap::Mark* park = Next({"parkTrigger"});
+        const AutoplayMap::Mark* park = Next(kPark);
         if (gm && Shown(gm->AiCart)) {
             // Stay behind the AI cart, unless the park comes first: the park stops the train itself.
             const Vector3 ai = gm->AiCart->transform()->position();
@@ -176,7 +186,7 @@ private:
         if (!sc) return true;
         float limit = sc->cartMaxSpeed > 25.0f ? std::min(sc->cartMaxSpeed - 15.0f, 40.0f) : sc->cartMaxSpeed;
         // A speed check wrecks the train from cartMaxSpeed - 10 on; keep well under it when one is near.
-        if (const auto* m = Next({"speedCheck"}); m && Ahead(lead, m->position, kLookAhead))
+        if (const auto* m = Next(kSpeedCheck); m && Ahead(lead, m->position, kLookAhead))
             limit = std::min(limit, sc->cartMaxSpeed - 10.0f - kSpeedCheckMargin);
         // A speed check warns of the sharp curve behind it: take that curve gently, it strains the couplings.
         if (NearSpeedCheck(lead)) limit = std::min(limit, kCurveSpeed);
@@ -195,6 +205,7 @@ private:
     NamedObject lead_{"Cart1"};
     NamedObject throttle_{AutoplayControls::throttle};
     std::vector<bool> passed_;
+    std::vector<unsigned> kinds_;  // Kind of each mark
     int frame_ = 0;
     int lastTap_ = -1000;
     float tilt_ = 0.0f;

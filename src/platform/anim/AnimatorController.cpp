@@ -72,7 +72,7 @@ AnimatorStateTransition& AnimatorController::AddExitTransition(const std::string
     return t;
 }
 
-const std::vector<int>& AnimatorController::TransitionsFrom(int state) const {
+const std::vector<int>& AnimatorController::IndexTransitions(int state) const {
     if (indexedTransitions_ != transitions_.size() || fromIndex_.size() != states_.size() + 1) {
         fromIndex_.assign(states_.size() + 1, {});
         for (size_t i = 0; i < transitions_.size(); ++i) {

@@ -82,11 +82,17 @@ public:
     const std::vector<AnimatorStateTransition>& transitions() const { return transitions_; }
     // Indices into transitions(), in the order added: those from any state (state -1), or those leaving
     // the given state. Rebuilt when transitions or states were added since the last call.
-    const std::vector<int>& TransitionsFrom(int state) const;
+    const std::vector<int>& TransitionsFrom(int state) const {
+        if (indexedTransitions_ == transitions_.size() && fromIndex_.size() == states_.size() + 1 && state >= -1 &&
+            state < static_cast<int>(states_.size()))
+            return fromIndex_[static_cast<size_t>(state + 1)];
+        return IndexTransitions(state);
+    }
     const std::vector<AnimatorControllerParameter>& parameters() const { return parameters_; }
 
 private:
     AnimatorStateTransition& Broken();
+    const std::vector<int>& IndexTransitions(int state) const;
     std::vector<AnimatorControllerParameter> parameters_;
     std::vector<AnimatorState> states_;
     std::vector<AnimatorStateTransition> transitions_;

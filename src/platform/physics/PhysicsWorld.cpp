@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <optional>
 
 #include "platform/core/Log.h"
@@ -59,6 +60,25 @@ Rigidbody* FindAttachBody(const Collider* c) {
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------------
+
+void StepWorld::saveKinematicState(btScalar timeStep) {
+    // Every object, as the stock step does: a massless kinematic body is not among the moving bodies.
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+        btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
+        if (!body || body->getActivationState() == ISLAND_SLEEPING || !body->isKinematicObject()) continue;
+        const auto* rec = body->getUserIndex() == kBodyObject ? static_cast<PhysicsBodyRecord*>(body->getUserPointer())
+                                                              : nullptr;
+        if (!rec || rec->hasMovePosition || rec->hasMoveRotation || timeStep == btScalar(0)) {
+            body->saveKinematicState(timeStep);
+            continue;
+        }
+        body->setInterpolationWorldTransform(body->getWorldTransform());
+        body->setLinearVelocity(btVector3(0, 0, 0));
+        body->setAngularVelocity(btVector3(0, 0, 0));
+        body->setInterpolationLinearVelocity(btVector3(0, 0, 0));
+        body->setInterpolationAngularVelocity(btVector3(0, 0, 0));
+    }
+}
 
 PhysicsWorld::Impl::Impl() {
     world.setGravity(ToBt(gravity));
@@ -490,6 +510,7 @@ void PhysicsWorld::Impl::SyncJoint(PhysicsJointRecord& r) {
         btRigidBody& rb = B ? *B->body : btTypedConstraint::getFixedBody();
         r.constraint = std::make_unique<btGeneric6DofSpring2Constraint>(ra, rb, fa, fb, RO_XYZ);
         r.constraint->setJointFeedback(&r.feedback);
+        r.limitsSet = false;
         r.a = A;
         r.b = B;
         r.collideConnected = j->enableCollision();
@@ -497,9 +518,15 @@ void PhysicsWorld::Impl::SyncJoint(PhysicsJointRecord& r) {
     }
     float lo[6], hi[6];
     j->Internal_Limits(lo, hi);
-    for (int i = 0; i < 6; ++i) {
-        r.constraint->setLimit(i, lo[i], hi[i]);
-        r.constraint->setParam(BT_CONSTRAINT_STOP_ERP, kJointErp, i);
+    // A guide re-posed every step keeps its limits; they are handed over only when they change.
+    if (!r.limitsSet || std::memcmp(lo, r.lo, sizeof lo) != 0 || std::memcmp(hi, r.hi, sizeof hi) != 0) {
+        for (int i = 0; i < 6; ++i) {
+            r.constraint->setLimit(i, lo[i], hi[i]);
+            r.constraint->setParam(BT_CONSTRAINT_STOP_ERP, kJointErp, i);
+        }
+        std::memcpy(r.lo, lo, sizeof lo);
+        std::memcpy(r.hi, hi, sizeof hi);
+        r.limitsSet = true;
     }
     int iterations = std::max(ownerRb->solverIterations(), conn ? conn->solverIterations() : 0);
     r.constraint->setOverrideNumSolverIterations(iterations > 0 ? iterations : -1);

@@ -102,6 +102,8 @@ struct PhysicsJointRecord {
     PhysicsBodyRecord* b = nullptr;
     bool collideConnected = false;
     bool dirty = true;
+    float lo[6] = {}, hi[6] = {};  // the limits the constraint holds
+    bool limitsSet = false;
 };
 
 // A triangle-mesh shape whose search tree is built the first time something needs its triangles. A level's
@@ -135,6 +137,12 @@ public:
             if (obj->getUserIndex() != kColliderObject) updateSingleAabb(obj);
         }
     }
+
+    // A kinematic body moves only when it is swept (MovePosition/MoveRotation), and only then has a
+    // velocity; one placed through its transform, or left where it is, stands still. Working that out
+    // from two equal poses gives no more than rounding noise, at the price of a rotation difference for
+    // every rider on the train every step.
+    void saveKinematicState(btScalar timeStep) override;
 };
 
 struct PhysicsWorld::Impl {

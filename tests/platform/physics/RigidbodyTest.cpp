@@ -140,6 +140,25 @@ TEST_F(RigidbodyTest, MovingTheTransformTeleportsTheBodyAndKeepsItsVelocity) {
     EXPECT_NEAR(rb->velocity().x, 1.0f, 1e-4f);
 }
 
+TEST_F(RigidbodyTest, AKinematicBodyPlacedThroughItsTransformHasNoVelocity) {
+    // A rider carried by its car: its parent moves and turns every step.
+    GameObject* car = GameObject::Create("Car");
+    GameObject* rider = Box("Rider", {0.0f, 1.0f, 0.0f}, {0.2f, 0.2f, 0.2f}, car->transform());
+    Rigidbody* rb = Body(rider);
+    rb->SetIsKinematic(true);
+    for (int i = 0; i < 20; ++i) {
+        car->transform()->localPosition += Vector3(0.3f, 0.0f, 0.0f);
+        car->transform()->localRotation = Quaternion::Euler(0.0f, 7.0f * static_cast<float>(i), 0.0f);
+        Steps(1);
+        EXPECT_EQ(rb->velocity(), Vector3::zero) << "step " << i;
+        EXPECT_EQ(rb->angularVelocity(), Vector3::zero) << "step " << i;
+    }
+    // Swept instead, it moves with the speed of the sweep.
+    rb->MovePosition(rb->position() + Vector3(0.0f, 0.0f, 0.1f));
+    Steps(1);
+    EXPECT_NEAR(rb->velocity().z, 0.1f / Time::fixedDeltaTime, 1e-2f);
+}
+
 TEST_F(RigidbodyTest, FrozenRotationAxesDoNotTurn) {
     GameObject* go = Box("Spinner", {0, 5, 0});
     Rigidbody* rb = Body(go);
