@@ -1,6 +1,7 @@
 #include "app/AutoplayPolicy.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "app/AutoplayMap.h"
 #include "level/GameManager.h"
@@ -36,7 +37,7 @@ class CarefulPolicy : public AutoplayPolicy {
 public:
     void BeginLevel(int theme, int level) override {
         map_ = AutoplayMap::Load(theme, level);
-        passed_.assign(map_.marks.size(), false);
+        passed_.assign(map_.marks.size(), 0);
         kinds_.clear();
         for (const auto& m : map_.marks) kinds_.push_back(KindOf(m.name));
         frame_ = 0;
@@ -84,7 +85,7 @@ private:
             if (passed_[i]) continue;
             const auto& m = map_.marks[i];
             const Vector3 d = p - m.position;
-            if (d.magnitude() < kPassRadius && Vector3::Dot(d, m.forward) > 0.0f) passed_[i] = true;
+            if (d.magnitude() < kPassRadius && Vector3::Dot(d, m.forward) > 0.0f) passed_[i] = 1;
         }
     }
 
@@ -204,7 +205,7 @@ private:
     AutoplayMap map_;
     NamedObject lead_{"Cart1"};
     NamedObject throttle_{AutoplayControls::throttle};
-    std::vector<bool> passed_;
+    std::vector<uint8_t> passed_;  // bytes, not bits: read for every mark every frame
     std::vector<unsigned> kinds_;  // Kind of each mark
     int frame_ = 0;
     int lastTap_ = -1000;

@@ -80,6 +80,18 @@ std::vector<Track*> SpeedControl::CoursePieces(Track* first) {
     return pieces;
 }
 
+const std::vector<Track*>& SpeedControl::PiecesOf(size_t courseIndex) {
+    if (piecesCache_.size() < courses.size()) piecesCache_.resize(courses.size());
+    CoursePiecesCache& c = piecesCache_[courseIndex];
+    Track* first = courses[courseIndex].track.get();
+    if (c.links == 0 || c.from != first || c.links != Track::LinkVersion()) {
+        c.pieces = CoursePieces(first);
+        c.from = first;
+        c.links = Track::LinkVersion();
+    }
+    return c.pieces;
+}
+
 void SpeedControl::Update() {
     if (!started_) return;
     float dt = Time::deltaTime;
@@ -132,7 +144,7 @@ void SpeedControl::ApplyChange(size_t courseIndex, float v) {
     if (Slider* s = chosen.speedSlider.get()) s->SetValue(v);
     chosen.lastSliderValue = v;
 
-    std::vector<Track*> pieces = CoursePieces(chosen.track.get());
+    const std::vector<Track*> pieces = PiecesOf(courseIndex);
     if (pieces.empty()) return;
 
     // Move the cart onto the chosen course. A cart that has left the track (crashed, disabled) stays

@@ -1,6 +1,7 @@
 #pragma once
 // The player's throttle and brake: turns the HUD's accelerator, brake and switch buttons into target speeds
 // on every piece of the player's track. Lives on the object "Control".
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/Behaviour.h"
@@ -72,5 +73,13 @@ protected:
 private:
     void MoveThrottles(float dt);
     void ApplyChange(size_t courseIndex, float v);
+    // A course's pieces as last walked, kept while no piece anywhere was linked, unlinked or destroyed.
+    struct CoursePiecesCache {
+        std::vector<TarWhistle::Track::Track*> pieces;
+        TarWhistle::Track::Track* from = nullptr;
+        uint64_t links = 0;
+    };
+    const std::vector<TarWhistle::Track::Track*>& PiecesOf(size_t courseIndex);
+    std::vector<CoursePiecesCache> piecesCache_;
     bool started_ = false;
 };

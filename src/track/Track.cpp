@@ -16,7 +16,9 @@ Track::Track() {
     SetCallbacks(kUpdate);
 }
 
-Track::~Track() = default;
+Track::~Track() {
+    ++linkVersion_;  // links to this piece read null from now on
+}
 
 void Track::Awake() {
     // Reuse the mesh already on the filter unless another object shows it too (a duplicated piece):
@@ -127,6 +129,7 @@ void Track::SetNextTrack(Track* track) {
 }
 
 void Track::SetNeighbour(Ref<Track>& side, Track* track) {
+    ++linkVersion_;
     DisableIgnoredColliders();
     Track* old = side.get();
     side = track;

@@ -81,6 +81,9 @@ public:
     // Converts a world pose into endTransform (through the object's scale) and marks the piece dirty.
     void SetTrackAbsoluteEnd(const SimpleTransform& end);
 
+    // Changes whenever any piece gains or loses a neighbour or is destroyed: walks along the links can be
+    // kept while it stays the same. Never 0.
+    static uint64_t LinkVersion() { return linkVersion_; }
     Track* PrevTrack() const { return _prevTrack.get(); }
     Track* NextTrack() const { return _nextTrack.get(); }
     // Relinks, keeps the ignored colliders in step, and marks the piece dirty only when that side gains
@@ -142,6 +145,7 @@ private:
 
     Ref<Track> _prevTrack;
     Ref<Track> _nextTrack;
+    static inline uint64_t linkVersion_ = 1;
     std::unique_ptr<TrackMeshGenerator> meshGenerator_;
     std::unique_ptr<TrackCurve> _curve;
     bool _dirty = true;
