@@ -110,6 +110,20 @@ TEST_F(Throttle, TargetSpeedsMoveTheCartAlongTheCourse) {
     EXPECT_NE(cart->CurrentTrack(), pieces[0]);  // handed on along the chain
 }
 
+TEST_F(Throttle, ARelinkedCourseGetsTheThrottleOnItsNewPieces) {
+    Hold(2.0f);
+    const float first = Target(pieces[2]);
+    EXPECT_GT(first, 0.0f);
+    // The last piece leaves the course; a new one takes its place.
+    tt::Track* spare = StraightRide(1, 80.0f)[0];
+    pieces[1]->SetNextTrack(spare);
+    spare->SetPrevTrack(pieces[1]);
+    pieces[2]->SetPrevTrack(nullptr);
+    Hold(2.0f);
+    EXPECT_GT(Target(spare), first);      // the throttle climbed further, onto the new piece
+    EXPECT_NEAR(Target(pieces[2]), first, 1e-4f);  // the piece that left keeps what it had
+}
+
 TEST_F(Throttle, AccelerateLessonEndsExactlyAtFullThrottle) {
     gm->firstAccelHelp = true;
     GameManager::gameIsActive = false;
