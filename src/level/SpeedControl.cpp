@@ -144,7 +144,8 @@ void SpeedControl::ApplyChange(size_t courseIndex, float v) {
     if (Slider* s = chosen.speedSlider.get()) s->SetValue(v);
     chosen.lastSliderValue = v;
 
-    const std::vector<Track*> pieces = PiecesOf(courseIndex);
+    // Only PiecesOf rewrites the list, so it holds through the loop below.
+    const std::vector<Track*>& pieces = PiecesOf(courseIndex);
     if (pieces.empty()) return;
 
     // Move the cart onto the chosen course. A cart that has left the track (crashed, disabled) stays

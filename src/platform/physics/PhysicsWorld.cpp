@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <optional>
 
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
@@ -780,15 +779,13 @@ void PhysicsWorld::Sync() {
     }
 }
 
-void PhysicsWorld::FixedStep(float dt) {
-    if (!(dt > 0.0f)) return;
-    Impl& w = *impl_;
-    Sync();
-
-    // Poses set by game code since the last step: teleports, kinematic targets, moved static colliders.
+namespace {
+// Poses set by game code since the last step go to Bullet: teleports, kinematic targets, moved static
+// colliders.
+void PushPoses(PhysicsWorld::Impl& w) {
     // A transform whose chain stamp is the one seen when the pose was last written has not moved; only
     // the others are read and compared. Nothing moves a transform until the step has run.
-    std::optional<Transform::ReadOnlyPass> scan(std::in_place);
+    Transform::ReadOnlyPass scan;
     for (auto& b : w.bodies) {
         if (!b->inWorld) continue;
         Transform* t = b->rb->transform();
@@ -830,7 +827,16 @@ void PhysicsWorld::FixedStep(float dt) {
         c->lastRotation = q;
         c->posed = true;
     }
-    scan.reset();
+}
+
+}  // namespace
+
+void PhysicsWorld::FixedStep(float dt) {
+    if (!(dt > 0.0f)) return;
+    Impl& w = *impl_;
+    Sync();
+
+    PushPoses(w);
     for (auto& j : w.joints) j->feedback = btJointFeedback();
 
     w.world.stepSimulation(dt, 1, dt);
