@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/Core.h"
+#include "platform/core/JsonInput.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/WebRequest.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -29,11 +30,12 @@ struct Records {
 Records ParseRecords(const std::string& body) {
     Records out;
     // Ordered: the first member of an object is the first one written, not the first by name.
-    nlohmann::ordered_json doc = nlohmann::ordered_json::parse(body, nullptr, false);
-    if (doc.is_discarded()) {
-        out.problem = "not JSON";
+    auto read = JsonInput::ParseOrdered(body);
+    if (!read) {
+        out.problem = "not JSON: " + read.error;
         return out;
     }
+    const nlohmann::ordered_json& doc = *read.doc;
     if ((!doc.is_object() && !doc.is_array()) || doc.empty()) {
         out.problem = "the root holds no entries";
         return out;
