@@ -12,22 +12,7 @@
 #include "services/AdController.h"
 #include "services/UpdatePrompt.h"
 
-namespace {
-
-struct Record {
-    std::string key;
-    std::string value;
-};
-
-// The records of a document: the first entry of the root object or array, by position, must be a list of
-// objects with "mkey" and "mvalues". Records up to the first bad one come back with `complete` false.
-struct Records {
-    std::vector<Record> list;
-    bool complete = false;
-    std::string problem;
-};
-
-Records ParseRecords(const std::string& body) {
+JsonReader::Records JsonReader::ParseRecords(const std::string& body) {
     Records out;
     // Ordered: the first member of an object is the first one written, not the first by name.
     auto read = JsonInput::ParseOrdered(body);
@@ -60,8 +45,6 @@ Records ParseRecords(const std::string& body) {
     out.complete = true;
     return out;
 }
-
-}  // namespace
 
 JsonReader::JsonReader() = default;
 
