@@ -15,6 +15,7 @@ inline std::string_view AsText(const std::uint8_t* data, std::size_t size) {
 
 // Created on first use and kept for the process, as the game keeps its one platform.
 inline Platform& HeadlessPlatform() {
-    static std::unique_ptr<Platform> platform = std::make_unique<Platform>(PlatformOptions{true, 64, 64, "fuzz"});
+    static std::unique_ptr<Platform> platform =
+        std::make_unique<Platform>(PlatformOptions{true, 64, 64, "fuzz"});
     return *platform;
 }

@@ -1,9 +1,9 @@
 // A level file as it comes from disk: read, parsed, checked as --check-content does, and built as a level
 // load does whenever the loader accepts it.
+#include "FuzzInput.h"
 #include "content/LevelContent.h"
 #include "content/LevelContentBuilder.h"
 #include "content/LevelContentCheck.h"
-#include "FuzzInput.h"
 #include "platform/core/Core.h"
 #include "platform/core/JsonInput.h"
 #include "scenes/SceneRegistry.h"

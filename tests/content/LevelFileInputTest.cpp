@@ -15,27 +15,30 @@
 
 namespace {
 
-std::string Nested(int depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+std::string Nested(int depth) {
+    return std::string(depth, '[') + std::string(depth, ']');
+}
 
 // A two-piece ride whose parts a case can replace.
 struct Parts {
-    std::string piece = "0";          // the coupling volume's piece index
-    std::string t = "0.5";            // its fraction along the piece
+    std::string piece = "0";  // the coupling volume's piece index
+    std::string t = "0.5";    // its fraction along the piece
     std::string offset = "[0, 0, 0]";
     std::string params = R"({"breakTorque": 120})";
-    std::string morePieces;           // appended to the main route
-    std::string extra;                // appended members of the root object
-    std::string padding;              // after the document
+    std::string morePieces;  // appended to the main route
+    std::string extra;       // appended members of the root object
+    std::string padding;     // after the document
 };
 
 std::string Level(const Parts& p) {
     return R"({"pieces": [{"end": {"position": [0, 0, 40]}}, {"end": {"position": [0, 0, 40]}, "outOfTrack": "EndStop"})" +
            p.morePieces + R"(],
   "triggers": [
-    {"name": "cartPhysicChanger", "at": {"piece": )" + p.piece + R"(, "t": )" + p.t + R"(, "offset": )" + p.offset +
-           R"(}, "params": )" + p.params + R"(},
+    {"name": "cartPhysicChanger", "at": {"piece": )" +
+           p.piece + R"(, "t": )" + p.t + R"(, "offset": )" + p.offset + R"(}, "params": )" + p.params + R"(},
     {"name": "parkTrigger", "at": {"piece": 1, "t": 0.5}}
-  ])" + p.extra + "}" + p.padding;
+  ])" + p.extra +
+           "}" + p.padding;
 }
 
 std::string Repeated(const std::string& item, size_t n) {
@@ -56,7 +59,9 @@ struct FileCase {
     const char* says;  // part of the load error and of the check's problem line
 };
 
-void PrintTo(const FileCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const FileCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class LevelFileInput : public ::testing::TestWithParam<FileCase> {
 protected:
@@ -72,7 +77,9 @@ protected:
         std::filesystem::remove_all(dir);
         platform.reset();
     }
-    void Write(const std::string& text) { std::ofstream(dir / "levels" / "level4n.json", std::ios::binary) << text; }
+    void Write(const std::string& text) {
+        std::ofstream(dir / "levels" / "level4n.json", std::ios::binary) << text;
+    }
 
     std::unique_ptr<Platform> platform;
     std::filesystem::path dir, oldRoot;

@@ -43,8 +43,8 @@ Result<Json> ParseAs(std::string_view text, int maxDepth) {
     Result<Json> out;
     std::size_t at = 0;
     if (Depth(text, maxDepth, &at) > maxDepth) {
-        out.error = "nested deeper than " + std::to_string(maxDepth) + " levels (at byte " + std::to_string(at) +
-                    ")";
+        out.error =
+            "nested deeper than " + std::to_string(maxDepth) + " levels (at byte " + std::to_string(at) + ")";
         return out;
     }
     try {
@@ -60,7 +60,9 @@ Result<Json> ParseAs(std::string_view text, int maxDepth) {
 
 }  // namespace
 
-Result<nlohmann::json> Parse(std::string_view text, int maxDepth) { return ParseAs<nlohmann::json>(text, maxDepth); }
+Result<nlohmann::json> Parse(std::string_view text, int maxDepth) {
+    return ParseAs<nlohmann::json>(text, maxDepth);
+}
 
 Result<nlohmann::ordered_json> ParseOrdered(std::string_view text, int maxDepth) {
     return ParseAs<nlohmann::ordered_json>(text, maxDepth);
@@ -71,8 +73,8 @@ FileText ReadFile(const std::filesystem::path& file, std::size_t maxBytes) {
     std::error_code ec;
     const auto size = std::filesystem::file_size(file, ec);
     if (!ec && size > maxBytes) {
-        out.error = "the file has " + std::to_string(size) + " bytes, more than the " + std::to_string(maxBytes) +
-                    " allowed";
+        out.error = "the file has " + std::to_string(size) + " bytes, more than the " +
+                    std::to_string(maxBytes) + " allowed";
         return out;
     }
     std::ifstream in(file, std::ios::binary);

@@ -6,11 +6,10 @@
 // error the parser can raise (syntax, a number out of range such as 1e999, ...) comes back as text.
 #include <cstddef>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 namespace JsonInput {
 

@@ -58,8 +58,8 @@ TEST(JsonInputNumbers, WholeNumbersAndFloatsAreRangeChecked) {
     constexpr long long lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
     struct Case {
         const char* text;
-        bool whole;  // an int
-        bool finite; // a float
+        bool whole;   // an int
+        bool finite;  // a float
     };
     // clang-format off
     const Case cases[] = {
