@@ -5,6 +5,7 @@
 #include "level/LevelManager.h"
 #include "level/MarlowindTimer.h"
 #include "level/PrefKeys.h"
+#include "level/RideStats.h"
 #include "menus/LevelThemeMountain.h"
 #include "menus/LevelthemPark.h"
 #include "menus/MarlowindLevelSelection.h"
@@ -177,6 +178,7 @@ void GameManager::Update() {
 }
 
 void GameManager::StartGame() {
+    RideStatsRecorder::RideStarted();
     gameIsActive = true;
     ShowHud(true);
     if (GameObject* t = timer.get())
@@ -217,6 +219,7 @@ void GameManager::AfterStation() {
 }
 
 void GameManager::CartParked() {
+    RideStatsRecorder::RideEnded(!isLevelFailed);
     gameIsActive = false;
     ShowHud(false);
     SetTiltEnabled(false);
@@ -259,6 +262,7 @@ void GameManager::LevelFailed_time() {
 }
 
 void GameManager::Fail(CrashPopupHandler* banner) {
+    RideStatsRecorder::RideEnded(false);
     HideBannerAd();
     gameIsActive = false;
     ShowHud(false);
