@@ -1,5 +1,6 @@
 #include "scenes/RideStatsUI.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -7,6 +8,7 @@
 #include "platform/core/Core.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/UIFactory.h"
 #include "scenes/BelowTopBanner.h"
 #include "scenes/FlowSceneUI.h"
@@ -73,6 +75,35 @@ void BuildGMeter(LevelSceneRefs& r) {
     meter->vertical = Line("VerticalG", p, "1.0 g", 48, {35, -42}, {190, 60}, kValue, TextAnchor::MiddleLeft);
     meter->lateral = Line("LateralG", p, "0.0 g", 48, {35, -106}, {190, 60}, kValue, TextAnchor::MiddleLeft);
 }
+
+// Keeps a label just below a 3D tile on screen; hidden while the tile is hidden or off screen.
+class TileLabelFollower : public Behaviour {
+public:
+    Ref<GameObject> tile;
+    Ref<RectTransform> label;
+    Ref<Canvas> canvas;
+    float below = 1.8f;   // world units from the tile's centre down to the label
+    TileLabelFollower() { SetCallbacks(kLateUpdate); }
+
+protected:
+    void LateUpdate() override {
+        RectTransform* rt = label.get();
+        if (!rt) return;
+        GameObject* t = tile.get();
+        Camera* cam = Camera::current();
+        Canvas* c = canvas.get();
+        bool shown = t && cam && c && t->activeInHierarchy();
+        Vector3 s;
+        if (shown) {
+            s = cam->WorldToScreenPoint(t->transform()->position() - t->transform()->up() * below);
+            shown = s.z > 0.0f && s.x >= 0 && s.y >= 0 && s.x < Screen::width && s.y < Screen::height;
+        }
+        for (Transform* child : rt->transform()->children()) child->gameObject()->SetActive(shown);
+        if (!shown) return;
+        const float k = std::max(1e-3f, c->GetScaleFactor());
+        rt->anchoredPosition = Vector2(s.x / k, s.y / k);
+    }
+};
 
 void BuildRecorder(LevelSceneRefs& r) {
     auto* recorder = GameObject::Create("RideStats")->AddComponent<RideStatsRecorder>();
@@ -157,6 +188,29 @@ void AddStatisticsPanel(Transform* parent, bool completeScreen) {
     } else if (completeScreen && finished->previousBest) {
         Line("BestTime", p, "Best " + RideStats::FormatTime(finished->previousBest->time), 36, {0, y - 12},
              {400, 60}, kMuted, TextAnchor::MiddleCenter);
+    }
+}
+
+void AddTileBestTimes(Transform* canvas, int theme, const std::vector<GameObject*>& tiles) {
+    Canvas* c = canvas ? canvas->GetComponentInParent<Canvas>() : nullptr;
+    for (size_t i = 0; i < tiles.size(); ++i) {
+        const std::string text = BestTimeLabel(theme, static_cast<int>(i) + 1);
+        if (text.empty() || !tiles[i]) continue;
+        const std::string name = "BestTime" + std::to_string(i + 1);
+        // The follower's rect is the moving anchor; the plate and text under it hide with the tile.
+        RectTransform* anchor = UIFactory::CreateRect(name, canvas, {0.0f, 0.0f}, Vector2::zero, {300, 60});
+        Image* plate = UIFactory::CreateImage("Plate", anchor->transform(), {0.5f, 0.5f}, Vector2::zero, {300, 60},
+                                              Color(kPlate.r, kPlate.g, kPlate.b, 0.85f));
+        plate->sprite = FlowSceneUI::RoundSprite({300, 60}, 30.0f);
+        plate->raycastTarget = false;
+        Text* t = UIFactory::CreateText("Text", anchor->transform(), text, 32, {0.5f, 0.5f}, Vector2::zero, {290, 54});
+        t->bold = true;
+        t->color = kValue;
+        t->raycastTarget = false;
+        auto* follow = anchor->gameObject()->AddComponent<TileLabelFollower>();
+        follow->tile = tiles[i];
+        follow->label = anchor;
+        follow->canvas = c;
     }
 }
 

@@ -2,7 +2,9 @@
 // The ride statistics' own UI: the G-meter on the level HUD (a setting, off by default), its switch on
 // the settings screen, the statistics panel of the result screens and the best time on level tiles.
 #include <string>
+#include <vector>
 
+class GameObject;
 class Transform;
 
 namespace RideStatsUI {
@@ -17,7 +19,10 @@ void RegisterLevelScenePart();
 void AddGMeterSwitch(Transform* settingsPanel, float y);
 // The finished ride's figures on a result screen; nothing when no ride was recorded.
 void AddStatisticsPanel(Transform* canvas, bool completeScreen);
-// "Best 1:02.35" under a level tile's number, or nothing when the level has no completed ride.
+// "Best 1:02.35" for a level tile, or nothing when the level has no completed ride.
 std::string BestTimeLabel(int theme, int level);
+// A label under each of a theme's 3D level tiles (tile i is level i + 1) with its best time, following the
+// tile on screen as the strip pages; tiles without a completed ride get none.
+void AddTileBestTimes(Transform* canvas, int theme, const std::vector<GameObject*>& tiles);
 
 }  // namespace RideStatsUI

@@ -28,6 +28,7 @@
 #include "platform/tween/Tween.h"
 #include "platform/ui/UIFactory.h"
 #include "scenes/FlowSceneUI.h"
+#include "scenes/RideStatsUI.h"
 #include "scenes/SelectionSceneUI.h"
 
 using namespace SelectionSceneUI;
@@ -322,6 +323,9 @@ ThemeLevelScreen* BuildThemePanel(int theme) {
         screen->levels.emplace_back(tile);
         screen->levelsL.emplace_back(lock);
     }
+    std::vector<GameObject*> tiles;
+    for (auto& t : screen->levels) tiles.push_back(t.get());
+    RideStatsUI::AddTileBestTimes(ut, theme, tiles);
     AddThemeScenery(root->transform(), theme);
     root->SetActive(false);
     return screen;
