@@ -10,6 +10,7 @@
 #include "menus/LevelthemPark.h"
 #include "menus/MarlowindLevelSelection.h"
 #include "platform/core/Core.h"
+#include "platform/input/Input.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/Camera.h"
 #include "services/AdController.h"
@@ -254,6 +255,7 @@ void GameManager::LevelComplete() {
 }
 
 void GameManager::LevelFailed() {
+    Input::RumbleGamepad(1.0f, 0.8f, 0.8f);  // a crash
     Fail(crashPopupHandler.get());
 }
 
