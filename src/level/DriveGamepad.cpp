@@ -5,6 +5,7 @@
 #include "level/SpeedControl.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
+#include "platform/ui/FocusNavigator.h"
 #include "platform/ui/Slider.h"
 
 DriveGamepad::DriveGamepad() {
@@ -37,6 +38,7 @@ void DriveGamepad::Update() {
     const bool brake = (brakeTrigger && !brakeTrigger_) || Input::GetGamepadButtonDown(GamepadButton::B);
     brakeTrigger_ = brakeTrigger;
     if (!hudShown) return;
+    FocusNavigator::Suppress();  // the arrows and A drive while the HUD shows
     if (sc && brake) sc->Break();
     if (Input::GetGamepadButtonDown(GamepadButton::A))
         if (CanvasButtonEvents* sw = switchButton.get()) sw->tSwitch();

@@ -61,6 +61,7 @@ void InputModule::ProcessInput() {
     active_ = this;
     BeginFrame();
     if (backend_) backend_->Poll(*this);
+    focus_.Update(*this);
 }
 
 void InputModule::MouseButtonChange(int b, bool down) {

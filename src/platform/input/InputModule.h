@@ -10,6 +10,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/InputBackend.h"
 #include "platform/input/InputEvent.h"
+#include "platform/ui/FocusNavigator.h"
 
 class ScriptedInputBackend;
 class SdlInputBackend;
@@ -51,6 +52,9 @@ public:
     // Both motors at these strengths (0..1) for a while, on the pad that supports it.
     void Rumble(float low, float high, float seconds);
 
+    // The menu focus the D-pad and arrow keys move.
+    const FocusNavigator& focus() const { return focus_; }
+
     // Objects that got OnMouseDown so far (diagnostics for the autoplay driver and tests).
     int mouseDownsSent() const { return mouseDownsSent_; }
 
@@ -78,4 +82,5 @@ private:
     std::array<bool, kGamepadButtons> padHeld_{}, padDown_{};
     std::array<float, kGamepadAxes> padAxes_{};
     int gamepads_ = 0;
+    FocusNavigator focus_;
 };
