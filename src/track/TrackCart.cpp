@@ -234,7 +234,7 @@ void TrackCart::PreserveCurve(const SimpleTransform& tangent, const std::optiona
         float along = Vector3::Dot(v, rail);
         // That rail lies a step ahead of the cart, so gravity pulled along its slope rather than along the
         // way the cart went: give the speed gravity's work over the way actually travelled instead.
-        // (Not after a jump of the body, when `moved` is no way travelled.)
+        // (Not when the body was put somewhere else, so that `moved` is no step of travel.)
         const float travelled = moved.magnitude();
         const float reach = 2.0f * (v.magnitude() + Physics::gravity().magnitude() * Time::fixedDeltaTime) *
                                 Time::fixedDeltaTime + 0.01f;

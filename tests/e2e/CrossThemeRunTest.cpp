@@ -68,7 +68,7 @@ protected:
     std::ostringstream out;
 };
 
-TEST_F(CrossThemeRunTest, MountainForkAfterThemeOnesSwitchLessonLevelTakesTheSwitch) {
+TEST_F(CrossThemeRunTest, ForksAfterThemeOnesSwitchLessonLevelTakeTheSwitch) {
     const AutoplayResult first = Play(1, 2);
     ASSERT_EQ(first.result, "complete") << out.str();
     ASSERT_EQ(MarlowindLevelSelection::selectedLevel, 2);
@@ -85,6 +85,9 @@ TEST_F(CrossThemeRunTest, MountainForkAfterThemeOnesSwitchLessonLevelTakesTheSwi
     EXPECT_TRUE(switched) << "the switch button moved the fork";
     EXPECT_EQ(mountain.result, "complete") << out.str();
     EXPECT_EQ(mountain.cause, "");
+    // The park's fork in the same run.
+    const AutoplayResult park = Play(3, 2);
+    EXPECT_EQ(park.result, "complete") << out.str();
 }
 
 TEST_F(CrossThemeRunTest, MountainLevelAfterThemeOnesFirstLevelDrivesWithItsOwnCap) {
