@@ -27,7 +27,8 @@ void CanvasButtonEvents::tSwitch() {
     }
     // Theme 1's level 2 teaches the switch; outside its lesson the button stays inert there. The theme-1
     // level number outlives theme 1's levels, so it only counts while theme 1 is being played.
-    if (PlayerPrefs::GetInt(PrefKeys::SelectTheme) == 1 && MarlowindLevelSelection::selectedLevel == 2) return;
+    if (PlayerPrefs::GetInt(PrefKeys::SelectTheme) == 1 && MarlowindLevelSelection::selectedLevel == 2)
+        return;
     if (SpeedControl* sc = ControlOnScene()) sc->SwitchTrack();
 }
 

@@ -236,10 +236,10 @@ void TrackCart::PreserveCurve(const SimpleTransform& tangent, const std::optiona
         // way the cart went: give the speed gravity's work over the way actually travelled instead.
         // (Not when the body was put somewhere else, so that `moved` is no step of travel.)
         const float travelled = moved.magnitude();
-        const float reach = 2.0f * (v.magnitude() + Physics::gravity().magnitude() * Time::fixedDeltaTime) *
-                                Time::fixedDeltaTime + 0.01f;
+        const float dt = Time::fixedDeltaTime;
+        const float reach = 2.0f * (v.magnitude() + Physics::gravity().magnitude() * dt) * dt + 0.01f;
         if (body->useGravity() && travelled > 1e-4f && travelled < reach) {
-            const Vector3 g = Physics::gravity() * Time::fixedDeltaTime;
+            const Vector3 g = Physics::gravity() * dt;
             const float sign = Vector3::Dot(moved, rail) < 0.0f ? -1.0f : 1.0f;
             along += Vector3::Dot(g, moved / travelled) * sign - Vector3::Dot(g, rail);
         }

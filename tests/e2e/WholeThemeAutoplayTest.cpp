@@ -3,8 +3,8 @@
 
 #include <array>
 #include <filesystem>
-#include <ostream>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <string>
 
 #include "support/AutoplayLines.h"
@@ -23,19 +23,21 @@ struct WholeThemeCase {
     int fps;
 };
 
-std::ostream& operator<<(std::ostream& os, const WholeThemeCase& c) { return os << c.name << " at " << c.fps; }
+std::ostream& operator<<(std::ostream& os, const WholeThemeCase& c) {
+    return os << c.name << " at " << c.fps;
+}
 
 class WholeThemeAutoplay : public ::testing::TestWithParam<WholeThemeCase> {};
 
 TEST_P(WholeThemeAutoplay, CarefulRunCompletesAllTenLevelsInOrder) {
     const WholeThemeCase& c = GetParam();
-    const auto dir = (std::filesystem::temp_directory_path() /
-                      ("coaster-whole-" + std::to_string(c.theme) + "-" + std::to_string(c.fps) + "-" +
-                       std::to_string(getpid())))
-                         .string();
+    const auto dir =
+        (std::filesystem::temp_directory_path() / ("coaster-whole-" + std::to_string(c.theme) + "-" +
+                                                   std::to_string(c.fps) + "-" + std::to_string(getpid())))
+            .string();
     std::filesystem::remove_all(dir);
-    auto r = RunProcess({COASTER_BINARY, "--headless", "--autoplay", "--theme", std::to_string(c.theme), "--level",
-                         "1-10", "--frame-time", std::to_string(1.0 / c.fps), "--data-dir", dir});
+    auto r = RunProcess({COASTER_BINARY, "--headless", "--autoplay", "--theme", std::to_string(c.theme),
+                         "--level", "1-10", "--frame-time", std::to_string(1.0 / c.fps), "--data-dir", dir});
     std::filesystem::remove_all(dir);
     EXPECT_EQ(r.exitCode, 0) << r.output;
     const auto lines = AutoplayJsonLines(r.output);
@@ -55,15 +57,19 @@ constexpr std::array<int, 10> kClassic = {1000, 1200, 1400, 1500, 1800, 2100, 25
 constexpr std::array<int, 10> kMountains = {5000, 10000, 15000, 20000, 25000, 30000, 35000, 40000, 45000, 0};
 constexpr std::array<int, 10> kPark = {1000, 1200, 1400, 1500, 1800, 2100, 2500, 2600, 2800, 0};
 
-INSTANTIATE_TEST_SUITE_P(
-    Themes, WholeThemeAutoplay,
-    ::testing::Values(WholeThemeCase{"Mountains", 2, kMountains, 60}, WholeThemeCase{"Park", 3, kPark, 60},
-                      WholeThemeCase{"Classic", 1, kClassic, 30}, WholeThemeCase{"Mountains", 2, kMountains, 30},
-                      WholeThemeCase{"Park", 3, kPark, 30}, WholeThemeCase{"Classic", 1, kClassic, 144},
-                      WholeThemeCase{"Mountains", 2, kMountains, 144}, WholeThemeCase{"Park", 3, kPark, 144}),
-    [](const ::testing::TestParamInfo<WholeThemeCase>& info) {
-        // The 60-frame runs keep their names from before the other frame rates joined them.
-        return std::string(info.param.name) + (info.param.fps == 60 ? "" : "_" + std::to_string(info.param.fps) + "fps");
-    });
+// columns: name, theme, reward of each level, frames a second
+const WholeThemeCase kCases[] = {
+    {"Mountains", 2, kMountains, 60},  {"Park", 3, kPark, 60},  {"Classic", 1, kClassic, 30},
+    {"Mountains", 2, kMountains, 30},  {"Park", 3, kPark, 30},  {"Classic", 1, kClassic, 144},
+    {"Mountains", 2, kMountains, 144}, {"Park", 3, kPark, 144},
+};
+
+INSTANTIATE_TEST_SUITE_P(Themes, WholeThemeAutoplay, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<WholeThemeCase>& info) {
+                             // The 60-frame runs keep the names they had before.
+                             return std::string(info.param.name) +
+                                    (info.param.fps == 60 ? ""
+                                                          : "_" + std::to_string(info.param.fps) + "fps");
+                         });
 
 }  // namespace

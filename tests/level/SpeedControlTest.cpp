@@ -252,10 +252,11 @@ TEST_P(SwitchButton, ForwardsToTheThrottleExceptOutsideLevelTwosLesson) {
 
 // columns: theme, theme-1 level number, switch lesson running, the switch moves. Theme 1's level 2 keeps
 // the button for its lesson; the theme-1 level number left behind does not reach the other themes.
-INSTANTIATE_TEST_SUITE_P(Table, SwitchButton,
-                         ::testing::Values(SwitchButtonCase{1, 2, false, false}, SwitchButtonCase{1, 2, true, true},
-                                           SwitchButtonCase{1, 3, false, true}, SwitchButtonCase{1, 1, false, true},
-                                           SwitchButtonCase{2, 2, false, true}, SwitchButtonCase{3, 2, false, true}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, SwitchButton,
+    ::testing::Values(SwitchButtonCase{1, 2, false, false}, SwitchButtonCase{1, 2, true, true},
+                      SwitchButtonCase{1, 3, false, true}, SwitchButtonCase{1, 1, false, true},
+                      SwitchButtonCase{2, 2, false, true}, SwitchButtonCase{3, 2, false, true}));
 
 TEST_F(Throttle, SwitchButtonEndsTheSwitchLesson) {
     CanvasButtonEvents* events = nullptr;

@@ -309,8 +309,8 @@ TEST(Quaternion, FromToRotationTakesTheShortestArc) {
 // Swept from several starting directions about several axes across them, finest where the angle nears a
 // half turn (float rounding of the cosine and the cross product once turned the result there by degrees).
 TEST(Quaternion, FromToRotationIsExactUpToAHalfTurn) {
-    const Vector3 froms[] = {Vector3::forward, Vector3::up, Vector3::right, {1, 2, 3}, {-0.3f, 0.9f, -0.2f},
-                             {0.577f, -0.577f, 0.577f}};
+    const Vector3 froms[] = {Vector3::forward, Vector3::up,          Vector3::right,
+                             {1, 2, 3},        {-0.3f, 0.9f, -0.2f}, {0.577f, -0.577f, 0.577f}};
     const Vector3 spins[] = {Vector3::right, Vector3::up, Vector3::forward, {1, -1, 0.5f}, {-2, 0.1f, 1}};
     std::vector<float> angles;
     for (float a = 0.0f; a < 170.0f; a += 0.5f) angles.push_back(a);
