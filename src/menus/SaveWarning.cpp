@@ -44,7 +44,7 @@ void SaveWarning::Show() {
                                             {0, -50}, {1120, 60});
         title->bold = true;
         title->color = Color::white;
-        Text* text = UIFactory::CreateText("SaveWarningText", back->transform(), kText, 34, {0.5f, 0.0f},
+        Text* text = UIFactory::CreateText("SaveWarningText", back->transform(), kText, 30, {0.5f, 0.0f},
                                            {0, 55}, {1120, 60});
         text->color = Color(1, 1, 1, 0.9f);
         panel_ = canvas->gameObject();

@@ -11,7 +11,7 @@ public:
     static inline SaveWarning* instance = nullptr;
 
     static constexpr const char* kTitle = "Progress cannot be saved";
-    static constexpr const char* kText = "The save folder cannot be written. Play on: progress is saved once it can be.";
+    static constexpr const char* kText = "The save folder cannot be written; progress is kept and saved when it can be.";
     static constexpr float kShowSeconds = 6.0f;  // s of real time the notice stays up
 
     // The run's one warning object, kept across scene loads; made on the first call.
