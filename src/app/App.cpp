@@ -147,7 +147,8 @@ int ParseCommandLine(int argc, char** argv, AppOptions& o) {
                uint64_t seed = 0;
                const auto [stop, ec] = std::from_chars(text.data(), end, seed);
                if (text.empty() || ec != std::errc() || stop != end)
-                   throw CLI::ValidationError("--seed", "\"" + text + "\" is not a whole number from 0 to " +
+                   throw CLI::ValidationError("--seed", "\"" + text.substr(0, 32) +
+                                                            "\" is not a whole number from 0 to " +
                                                             std::to_string(UINT64_MAX));
                o.seed = seed;
            },

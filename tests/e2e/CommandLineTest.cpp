@@ -119,6 +119,7 @@ TEST(CommandLine, EachBadNumberExitsTwoWithOneLineNamingItsFlag) {
         {{"--seed", "-1"}, "--seed"},
         {{"--seed", "18446744073709551616"}, "--seed"},
         {{"--seed", "12x"}, "--seed"},
+        {{"--seed", std::string(100000, '7')}, "--seed"},
         {{"--autoplay", "--level", levels}, "--level"},
         {{"--autoplay", "--level", "1-9999"}, "--level"},
         {{"--width", "0"}, "--width"},
