@@ -29,6 +29,7 @@ void CartJointCheck::Update() {
     if (!broken || !gameIsRunning) return;
     gameIsRunning = false;
     PresentationLinks::PlaySound(3);
+    GameManager::NoteFailCause(FailCause::CameApart);
     if (GameManager* gm = GameManager::_instance) gm->LevelFailed();
     for (auto& ref : allCarts) {
         TrackCart* c = ref.get();
