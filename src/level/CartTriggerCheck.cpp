@@ -151,6 +151,12 @@ void CartTriggerCheck::HandleTrigger(GameObject& volume) {
     } else if (name == "TiltCheck") {
         _isRight = _isLeft = false;
         PresentationLinks::SetTiltEnabled(false);
+        // The section is over: a tilt prompt the player never answered does not stay up.
+        if (gm) {
+            Show(gm->ShowTiltpop, false);
+            Show(gm->RightTilt_Help, false);
+            Show(gm->LeftTilt_Help, false);
+        }
         PresentationLinks::Praise();
     } else if (name == "GyroEnable") {
         PresentationLinks::SetTiltEnabled(true);

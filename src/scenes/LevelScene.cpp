@@ -25,6 +25,7 @@
 #include "scenes/AdSafeArea.h"
 #include "scenes/BelowTopBanner.h"
 #include "scenes/FlowSceneUI.h"
+#include "scenes/KeepClear.h"
 #include "track/TrackCart.h"
 
 namespace tt = TarWhistle::Track;
@@ -298,6 +299,25 @@ void FillFromScene(LevelSceneRefs& r) {
     if (!r.driverCam) r.driverCam = GameObject::FindWithTag("driverCam");
 }
 
+// The prompts keep clear of the timer, the speed panel and of the prompts listed before them, whatever
+// the window's shape and whichever banner is up.
+void KeepPromptsClear(LevelSceneRefs& r) {
+    std::vector<Ref<RectTransform>> avoid;
+    auto add = [&avoid](GameObject* g) {
+        if (RectTransform* rt = g ? g->GetComponent<RectTransform>() : nullptr) avoid.emplace_back(rt);
+    };
+    add(r.timer);
+    if (r.HUD)
+        for (const char* name : {"Speedometer", "ThrottleFrame"})
+            if (Transform* t = r.HUD->transform()->Find(name)) add(t->gameObject());
+    for (GameObject* p : {r.Named("FirstRideWelcome"), r.handStopAnimation, r.trackSwitchHandAnim, r.ShowTiltpop,
+                          r.RightTilt_Help, r.LeftTilt_Help}) {
+        if (!p) continue;
+        p->AddComponent<KeepClear>()->avoid = avoid;
+        add(p);
+    }
+}
+
 void WireController(LevelSceneRefs& r) {
     GameManager* gm = r.gameManager;
     gm->allCarts.clear();
@@ -389,6 +409,7 @@ void BuildLevelScene(Scene& /*scene*/, int theme) {
         if (p.build) p.build(r);
 
     FillFromScene(r);
+    KeepPromptsClear(r);
     WireController(r);
     if (!r.afterAwake.empty())
         GameObject::Create("LevelSceneHooks")->AddComponent<LevelSceneAwakeHooks>()->calls =
