@@ -71,6 +71,8 @@ constexpr Color kGold = Color::FromHex(0xFFC300);
 
 using FlowSceneUI::RoundSprite;
 
+constexpr float kOutline = 3.0f;  // canvas units of dark rim round HUD labels
+
 // Corner radius for an element: half the short side up to a cap, so small buttons are pills and
 // circles while big panels keep modest corners.
 float CornerFor(const Vector2& size) {
@@ -90,6 +92,8 @@ Text* Label(const std::string& name, Transform* parent, const std::string& text,
     Text* t = UIFactory::CreateText(name, parent, text, size, anchor, pos, box);
     t->bold = true;
     t->color = color;
+    // Bright faces and the scene behind them are too light for white text alone.
+    t->outlineWidth = kOutline;
     return t;
 }
 
@@ -102,6 +106,7 @@ Button* RoundButton(const std::string& name, Transform* parent, const Vector2& a
         txt->fontSize = fontSize;
         txt->bold = true;
         txt->color = Color::white;
+        txt->outlineWidth = kOutline;
     }
     return b;
 }
