@@ -42,9 +42,14 @@ public:
         Place();
     }
     void Place() {
+        // A tall window sees less across: stand further back and aim above the train, so the scene
+        // shows whole in the lower part of the screen, below the panel.
+        const float tall = Screen::width > 0 ? std::max(0.0f, static_cast<float>(Screen::height) / Screen::width - 1.0f)
+                                             : 0.0f;
+        const float r = radius * (1.0f + 0.9f * tall);
         const float a = (angle + sway * std::sin(time * 6.2831853f / period)) * Mathf::Deg2Rad;
-        transform()->SetPosition(centre + Vector3(std::sin(a) * radius, height, -std::cos(a) * radius));
-        transform()->LookAt(centre + Vector3(0.0f, 1.2f, 0.0f));
+        transform()->SetPosition(centre + Vector3(std::sin(a) * r, height * (1.0f + 0.5f * tall), -std::cos(a) * r));
+        transform()->LookAt(centre + Vector3(0.0f, 1.2f + 4.0f * tall, 0.0f));
     }
 };
 
@@ -121,7 +126,8 @@ void Parked(int theme) {
     std::vector<Vector3> line;
     for (float x = -70.0f; x <= 70.0f; x += 1.0f) line.emplace_back(x, kRailY, 0.0f);
     MenuSceneUI::TrackPiece("BackdropTrack", line, false);
-    Place(theme == 2 ? "StationSnow" : theme == 3 ? "StationPark" : "Station", Vector3(0.0f, 0.0f, 3.0f), 0.0f);
+    // The platform behind the train, so its posts stand clear of the camera's view of the cars.
+    Place(theme == 2 ? "StationSnow" : theme == 3 ? "StationPark" : "Station", Vector3(-6.0f, 0.0f, 5.0f), 0.0f);
     Train(3.0f);
     // The park the ride ended at.
     const struct {
@@ -166,7 +172,7 @@ void Station(int theme) {
     std::vector<Vector3> line;
     for (float x = -70.0f; x <= 70.0f; x += 1.0f) line.emplace_back(x, kRailY, 0.0f);
     MenuSceneUI::TrackPiece("BackdropTrack", line, false);
-    Place(theme == 2 ? "StationSnow" : theme == 3 ? "StationPark" : "Station", Vector3(0.0f, 0.0f, 3.0f), 0.0f);
+    Place(theme == 2 ? "StationSnow" : theme == 3 ? "StationPark" : "Station", Vector3(-6.0f, 0.0f, 5.0f), 0.0f);
     Train(3.0f);
 }
 
