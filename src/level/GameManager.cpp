@@ -5,10 +5,12 @@
 #include "level/LevelManager.h"
 #include "level/MarlowindTimer.h"
 #include "level/PrefKeys.h"
+#include "level/RideStats.h"
 #include "menus/LevelThemeMountain.h"
 #include "menus/LevelthemPark.h"
 #include "menus/MarlowindLevelSelection.h"
 #include "platform/core/Core.h"
+#include "platform/input/Input.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/Camera.h"
 #include "services/AdController.h"
@@ -178,6 +180,7 @@ void GameManager::Update() {
 }
 
 void GameManager::StartGame() {
+    RideStatsRecorder::RideStarted();
     gameIsActive = true;
     ShowHud(true);
     if (GameObject* t = timer.get())
@@ -218,6 +221,7 @@ void GameManager::AfterStation() {
 }
 
 void GameManager::CartParked() {
+    RideStatsRecorder::RideEnded(!isLevelFailed);
     gameIsActive = false;
     ShowHud(false);
     SetTiltEnabled(false);
@@ -252,6 +256,7 @@ void GameManager::LevelComplete() {
 }
 
 void GameManager::LevelFailed() {
+    Input::RumbleGamepad(1.0f, 0.8f, 0.8f);  // a crash
     Fail(crashPopupHandler.get());
 }
 
@@ -260,6 +265,7 @@ void GameManager::LevelFailed_time() {
 }
 
 void GameManager::Fail(CrashPopupHandler* banner) {
+    RideStatsRecorder::RideEnded(false);
     HideBannerAd();
     gameIsActive = false;
     ShowHud(false);
