@@ -98,6 +98,14 @@ void EncourageText::OnTriggerEnter(Collider& other) {
     if (shown_ != 0 && shown_ == shownCount && textwow && textwow->activeSelf()) return;
     Scalein();
     const unsigned mine = shown_;
-    Invoke([this, mine] { if (mine == shownCount) StartCoroutine(ScaleOut()); }, 1.0f, "ScaleOut");
-    Invoke([this, mine] { if (mine == shownCount) StartCoroutine(SoundOut()); }, 2.0f, "SoundOut");
+    Invoke(
+        [this, mine] {
+            if (mine == shownCount) StartCoroutine(ScaleOut());
+        },
+        1.0f, "ScaleOut");
+    Invoke(
+        [this, mine] {
+            if (mine == shownCount) StartCoroutine(SoundOut());
+        },
+        2.0f, "SoundOut");
 }

@@ -315,8 +315,8 @@ void KeepPromptsClear(LevelSceneRefs& r) {
     if (r.HUD)
         for (const char* name : {"Speedometer", "ThrottleFrame"})
             if (Transform* t = r.HUD->transform()->Find(name)) add(t->gameObject());
-    for (GameObject* p : {r.Named("FirstRideWelcome"), r.handStopAnimation, r.trackSwitchHandAnim, r.ShowTiltpop,
-                          r.RightTilt_Help, r.LeftTilt_Help}) {
+    for (GameObject* p : {r.Named("FirstRideWelcome"), r.handStopAnimation, r.trackSwitchHandAnim,
+                          r.ShowTiltpop, r.RightTilt_Help, r.LeftTilt_Help}) {
         if (!p) continue;
         p->AddComponent<KeepClear>()->avoid = avoid;
         add(p);

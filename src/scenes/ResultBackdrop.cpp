@@ -44,17 +44,20 @@ public:
     void Place() {
         // A tall window sees less across: stand further back and aim above the train, so the scene
         // shows whole in the lower part of the screen, below the panel.
-        const float tall = Screen::width > 0 ? std::max(0.0f, static_cast<float>(Screen::height) / Screen::width - 1.0f)
-                                             : 0.0f;
+        const float tall = Screen::width > 0
+                               ? std::max(0.0f, static_cast<float>(Screen::height) / Screen::width - 1.0f)
+                               : 0.0f;
         const float r = radius * (1.0f + 0.9f * tall);
         const float a = (angle + sway * std::sin(time * 6.2831853f / period)) * Mathf::Deg2Rad;
-        transform()->SetPosition(centre + Vector3(std::sin(a) * r, height * (1.0f + 0.5f * tall), -std::cos(a) * r));
+        transform()->SetPosition(centre +
+                                 Vector3(std::sin(a) * r, height * (1.0f + 0.5f * tall), -std::cos(a) * r));
         transform()->LookAt(centre + Vector3(0.0f, 1.2f + 4.0f * tall, 0.0f));
     }
 };
 
 GameObject* Place(const std::string& prefab, const Vector3& pos, const Quaternion& rot, float scale = 1.0f) {
-    GameObject* go = Resources::HasPrefab(prefab) ? Resources::Instantiate(prefab, pos, rot, nullptr) : nullptr;
+    GameObject* go =
+        Resources::HasPrefab(prefab) ? Resources::Instantiate(prefab, pos, rot, nullptr) : nullptr;
     if (go) go->transform()->localScale = Vector3(scale, scale, scale);
     return go;
 }
@@ -118,7 +121,8 @@ std::string TrainModel() {
 void Train(float frontX) {
     const std::string model = TrainModel();
     for (int c = 0; c < kCars; ++c)
-        if (GameObject* car = Place(model, Vector3(frontX - c * kCarSpacing, kRailY - kCarOnRail, 0.0f), 90.0f))
+        if (GameObject* car =
+                Place(model, Vector3(frontX - c * kCarSpacing, kRailY - kCarOnRail, 0.0f), 90.0f))
             car->name = "BackdropCar" + std::to_string(c + 1);
 }
 
@@ -127,15 +131,20 @@ void Parked(int theme) {
     for (float x = -70.0f; x <= 70.0f; x += 1.0f) line.emplace_back(x, kRailY, 0.0f);
     MenuSceneUI::TrackPiece("BackdropTrack", line, false);
     // The platform behind the train, so its posts stand clear of the camera's view of the cars.
-    Place(theme == 2 ? "StationSnow" : theme == 3 ? "StationPark" : "Station", Vector3(-6.0f, 0.0f, 5.0f), 0.0f);
+    Place(theme == 2   ? "StationSnow"
+          : theme == 3 ? "StationPark"
+                       : "Station",
+          Vector3(-6.0f, 0.0f, 5.0f), 0.0f);
     Train(3.0f);
     // The park the ride ended at.
     const struct {
         const char* prefab;
         Vector3 at;
         float yaw;
-    } sights[] = {{"Ferriswheel", {-16, 0, 26}, 20.0f}, {"Jintwheel", {20, 0, 30}, -30.0f},
-                  {"RolateSwing", {-34, 0, 14}, 0.0f},  {"Foun", {8, 0, 14}, 0.0f},
+    } sights[] = {{"Ferriswheel", {-16, 0, 26}, 20.0f},
+                  {"Jintwheel", {20, 0, 30}, -30.0f},
+                  {"RolateSwing", {-34, 0, 14}, 0.0f},
+                  {"Foun", {8, 0, 14}, 0.0f},
                   {"PetsRing", {34, 0, 12}, 0.0f}};
     for (const auto& s : sights) Place(s.prefab, s.at, s.yaw);
     ParticleSystem* fx = ParticlePresets::Create("BackdropCelebration", &ParticlePresets::Celebration);
@@ -172,7 +181,10 @@ void Station(int theme) {
     std::vector<Vector3> line;
     for (float x = -70.0f; x <= 70.0f; x += 1.0f) line.emplace_back(x, kRailY, 0.0f);
     MenuSceneUI::TrackPiece("BackdropTrack", line, false);
-    Place(theme == 2 ? "StationSnow" : theme == 3 ? "StationPark" : "Station", Vector3(-6.0f, 0.0f, 5.0f), 0.0f);
+    Place(theme == 2   ? "StationSnow"
+          : theme == 3 ? "StationPark"
+                       : "Station",
+          Vector3(-6.0f, 0.0f, 5.0f), 0.0f);
     Train(3.0f);
 }
 

@@ -34,7 +34,8 @@ const std::string kPark = R"({"name": "parkTrigger", "at": {"piece": 4, "t": 0.8
 const std::string kTiltRide = Ride(R"("triggers": [
     {"name": "GyroEnable", "at": {"piece": 1, "t": 0.2}},
     {"name": "TiltRight", "at": {"piece": 2, "t": 0.2}},
-    {"name": "TiltCheck", "at": {"piece": 3, "t": 0.2}}, )" + kPark + "]");
+    {"name": "TiltCheck", "at": {"piece": 3, "t": 0.2}}, )" +
+                                   kPark + "]");
 
 // A speed check far enough along for a full throttle to be well above its limit there (the commanded
 // speed passes the limit about 150 m in).
@@ -119,7 +120,8 @@ protected:
         RegisterLevelScenes();
         RegisterDriveSceneParts();
         RegisterPresentationSceneParts();
-        for (const char* key : {PrefKeys::unlockLevels, PrefKeys::unlockLevelsMountain, PrefKeys::unlockLevelspark})
+        for (const char* key :
+             {PrefKeys::unlockLevels, PrefKeys::unlockLevelsMountain, PrefKeys::unlockLevelspark})
             PlayerPrefs::SetInt(key, 10);
         PlayerPrefs::SetInt(PrefKeys::Unlock_Theme, 3);
         PlayerPrefs::SetInt(PrefKeys::Intro, 3);  // no intro before the rides

@@ -1,5 +1,6 @@
-#include <algorithm>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "level/CurrentCoasterCart.h"
 #include "level/PrefKeys.h"
@@ -164,7 +165,8 @@ int TextsUp(const GameManager& gm) {
 
 TEST_F(EncourageTextTest, AWholeTrainThroughItsVolumeShowsOneTextThatLeavesOnTime) {
     std::vector<GameObject*> cars;
-    for (int i = 0; i < 5; ++i) cars.push_back(Mover("Cart" + std::to_string(i + 1), Vector3(0, 0, -10), "Player"));
+    for (int i = 0; i < 5; ++i)
+        cars.push_back(Mover("Cart" + std::to_string(i + 1), Vector3(0, 0, -10), "Player"));
     Frames(2);
     // The cars reach the volume a few frames apart, as a train at speed does.
     GameObject* first = nullptr;

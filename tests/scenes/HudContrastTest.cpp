@@ -51,13 +51,15 @@ std::vector<const Image*> LayersBehind(const Text& text) {
     const Vector2 centre = text.GetComponent<RectTransform>()->GetWorldRect().center();
     std::vector<const Image*> layers;
     for (size_t i = 0; i + 1 < chain.size(); ++i) {
-        if (auto* img = chain[i]->gameObject()->GetComponent<Image>(); img && img->enabled()) layers.push_back(img);
+        if (auto* img = chain[i]->gameObject()->GetComponent<Image>(); img && img->enabled())
+            layers.push_back(img);
         for (const Transform* sib : chain[i]->children()) {
             if (sib == chain[i + 1]) break;
             if (!sib->gameObject()->activeSelf()) continue;
             auto* img = sib->gameObject()->GetComponent<Image>();
             auto* rt = sib->gameObject()->GetComponent<RectTransform>();
-            if (img && img->enabled() && img->type == Image::Type::Simple && rt && rt->GetWorldRect().Contains(centre))
+            if (img && img->enabled() && img->type == Image::Type::Simple && rt &&
+                rt->GetWorldRect().Contains(centre))
                 layers.push_back(img);
         }
     }
@@ -101,9 +103,9 @@ TEST_P(HudContrastTest, EveryHudLabelKeepsFourPointFiveToOne) {
     for (Text* t : canvas->GetComponentsInChildren<Text>(true)) {
         if (t->text.empty() || t->color.a < 0.05f) continue;
         ++checked;
-        EXPECT_GE(WorstContrast(*t), 4.5f) << t->gameObject()->name << " under "
-                                            << t->transform()->parent()->gameObject()->name << ": \"" << t->text
-                                            << "\"";
+        EXPECT_GE(WorstContrast(*t), 4.5f)
+            << t->gameObject()->name << " under " << t->transform()->parent()->gameObject()->name << ": \""
+            << t->text << "\"";
     }
     EXPECT_GT(checked, 10) << "the HUD's labels were found";
 }

@@ -61,8 +61,10 @@ TEST_P(LessonPromptLayoutTest, PromptsKeepInsideAndClearOfTheTimerTheSpeedPanelA
     Frames(kLatency + 3);  // the level's banner is up
     // Every prompt at once, the worst a level could do.
     const std::vector<std::pair<std::string, GameObject*>> prompts = {
-        {"handStopAnimation", gm->handStopAnimation.get()}, {"trackSwitchHandAnim", gm->trackSwitchHandAnim.get()},
-        {"ShowTiltpop", gm->ShowTiltpop.get()},             {"RightTilt_Help", gm->RightTilt_Help.get()},
+        {"handStopAnimation", gm->handStopAnimation.get()},
+        {"trackSwitchHandAnim", gm->trackSwitchHandAnim.get()},
+        {"ShowTiltpop", gm->ShowTiltpop.get()},
+        {"RightTilt_Help", gm->RightTilt_Help.get()},
         {"LeftTilt_Help", gm->LeftTilt_Help.get()}};
     for (auto& [name, p] : prompts) {
         ASSERT_NE(p, nullptr) << name;
@@ -95,7 +97,8 @@ TEST_P(LessonPromptLayoutTest, PromptsKeepInsideAndClearOfTheTimerTheSpeedPanelA
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, LessonPromptLayoutTest,
-                         ::testing::Values(Shape{1280, 720}, Shape{2400, 1080}, Shape{720, 1280}, Shape{1080, 2400}),
+                         ::testing::Values(Shape{1280, 720}, Shape{2400, 1080}, Shape{720, 1280},
+                                           Shape{1080, 2400}),
                          [](const ::testing::TestParamInfo<Shape>& i) {
                              return std::to_string(i.param.width) + "x" + std::to_string(i.param.height);
                          });
@@ -110,7 +113,9 @@ TEST(KeepClearShift, FindsTheNearestClearPlace) {
         float shift;
     } cases[] = {
         {"nothing in the way", {}, 0.0f},
-        {"a timer over its top half steps down below it", {Rect(450, 450, 100, 100)}, -60.0f},  // 340..440 < 450-10
+        {"a timer over its top half steps down below it",
+         {Rect(450, 450, 100, 100)},
+         -60.0f},                                                             // 340..440 < 450-10
         {"a panel below its foot steps up", {Rect(0, 0, 1000, 470)}, 80.0f},  // 480..580
         {"no clear place leaves it where it was", {Rect(450, 450, 100, 100), Rect(0, 0, 1000, 440)}, 0.0f},
     };

@@ -40,7 +40,8 @@ protected:
         RateScript::rateCount = 0;  // no rating prompt over the screens
         Time::timeScale = 1.0f;
         xvfb = std::make_unique<XvfbServer>();
-        const std::string screen = std::to_string(GetParam().width) + "x" + std::to_string(GetParam().height) + "x24";
+        const std::string screen =
+            std::to_string(GetParam().width) + "x" + std::to_string(GetParam().height) + "x24";
         if (!xvfb->Start(screen)) GTEST_SKIP() << "Xvfb is not installed or did not start";
         setenv("SDL_VIDEODRIVER", "x11", 1);
         platform = std::make_unique<Platform>(PlatformOptions{false, GetParam().width, GetParam().height});
@@ -100,7 +101,8 @@ TEST_P(ResultScreensScreenshotTest, CompleteFailedAndLoadingStandInFrontOfTheThe
     MarlowindLoading::nextlevel = "InGame1";
     SceneManager::RegisterScene("InGame1", -1, [](Scene&) { GameObject::Create("LevelRoot"); });
     SceneManager::LoadScene("Loading");
-    for (int i = 0; i < 10 && !(MarlowindLoading::instance && MarlowindLoading::instance->AsyncOperationObj); ++i)
+    for (int i = 0; i < 10 && !(MarlowindLoading::instance && MarlowindLoading::instance->AsyncOperationObj);
+         ++i)
         platform->engine().RunFrames(1, 0.05f);
     ASSERT_TRUE(MarlowindLoading::instance && MarlowindLoading::instance->AsyncOperationObj);
     MarlowindLoading::instance->AsyncOperationObj->allowSceneActivation = false;

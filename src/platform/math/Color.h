@@ -54,7 +54,8 @@ struct Color {
 
     // This colour drawn over an opaque `below` with its alpha; the result is opaque.
     constexpr Color Over(const Color& below) const {
-        return {r * a + below.r * (1.0f - a), g * a + below.g * (1.0f - a), b * a + below.b * (1.0f - a), 1.0f};
+        return {r * a + below.r * (1.0f - a), g * a + below.g * (1.0f - a), b * a + below.b * (1.0f - a),
+                1.0f};
     }
     // Relative luminance 0..1 of the colour as the screen shows it (its components taken as sRGB-encoded,
     // alpha ignored), the measure readability guidelines compare.

@@ -202,7 +202,7 @@ void Text::Populate(DrawList2D& out, const UILayout& layout, const Color& tint) 
         const float w = outlineWidth * std::fabs(layout.scale.y);
         const Color oc = outlineColor * tint;
         constexpr float kDiag = 0.70710678f;
-        const Vector2 dirs[] = {{1, 0},  {-1, 0},  {0, 1},  {0, -1},
+        const Vector2 dirs[] = {{1, 0},         {-1, 0},         {0, 1},          {0, -1},
                                 {kDiag, kDiag}, {-kDiag, kDiag}, {kDiag, -kDiag}, {-kDiag, -kDiag}};
         for (const Vector2& d : dirs) emit(d * w, oc);
     }
