@@ -65,6 +65,10 @@ const std::string kWeakRide = R"({
 const std::string kAiRide = Ride(R"("triggers": [)" + kPark + R"(],
   "aiCart": {"at": {"piece": 2, "t": 0.5}, "prefab": "Coaster2", "active": true})");
 
+// A place where the train is thrown off the rails; whatever ends the level after that, it fell off.
+const std::string kFallRide = Ride(R"("triggers": [
+    {"name": "levelFailedTrigger", "at": {"piece": 1, "t": 0.5}}, )" + kPark + "]");
+
 // A switch whose first position is the wrong track, and a time limit the idle driver runs out of.
 constexpr const char* kForkRide = R"({
   "pieces": [
@@ -105,6 +109,7 @@ const CauseCase kCases[] = {
     {"BrokenCoupling", 1, 5, "level5n", &kWeakRide, AutoplayPolicyKind::Throttle, "The train came apart"},
     {"AiCart", 1, 7, "level7n", &kAiRide, AutoplayPolicyKind::Throttle, "You hit the other cart"},
     {"TimeOut", 1, 3, "level3n", &kForkRideText, AutoplayPolicyKind::Idle, "Time's up"},
+    {"FellOff", 1, 8, "level8n", &kFallRide, AutoplayPolicyKind::Throttle, "The train fell off the track"},
 };
 
 class FailCauseSceneTest : public FlowSceneFixture, public ::testing::WithParamInterface<CauseCase> {
