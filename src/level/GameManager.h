@@ -31,6 +31,8 @@ public:
     static void NoteFailCause(FailCause cause) {
         if (failCause == FailCause::None) failCause = cause;
     }
+    // Why the last level scene had no content to play (the loader's first error); empty when it had.
+    static inline std::string contentProblem;
 
     // Scene references.
     std::vector<Ref<TarWhistle::Track::TrackCart>> allCarts;
