@@ -10,6 +10,7 @@
 #include "scenes/AdSafeArea.h"
 #include "scenes/FlowSceneUI.h"
 #include "scenes/FlowScenes.h"
+#include "scenes/RideStatsUI.h"
 #include "scenes/ResultBackdrop.h"
 #include "services/RateScript.h"
 #include "services/RatingPrompt.h"
@@ -26,8 +27,14 @@ constexpr Vector2 kPanelSize{700, 740};
 // A light veil over the 3D scene: it keeps the scene in view and the panel in front of it.
 constexpr Color kVeil = Color(0.04f, 0.07f, 0.14f, 0.25f);
 
+// The ride's figures, when there are any, take a strip at the foot of the block.
+float StatisticsHeight() {
+    return RideStatsUI::HasStatistics() ? RideStatsUI::kStatisticsPanelHeight + 20.0f : 0.0f;
+}
+
 Transform* CreateBlock(Transform* canvas, const std::string& name) {
-    RectTransform* block = UIFactory::CreateRect(name, canvas, {0.5f, 0.5f}, Vector2::zero, kBlockSize);
+    const Vector2 size{kBlockSize.x, kBlockSize.y + StatisticsHeight()};
+    RectTransform* block = UIFactory::CreateRect(name, canvas, {0.5f, 0.5f}, Vector2::zero, size);
     block->gameObject()->AddComponent<AdSafeArea>();
     return block->transform();
 }
@@ -61,7 +68,7 @@ GameObject* Bind(Button* b, Behaviour* screen, const std::string& method) {
 // The reward button under the panel, at the foot of the block.
 Button* CreateRewardButton(Transform* block, const std::string& label) {
     Button* b = CreateButton(block, "watchVideoBtn", label, Vector2::zero, kGold, {460, 110});
-    b->GetComponent<RectTransform>()->SetAnchoredRect({0.5f, 0.0f}, {0, 60}, {460, 110});
+    b->GetComponent<RectTransform>()->SetAnchoredRect({0.5f, 0.0f}, {0, 60 + StatisticsHeight()}, {460, 110});
     return b;
 }
 
@@ -91,6 +98,7 @@ void BuildLevelCompleteScene(Scene&) {
     screen->continueBtn = Bind(CreateButton(panel, "continueBtn", "Next", {230, -260}, kGreen, {200, 110}),
                                screen, "ContinueGame");
     screen->watchVideoBtn = Bind(CreateRewardButton(block, "x2 Reward"), screen, "WatchVideoForDoubleReward");
+    RideStatsUI::AddStatisticsPanel(block, true);
     // Over the screen's own elements; it shows the medium rectangle, so its panel keeps beside it.
     if (RateScript* rate = BuildRatingPrompt(canvas))
         if (GameObject* popup = rate->ratePopUp.get()) popup->AddComponent<AdSafeArea>();
@@ -121,5 +129,6 @@ void BuildLevelFailedScene(Scene&) {
     screen->retryBtn =
         Bind(CreateButton(panel, "retryBtn", "Retry", {165, -260}, kGreen, {290, 110}), screen, "RetryGame");
     screen->watchVideoBtn = Bind(CreateRewardButton(block, "+1000 Coins"), screen, "WatchVideoForCoins");
+    RideStatsUI::AddStatisticsPanel(block, false);
     CreateFadeObject(canvas);
 }
