@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "content/LevelContentBuilder.h"
+#include "content/LevelGround.h"
 #include "level/GameManager.h"
 #include "level/LevelManager.h"
 #include "level/MarlowindTimer.h"
@@ -260,13 +261,45 @@ void CheckBuilt(const LevelContent& c, std::vector<std::string>& problems) {
     Object::DestroyImmediate(root);
 }
 
+// The rail under the drawn ground (outside tunnels) and the ride's cameras inside it.
+void CheckGround(const LevelContent& c, LevelContentReport& r) {
+    const LevelGround ground = LevelGround::Shape(c);
+    if (!ground.present()) return;
+    const auto ride = LevelGround::SampleRide(c, LevelContentCheck::groundSpacing);
+    for (const RideSample& s : ride) {
+        const Vector3& p = s.pose.position;
+        if (s.tunnel || !ground.Inside(p.x, p.z)) continue;
+        const float over = ground.HeightAt(p.x, p.z) - (p.y - LevelGround::trackDepth);
+        if (over <= 0.0f) continue;
+        r.buried += s.length;
+        r.deepest = std::max(r.deepest, over);
+    }
+    for (const auto& cam : LevelGround::CameraPlaces(c, LevelGround::SampleRide(c))) {
+        const Vector3& p = cam.position;
+        if (!ground.Inside(p.x, p.z) || (cam.tunnel && InsideTunnelBore(ride, p))) continue;
+        if (ground.HeightAt(p.x, p.z) > p.y - LevelContentCheck::cameraNear) ++r.camerasInGround;
+    }
+    if (r.buried > 0.0f) {
+        std::ostringstream s;
+        s.setf(std::ios::fixed);
+        s.precision(1);
+        s << r.buried << " m of track run under the ground outside tunnels (deepest " << r.deepest << " m)";
+        r.problems.push_back(s.str());
+    }
+    if (r.camerasInGround > 0)
+        r.problems.push_back(std::to_string(r.camerasInGround) + " camera places along the ride are inside the ground");
+}
+
 }  // namespace
 
 std::string LevelContentReport::Line() const {
     std::ostringstream s;
     if (ok()) {
+        s.setf(std::ios::fixed);
+        s.precision(1);
         s << name << " ok " << static_cast<int>(length + 0.5f) << " m, " << pieces << " pieces, " << triggers
-          << " triggers";
+          << " triggers, " << buried << " m under ground (deepest " << deepest << " m), " << camerasInGround
+          << " cameras in ground";
         return s.str();
     }
     s << name << " FAILED:";
@@ -288,6 +321,7 @@ LevelContentReport LevelContentCheck::Check(const LevelContent& c) {
     CheckPlaces(c, rail, r.problems);
     CheckPropsClearOfRail(c, rail, r.problems);
     CheckReferences(c, r.problems);
+    CheckGround(c, r);
     if (r.ok()) CheckBuilt(c, r.problems);
     return r;
 }
