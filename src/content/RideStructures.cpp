@@ -12,6 +12,7 @@ constexpr float kMinColumn = 0.6f;       // m of column below which the rail sit
 constexpr float kRailBelowGap = 0.8f;    // m: rail this far below the top blocks a column
 constexpr float kColumnReach = 2.2f;     // m round a column another rail must keep clear of
 constexpr float kFooting = 0.3f;         // m the column sinks into the ground
+constexpr float kPortalClear = 3.0f;     // m of rail before a tunnel's headwall left without columns
 
 // The bore's outline in the rail's frame: walls up to the springing line, a round crown over them.
 constexpr float kBoreHalf = 3.4f;        // m from the rail to each wall
@@ -106,6 +107,9 @@ std::vector<Vector3> TrackSupportPoints(const std::vector<RideSample>& ride, con
                                         float spacing) {
     std::vector<Vector3> out;
     if (!ground.present()) return out;
+    std::vector<Vector3> tunnel;
+    for (const RideSample& s : ride)
+        if (s.tunnel) tunnel.push_back(s.pose.position);
     float run = spacing * 0.5f;
     const std::string* route = nullptr;
     for (const RideSample& s : ride) {
@@ -123,7 +127,10 @@ std::vector<Vector3> TrackSupportPoints(const std::vector<RideSample>& ride, con
             return d.y < -kRailBelowGap && r.pose.position.y > gy - 0.5f &&
                    d.x * d.x + d.z * d.z < kColumnReach * kColumnReach;
         });
-        if (blocked) continue;
+        const bool atPortal = std::any_of(tunnel.begin(), tunnel.end(), [&](const Vector3& t) {
+            return Vector3::Distance(t, s.pose.position) < kPortalClear;
+        });
+        if (blocked || atPortal) continue;
         out.push_back(top);
         run = 0.0f;
     }
