@@ -21,6 +21,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "presentation/PresentationSceneParts.h"
 #include "presentation/ThemeDress.h"
+#include "presentation/WeatherLight.h"
 #include "scenes/LevelScene.h"
 
 namespace tt = TarWhistle::Track;
@@ -312,6 +313,10 @@ void BuildPresentationScenery(LevelSceneRefs& refs) {
     auto* light = sun->AddComponent<Light>();
     light->color = look.sun;
     light->intensity = look.sunIntensity;
+    auto* weather = sun->AddComponent<WeatherLight>();
+    weather->sun = light;
+    weather->rain = refs.rainPrefab;
+    weather->snow = refs.snowparticle;
 
     GameObject* group =
         GameObject::Create("Scenery", refs.contentRoot ? refs.contentRoot->transform() : nullptr);
