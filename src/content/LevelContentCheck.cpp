@@ -274,10 +274,25 @@ void CheckGround(const LevelContent& c, LevelContentReport& r) {
         r.buried += s.length;
         r.deepest = std::max(r.deepest, over);
     }
-    for (const auto& cam : LevelGround::CameraPlaces(c, LevelGround::SampleRide(c))) {
+    const auto cameras = LevelGround::CameraPlaces(c, LevelGround::SampleRide(c));
+    for (const auto& cam : cameras) {
         const Vector3& p = cam.position;
         if (!ground.Inside(p.x, p.z) || (cam.tunnel && InsideTunnelBore(ride, p))) continue;
         if (ground.HeightAt(p.x, p.z) > p.y - LevelContentCheck::cameraNear) ++r.camerasInGround;
+    }
+    // Scenery a camera would pass through: a prop's trunk or crown, as a standing cylinder.
+    for (size_t i = 0; i < c.props.size(); ++i) {
+        const LevelPropData& prop = c.props[i];
+        if (prop.prefab.rfind("Station", 0) == 0 || prop.prefab.rfind("Coaster", 0) == 0) continue;
+        const float radius = LevelContentCheck::propClearance * std::max(prop.scale.x, prop.scale.z);
+        const float top = prop.position.y + LevelContentCheck::propHeight * prop.scale.y;
+        const bool hit = std::any_of(cameras.begin(), cameras.end(), [&](const LevelGround::CameraPlace& cam) {
+            const Vector3 d = cam.position - prop.position;
+            return d.y < top - prop.position.y && d.y > -1.0f && d.x * d.x + d.z * d.z < radius * radius;
+        });
+        if (hit)
+            r.problems.push_back("props[" + std::to_string(i) + "] (" + prop.prefab +
+                                 ") stands where the ride's cameras pass");
     }
     if (r.buried > 0.0f) {
         std::ostringstream s;

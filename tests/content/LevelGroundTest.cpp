@@ -93,6 +93,17 @@ TEST_F(LevelGroundTest, TheCheckMeasuresRailAndCamerasUnderTheGround) {
     }
 }
 
+// A tree 10 m behind the start on the rail's line stands where the tilt camera starts the ride.
+TEST_F(LevelGroundTest, TheCheckNamesScenerySittingOnTheCamerasPath) {
+    json doc = Ride();
+    doc["props"] = json::array({{{"prefab", "TreePine"}, {"position", {0, -2, 30}}},
+                                {{"prefab", "TreeRound"}, {"position", {40, -2, 10}}}});
+    const LevelContentReport r = LevelContentCheck::CheckDocument(doc, "level4n");
+    EXPECT_NE(r.Line().find("props[0] (TreePine) stands where the ride's cameras pass"), std::string::npos)
+        << r.Line();
+    EXPECT_EQ(r.Line().find("props[1]"), std::string::npos) << r.Line();
+}
+
 TEST_F(LevelGroundTest, CheckingAFolderWithABuriedLevelFails) {
     const auto dir = std::filesystem::temp_directory_path() / ("cd-ground-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "levels");
