@@ -110,7 +110,7 @@ float ShadowTerm() {
 // Lit colours keep their value up to a knee and roll off above it towards just under white, so a bright
 // surface in full sun reads as bright paint instead of clipping to a flat white patch.
 vec3 ToneMap(vec3 c) {
-    const float knee = 0.6, top = 0.96;
+    const float knee = 0.8, top = 0.97;
     vec3 over = max(c - knee, 0.0);
     return min(c, vec3(knee)) + (top - knee) * (1.0 - exp(-over / (top - knee)));
 }
