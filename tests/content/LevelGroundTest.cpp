@@ -210,6 +210,26 @@ TEST_F(LevelGroundTest, SupportsStandUnderRaisedRailClearOfOtherRail) {
     }
 }
 
+// Props the file stands on the plain stand on the hills and cuts drawn there; others keep their height.
+TEST_F(LevelGroundTest, PropsOnThePlainStandOnTheDrawnGround) {
+    json doc = Ride();
+    doc["props"] = json::array({{{"prefab", "TreePine"}, {"position", {70, -2, 160}}},
+                                {{"prefab", "Rock"}, {"position", {-90, -1.8f, 20}}},
+                                {{"prefab", "TreeRound"}, {"position", {70, 12, 160}}}});
+    const LevelContent c = Content(doc);
+    const LevelGround g = LevelGround::Shape(c);
+    GameObject* root = LevelContentBuilder::Build(c);
+    ASSERT_NE(root, nullptr);
+    Transform* props = root->transform()->Find("Props");
+    ASSERT_NE(props, nullptr);
+    ASSERT_EQ(props->childCount(), 3);
+    EXPECT_NEAR(props->GetChild(0)->localPosition.y, g.HeightAt(70, 160), 1e-3f);
+    EXPECT_NEAR(props->GetChild(1)->localPosition.y, g.HeightAt(-90, 20) + 0.2f, 1e-3f);
+    EXPECT_GT(g.HeightAt(70, 160), -2.0f + 0.3f) << "the tree stands on a hill, not inside it";
+    EXPECT_FLOAT_EQ(props->GetChild(2)->localPosition.y, 12.0f);
+    Object::DestroyImmediate(root);
+}
+
 // A tunnel piece is drawn with a bore and portals; the rail inside it runs in the bore.
 TEST_F(LevelGroundTest, TunnelPiecesAreBuiltAsTunnels) {
     json doc = Dipped(13.0f, true);
