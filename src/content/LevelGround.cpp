@@ -208,7 +208,7 @@ std::shared_ptr<Mesh> LevelGround::BuildMesh(const GroundColours& colours, const
             const float patch = ModelParts::ValueNoise(x * 0.12f, z * 0.12f, 5) * 0.5f + 0.5f;
             Color col = Color::Lerp(colours.grass, colours.grassDark, patch);
             const float cutDepth = base_[static_cast<size_t>(j) * nx + i] - y;
-            col = Color::Lerp(col, colours.earth, Mathf::Clamp01((cutDepth - 0.6f) / 1.5f) * 0.7f);
+            col = Color::Lerp(col, colours.earth, Mathf::Clamp01((cutDepth - 1.0f) / 2.0f) * 0.45f);
             col = Color::Lerp(col, colours.rock, Mathf::Clamp01((0.85f - nrm.y) * 5.0f));
             verts.emplace_back(x, y, z);
             normals.push_back(nrm);
