@@ -180,14 +180,14 @@ TunnelMeshes BuildTunnels(const std::vector<RideSample>& ride, const GroundColou
             const auto& p0 = samples[k]->pose;
             const auto& p1 = samples[k + 1]->pose;
             // Inside: the bore's faces look in towards the rail, the floor up.
-            b.color = Color::FromHex(0x77716A);
+            b.color = Color::FromHex(0x9A938A);
             for (size_t m = 0; m + 1 < bore.size(); ++m) {
                 const Vector2 a = bore[m], c = bore[m + 1];
                 const Vector2 mid = (a + c) * 0.5f;
                 const Vector3 inward = p0.rotation * Vector3(-mid.x, kSpring * 0.5f - mid.y, 0.0f);
                 b.AddQuad(At(p0, a), At(p0, c), At(p1, c), At(p1, a), inward);
             }
-            b.color = Color::FromHex(0x4F4A44);
+            b.color = Color::FromHex(0x6A645C);
             b.AddQuad(At(p0, bed[0]), At(p0, bed[1]), At(p1, bed[1]), At(p1, bed[0]), p0.up());
             // Outside: earth over the bore.
             b.color = colours.grassDark;
