@@ -15,6 +15,8 @@
 #include "presentation/ParticleTrigger.h"
 #include "presentation/PresentationFixture.h"
 #include "presentation/RainEffect.h"
+#include "presentation/WeatherLight.h"
+#include "platform/render/Light.h"
 #include "presentation/ReverseRotate.h"
 #include "presentation/Rotate.h"
 #include "presentation/TextureOffsetMove.h"
@@ -248,6 +250,54 @@ TEST_F(WeatherTest, RainZonesShareTheLevelsRainAndStartAndStopIt) {
     EXPECT_FALSE(rain->isEmitting());
     Pass(train, Vector3(0, 0, 10));
     EXPECT_TRUE(rain->isEmitting()) << "a start zone entered again restarts it";
+}
+
+// Rain and snow dim the sun and take its shadows; clear weather brings both back, over the fade time.
+TEST_F(WeatherTest, TheSunDimsAndLosesItsShadowsUnderRainAndSnow) {
+    ParticleSystem* rain = System("Rain");
+    rain->Stop();
+    GameObject* snow = Obj("SnowEffect");
+    snow->SetActive(false);
+    Light* light = nullptr;
+    WeatherLight* weather = nullptr;
+    {
+        BuildScope scope;
+        GameObject* sun = GameObject::Create("Sun");
+        light = sun->AddComponent<Light>();
+        light->intensity = 1.2f;
+        weather = sun->AddComponent<WeatherLight>();
+        weather->sun = light;
+        weather->rain = rain->gameObject();
+        weather->snow = snow;
+    }
+    const Color ambient = RenderSettings::ambientLight;
+    struct Step {
+        const char* what;
+        bool raining, snowing;
+        float intensity;  // after the fade
+        bool shadows;
+    };
+    for (const Step& s : {Step{"clear", false, false, 1.2f, true}, Step{"rain", true, false, 1.2f * 0.45f, false},
+                          Step{"cleared", false, false, 1.2f, true}, Step{"snow", false, true, 1.2f * 0.6f, false},
+                          Step{"rain and snow", true, true, 1.2f * 0.45f, false},
+                          Step{"clear again", false, false, 1.2f, true}}) {
+        if (s.raining) rain->Play(); else rain->Stop();
+        snow->SetActive(s.snowing);
+        Seconds(weather->fadeTime + 0.5f);
+        EXPECT_NEAR(light->intensity, s.intensity, 0.01f) << s.what;
+        EXPECT_EQ(light->shadows, s.shadows) << s.what;
+        if (s.intensity < 1.2f) {
+            EXPECT_GT(RenderSettings::ambientLight.r, ambient.r) << s.what << ": the overcast sky lights more evenly";
+        } else {
+            EXPECT_NEAR(RenderSettings::ambientLight.r, ambient.r, 1e-4f) << s.what;
+        }
+    }
+    // Early in a fade the light is on its way, not switched.
+    rain->Play();
+    Seconds(weather->fadeTime * 0.25f);
+    EXPECT_GT(light->intensity, 1.2f * 0.45f + 0.1f);
+    EXPECT_LT(light->intensity, 1.2f - 0.1f);
+    RenderSettings::ambientLight = ambient;
 }
 
 TEST_F(WeatherTest, WindOnTheTrainBlowsFromRolldownStartToRollEnd) {
