@@ -9,6 +9,7 @@
 
 #include "app/FramePacer.h"
 #include "content/LevelContentCheck.h"
+#include "menus/MarlowindGame_Settings.h"
 #include "menus/VideoController.h"
 #include "platform/Platform.h"
 #include "platform/core/Core.h"
@@ -87,6 +88,7 @@ int RunGame(AppOptions o) {
     if (platform.headless() && platform.renderer()) platform.renderer()->SetSceneWalk(false);
 
     RegisterGameScenes();
+    MarlowindGame_Settings::ApplySavedQuality();
     VideoController::skipSplash = o.skipSplash;
     std::unique_ptr<AutoplayDriver> driver;
     if (o.autoplay) {
