@@ -1,5 +1,5 @@
 // The screens that show the medium rectangle, drawn in a real window: the ad in its corner and every
-// button the player needs drawn in full beside it. The first run's consent dialog over the splash.
+// button the player needs drawn in full beside it. The first launch: the splash, then one dialog at a time.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -23,9 +23,11 @@
 #include "platform/core/Core.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/Renderer.h"
+#include "platform/services/OnlineServices.h"
 #include "platform/services/ServiceSettings.h"
 #include "platform/services/ads/AdsModule.h"
 #include "platform/services/ads/LocalAdNetwork.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "presentation/PresentationSceneParts.h"
@@ -222,17 +224,45 @@ TEST_F(AdLayoutScreenshotTest, LoadingAt1920x1080) {
     EXPECT_GT(ShareIn(img, bar, 0xF4C542, 0.1f), 0.5) << "the progress bar fills in gold";
 }
 
-TEST_F(AdLayoutScreenshotTest, FirstRunConsentDialogOverTheSplash) {
+// The first launch as the player sees it: the title sequence with nothing over it, then the dialog asked
+// for first, then, once it is answered, the next one.
+TEST_F(AdLayoutScreenshotTest, FirstLaunchShowsTheSplashThenOneDialogThenTheNext) {
     OPEN_OR_SKIP(1280, 720, true);
+    struct Restore {
+        std::string was = ServiceSettings::current().notificationPermission;
+        ~Restore() { ServiceSettings::current().notificationPermission = was; }
+    } restore;
+    ServiceSettings::current().notificationPermission = "ask";
+    ASSERT_NE(OnlineServices::Current(), nullptr);
+    OnlineServices::Current()->device().mode = AndroidDevice::PromptMode::Ask;
     SceneManager::LoadScene(0);
-    for (int i = 0; i < 60 && !net->IsConsentFormShown(); ++i) Frames(1);
-    ASSERT_TRUE(net->IsConsentFormShown());
+    for (int i = 0; i < 60 && !net->IsConsentFormWaiting(); ++i) Frames(1);
+    ASSERT_TRUE(net->IsConsentFormWaiting());
     Seconds(2.0f);  // the splash's logo is up by now
-    const PngImage img = Shot("adlayout_consent_splash.png");
-    ASSERT_FALSE(img.empty());
-    const Rect panel = RectOf("ConsentPanel");
-    EXPECT_GT(ShareIn(img, panel, 0xF8F9FA, 0.3f), 0.6) << "the dialog's light panel, unobscured";
-    EXPECT_GT(ShareIn(img, RectOf("ConsentAccept"), 0x1A73E8), 0.5) << "its consent button";
+    const PngImage splash = Shot("firstlaunch_1_splash.png");
+    ASSERT_FALSE(splash.empty());
+    EXPECT_EQ(GameObject::Find("PermissionDialog"), nullptr);
+    EXPECT_FALSE(net->IsConsentFormShown());
+    EXPECT_EQ(GameObject::Find("PermissionPanel"), nullptr) << "nothing over the title sequence";
+
+    for (int i = 0; i < 400 && !GameObject::Find("PermissionPanel"); ++i) Frames(1);
+    Seconds(1.0f);
+    const PngImage first = Shot("firstlaunch_2_permission.png");
+    ASSERT_FALSE(first.empty());
+    EXPECT_FALSE(net->IsConsentFormShown()) << "one dialog at a time";
+    EXPECT_GT(ShareIn(first, RectOf("PermissionPanel"), 0xF5F5F7, 0.3f), 0.6) << "the dialog's panel";
+    EXPECT_GT(ShareIn(first, RectOf("PermissionAllow"), 0x3BB273), 0.5) << "its allow button";
+
+    GameObject* allow = GameObject::Find("PermissionAllow");
+    ASSERT_NE(allow, nullptr);
+    allow->GetComponent<Button>()->onClick.Invoke();
+    Frames(3);
+    ASSERT_TRUE(net->IsConsentFormShown());
+    const PngImage second = Shot("firstlaunch_3_consent.png");
+    ASSERT_FALSE(second.empty());
+    EXPECT_EQ(GameObject::Find("PermissionPanel"), nullptr);
+    EXPECT_GT(ShareIn(second, RectOf("ConsentPanel"), 0xF8F9FA, 0.3f), 0.6) << "the consent panel, unobscured";
+    EXPECT_GT(ShareIn(second, RectOf("ConsentAccept"), 0x1A73E8), 0.5) << "its consent button";
 }
 
 }  // namespace
