@@ -43,6 +43,7 @@ GameObject* CreateMainCamera(const Color& background) {
     auto* camera = cam->AddComponent<Camera>();
     camera->clearFlags = CameraClearFlags::SolidColor;
     camera->backgroundColor = background;
+    camera->keepWidthBelowAspect = kMenuViewAspect;
     return cam;
 }
 

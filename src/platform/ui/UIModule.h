@@ -31,6 +31,16 @@ public:
     void Draw(DrawList2D& out);
     int drawnGraphics() const { return drawn_; }
 
+    // A graphic as the next draw would put it: its place on screen and its canvas groups' alpha.
+    struct DrawnGraphic {
+        Graphic* graphic;
+        Rect screenRect;
+        float groupAlpha;
+        bool blocksRaycasts;
+    };
+    // Every graphic of every active canvas, bottom first: what layout checks walk.
+    std::vector<DrawnGraphic> DrawnGraphics() const;
+
     ModalQueue modals;  // the dialogs over every canvas take turns
 
     // Topmost graphic that takes taps at this screen point, or none. Skips graphics with raycastTarget
