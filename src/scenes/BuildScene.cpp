@@ -411,7 +411,7 @@ void BuildBuildScene(Scene&) {
                                 Color::FromHex(0x6C757D), nullptr);
 
     // The first-visit hint, closed by its own button.
-    Image* hint = UIFactory::CreateImage("hint", canvas, {0.5f, 0.5f}, {0, 60}, {1200, 460}, kShade);
+    Image* hint = UIFactory::CreateImage("hint", canvas, {0.5f, 0.5f}, {0, -20}, {1200, 460}, kShade);
     Text* hintTitle = UIFactory::CreateText("HintTitle", hint->transform(), "Welcome to your park!", 72,
                                             {0.5f, 1}, {0, -80}, {1100, 100});
     hintTitle->bold = true;

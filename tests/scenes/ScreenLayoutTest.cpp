@@ -102,6 +102,7 @@ public:
         Open("Menu");
         Settle();
         Open(scene);
+        Settle();
     }
     // A full-screen ad of this kind over the menu, its entrance played.
     void FullScreenAd(const std::function<void()>& show) {
