@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -296,5 +297,37 @@ INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayoutTest,
                              return std::string(std::get<0>(info.param).name) + "_" +
                                     std::to_string(s.width) + "x" + std::to_string(s.height);
                          });
+
+std::vector<ScreenCase> Pick(std::initializer_list<const char*> names) {
+    std::vector<ScreenCase> out;
+    for (const char* n : names)
+        for (const ScreenCase& c : kScreens)
+            if (std::string(c.name) == n) out.push_back(c);
+    return out;
+}
+
+// The window turned or resized while a screen is up: the screen lays itself out again for each shape.
+class ScreenLayoutResizeTest : public ScreenLayoutTest {};
+
+TEST_P(ScreenLayoutResizeTest, FollowsTheWindowThroughEveryShape) {
+    const ScreenCase& screen = std::get<0>(GetParam());
+    screen.open(*this);
+    if (HasFatalFailure()) return;
+    for (const Shape& s : {Shape{720, 1280}, Shape{2400, 1080}, Shape{1080, 2400}, Shape{1280, 720}}) {
+        Screen::width = s.width;
+        Screen::height = s.height;
+        Frames(kLatency + 3);
+        const auto problems = ScreenLayout::Problems(ScreenLayout::Take());
+        EXPECT_TRUE(problems.empty()) << "after a resize to " << s.width << "x" << s.height << ":\n"
+                                      << ScreenLayout::Join(problems);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayoutResizeTest,
+                         ::testing::Combine(::testing::ValuesIn(Pick({"Menu", "Settings", "ThemeSelection",
+                                                                      "LevelTiles", "CoasterSelection", "Park",
+                                                                      "LevelHud", "LevelComplete"})),
+                                            ::testing::Values(Shape{1280, 720})),
+                         [](const auto& info) { return std::string(std::get<0>(info.param).name); });
 
 }  // namespace
