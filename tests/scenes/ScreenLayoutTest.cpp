@@ -14,6 +14,7 @@
 #include "level/PrefKeys.h"
 #include "menus/MarloWindMainMenu.h"
 #include "menus/MarlowindCoasterSlection.h"
+#include "platform/render/Camera.h"
 #include "platform/services/OnlineServices.h"
 #include "platform/services/ads/LocalAdViews.h"
 #include "platform/ui/Button.h"
@@ -296,6 +297,44 @@ INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayoutTest,
                              const Shape& s = std::get<1>(info.param);
                              return std::string(std::get<0>(info.param).name) + "_" +
                                     std::to_string(s.width) + "x" + std::to_string(s.height);
+                         });
+
+// In a ride the follow camera frames the train for the window's shape: the lead car in the window, and
+// no car in view under a control of the HUD (the throttle least of all).
+class ScreenLayoutRideTest : public ScreenLayoutTest {};
+
+TEST_P(ScreenLayoutRideTest, TheTrainIsInViewAndNoControlCoversIt) {
+    OpenLevel(2);
+    if (HasFatalFailure()) return;
+    Seconds(1.0f);
+    Camera* cam = Camera::current();
+    ASSERT_NE(cam, nullptr);
+    const ScreenLayout::Snapshot shot = ScreenLayout::Take();
+    int cars = 0;
+    for (int i = 1; i <= 8; ++i) {
+        GameObject* car = GameObject::Find("Cart" + std::to_string(i));
+        if (!car) continue;
+        ++cars;
+        const Vector3 p = cam->WorldToScreenPoint(car->transform()->position());
+        const bool inWindow = p.z > 0 && p.x > 0 && p.y > 0 && p.x < Screen::width && p.y < Screen::height;
+        // The chase camera rides above the last cars; the lead car is what the player steers by.
+        if (i == 1) EXPECT_TRUE(inWindow) << "the lead car in the window at " << p.x << ", " << p.y;
+        if (!inWindow) continue;
+        for (const auto& it : shot.items)
+            if (it.control)
+                EXPECT_FALSE(it.rect.Contains(Vector2(p.x, p.y)))
+                    << car->name << " under " << it.name << " at " << p.x << ", " << p.y;
+    }
+    EXPECT_GT(cars, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ScreenLayoutRideTest,
+                         ::testing::Combine(::testing::Values(kScreens[0]),
+                                            ::testing::Values(Shape{1280, 720}, Shape{2400, 1080},
+                                                              Shape{720, 1280}, Shape{1080, 2400})),
+                         [](const auto& info) {
+                             const Shape& s = std::get<1>(info.param);
+                             return std::to_string(s.width) + "x" + std::to_string(s.height);
                          });
 
 std::vector<ScreenCase> Pick(std::initializer_list<const char*> names) {
