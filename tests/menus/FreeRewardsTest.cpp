@@ -44,6 +44,17 @@ TEST_P(FreeRewardLinkTest, FirstPressOpensAndPaysLaterPressesOnlyOpen) {
     EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::totalMoney), 1040) << "paid once only";
 }
 
+TEST_F(FreeRewardsTest, ALinkRewardOnABalanceNearTheLargestStoredValueSaturates) {
+    PlayerPrefs::SetInt(PrefKeys::totalMoney, 2147483000);
+    MarlowindFreeRewardController* page = Page();
+    ASSERT_NE(page, nullptr);
+    page->coinscore = 2147483000;
+    Tap("OpenFacebookUrl");
+    EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::totalMoney), 2147483647);
+    EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::Coins), 2147483647);
+    EXPECT_EQ(page->totalCoinsTxt->text, "2147483647");
+}
+
 INSTANTIATE_TEST_SUITE_P(Links, FreeRewardLinkTest,
                          ::testing::Values(LinkCase{"OpenFacebookUrl", "fbreward", &RewardLinks::social},
                                            LinkCase{"OpenYoutubeUrl", "ytreward", &RewardLinks::video},
@@ -134,10 +145,14 @@ TEST(RewardLinksTest, FileEntriesOverrideTheDefaultsOneByOne) {
 }
 
 TEST(RewardLinksTest, BrokenFileKeepsTheDefaults) {
-    LogCapture log;
-    RewardLinks r = RewardLinks::FromJson("{ not json");
-    EXPECT_EQ(r.social, RewardLinks{}.social);
-    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+    const std::string deep = R"({"social": "https://example.org/s", "x": )" + std::string(100000, '[') +
+                             std::string(100000, ']') + "}";
+    for (const std::string& text : {std::string("{ not json"), deep, std::string(R"({"social": 1e999})")}) {
+        LogCapture log;
+        RewardLinks r = RewardLinks::FromJson(text);
+        EXPECT_EQ(r.social, RewardLinks{}.social) << text.substr(0, 20);
+        EXPECT_EQ(log.Count(LogLevel::Warning), 1) << text.substr(0, 20);
+    }
 }
 
 TEST(RewardLinksTest, TheDataFoldersFileIsReadOnFirstUse) {
