@@ -318,12 +318,16 @@ TEST_P(ScreenLayoutRideTest, TheTrainIsInViewAndNoControlCoversIt) {
         const Vector3 p = cam->WorldToScreenPoint(car->transform()->position());
         const bool inWindow = p.z > 0 && p.x > 0 && p.y > 0 && p.x < Screen::width && p.y < Screen::height;
         // The chase camera rides above the last cars; the lead car is what the player steers by.
-        if (i == 1) EXPECT_TRUE(inWindow) << "the lead car in the window at " << p.x << ", " << p.y;
+        if (i == 1) {
+            EXPECT_TRUE(inWindow) << "the lead car in the window at " << p.x << ", " << p.y;
+        }
         if (!inWindow) continue;
-        for (const auto& it : shot.items)
-            if (it.control)
+        for (const auto& it : shot.items) {
+            if (it.control) {
                 EXPECT_FALSE(it.rect.Contains(Vector2(p.x, p.y)))
                     << car->name << " under " << it.name << " at " << p.x << ", " << p.y;
+            }
+        }
     }
     EXPECT_GT(cars, 0);
 }
