@@ -13,6 +13,7 @@
 
 #include "app/FramePacer.h"
 #include "content/LevelContentCheck.h"
+#include "menus/MarlowindGame_Settings.h"
 #include "menus/SaveWarning.h"
 #include "menus/VideoController.h"
 #include "platform/Platform.h"
@@ -92,6 +93,7 @@ int RunGame(AppOptions o) {
     if (platform.headless() && platform.renderer()) platform.renderer()->SetSceneWalk(false);
 
     RegisterGameScenes();
+    MarlowindGame_Settings::ApplySavedQuality();
     VideoController::skipSplash = o.skipSplash;
     std::unique_ptr<AutoplayDriver> driver;
     if (o.autoplay) {

@@ -53,6 +53,8 @@ inline constexpr const char* Isfreegift = "Isfreegift";
 
 // Settings.
 inline constexpr const char* soundKey = "soundKey";  // int: 0 = sound on, 1 = off
+// int: the graphics quality level last picked in settings (2 low, 3 medium, 4 high); absent until picked.
+inline constexpr const char* cdQuality = "cd.quality";
 
 // Read only: nothing writes it.
 inline constexpr const char* totalScore = "totalScore";

@@ -59,14 +59,26 @@ void MarlowindGame_Settings::MusicOn() {
     SetMenuMusicMuted(false);
 }
 
+void MarlowindGame_Settings::ChooseQuality(int level) {
+    QualitySettings::SetQualityLevel(level, true);
+    PlayerPrefs::SetInt(PrefKeys::cdQuality, level);
+}
+
+void MarlowindGame_Settings::ApplySavedQuality() {
+    if (!PlayerPrefs::HasKey(PrefKeys::cdQuality)) return;
+    const int level = PlayerPrefs::GetInt(PrefKeys::cdQuality);
+    if (level < kLow || level > kHigh) return;  // a hand-edited store must not reach the renderer
+    QualitySettings::SetQualityLevel(level, true);
+}
+
 void MarlowindGame_Settings::OnLow() {
-    QualitySettings::SetQualityLevel(kLow, true);
+    ChooseQuality(kLow);
 }
 void MarlowindGame_Settings::OnMedium() {
-    QualitySettings::SetQualityLevel(kMedium, true);
+    ChooseQuality(kMedium);
 }
 void MarlowindGame_Settings::OnHigh() {
-    QualitySettings::SetQualityLevel(kHigh, true);
+    ChooseQuality(kHigh);
 }
 
 void MarlowindGame_Settings::LoadBack() {

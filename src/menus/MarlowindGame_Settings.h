@@ -28,9 +28,14 @@ public:
     void LoadHome();
     void LoadMenu();
 
+    // Puts the engine at the quality level kept from an earlier run; nothing kept or a value no button
+    // offers leaves the engine's default. Called once when the game starts.
+    static void ApplySavedQuality();
+
 protected:
     void Start() override;
 
 private:
     static void SetMenuMusicMuted(bool muted);
+    static void ChooseQuality(int level);
 };

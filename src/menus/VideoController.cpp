@@ -7,6 +7,11 @@ VideoController::VideoController() {
     SetCallbacks(0);
 }
 
+void VideoController::Awake() {
+    // Taken before any other start-up code can ask for a dialog.
+    if (!skipSplash) titleTurn_ = ModalQueue::Show("TitleSequence", {});
+}
+
 void VideoController::Start() {
     if (skipSplash) {
         Finish();
@@ -23,6 +28,7 @@ Coroutine VideoController::Splash() {
 
 void VideoController::Finish() {
     if (SplashVideo* v = videoplayer.get()) v->Stop();
+    titleTurn_.Release();
     if (GameObject* page = loadingPage.get()) page->SetActive(true);
     std::string next = "(none)";
     if (Engine* e = Engine::Current())

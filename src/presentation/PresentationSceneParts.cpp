@@ -82,6 +82,8 @@ Camera* AddCamera(GameObject* go, float depth, float fov) {
     auto* cam = go->AddComponent<Camera>();
     cam->depth = depth;
     cam->fieldOfView = fov;
+    // A tall window sees the train and the track beside it, not a narrow slice of them.
+    cam->keepWidthBelowAspect = 1.0f;
     cam->nearClipPlane = 0.2f;
     cam->farClipPlane = 1500.0f;
     return cam;

@@ -149,7 +149,7 @@ void AdSafeArea::Fit() {
 
     const Rect screen(0, 0, static_cast<float>(Screen::width), static_cast<float>(Screen::height));
     const Rect banner = TopStrip();
-    const Placement p = Place(screen, MediumRectangleRect(), avoidBanner ? &banner : nullptr,
+    const Placement p = Place(screen, avoidMedium ? MediumRectangleRect() : Rect(), avoidBanner ? &banner : nullptr,
                               rt->sizeDelta * unit, gapDp * PixelsPerDp());
 
     rt->anchorMin = rt->anchorMax = rt->pivot = Vector2(0.5f, 0.5f);

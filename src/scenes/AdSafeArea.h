@@ -11,6 +11,7 @@ public:
     AdSafeArea() { SetCallbacks(kLateUpdate); }
 
     bool avoidBanner = true;  // keep out of the top banners' strip as well
+    bool avoidMedium = true;  // false on screens that never show the medium rectangle
     float gapDp = 10.0f;      // dp between the panel and an ad or the screen's edge
     float minScale = 0.3f;    // the panel never shrinks below this, however little room is left
 

@@ -17,7 +17,8 @@ void BelowTopBanner::Fit() {
         designed_ = rt->anchoredPosition;
         hasDesigned_ = true;
     }
-    const float strip = AdSafeArea::TopStrip().height;
+    const bool applies = !portraitOnly || Screen::height > Screen::width;
+    const float strip = applies ? AdSafeArea::TopStrip().height : 0.0f;
     if (fitted_ && screenW_ == Screen::width && screenH_ == Screen::height && strip_ == strip &&
         parent_ == parent && rt->anchoredPosition == placed_)
         return;
@@ -30,4 +31,9 @@ void BelowTopBanner::Fit() {
     strip_ = strip;
     parent_ = parent;
     placed_ = rt->anchoredPosition;
+}
+
+void KeepBelowTopBanner(std::initializer_list<GameObject*> objects, bool portraitOnly) {
+    for (GameObject* go : objects)
+        if (go) go->AddComponent<BelowTopBanner>()->portraitOnly = portraitOnly;
 }

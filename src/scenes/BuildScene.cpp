@@ -21,6 +21,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/UIFactory.h"
+#include "scenes/BelowTopBanner.h"
 #include "scenes/FlowSceneUI.h"
 
 using namespace FlowSceneUI;
@@ -221,6 +222,7 @@ void BuildBuildScene(Scene&) {
     camObj->tag = "MainCamera";
     auto* camera = camObj->AddComponent<Camera>();
     camera->fieldOfView = 60.0f;
+    camera->keepWidthBelowAspect = FlowSceneUI::kMenuViewAspect;
     camera->nearClipPlane = 0.3f;
     camera->farClipPlane = 800.0f;
     camObj->transform()->SetPosition(kOverviewPosition);
@@ -313,6 +315,8 @@ void BuildBuildScene(Scene&) {
     Text* title = UIFactory::CreateText("Title", canvas, "My Park", 66, {0.5f, 1}, {0, -80}, {420, 100});
     title->bold = true;
     title->color = Color::white;
+    // The menu's banner stays up over the park.
+    KeepBelowTopBanner({back->gameObject(), coinBack->gameObject(), titleBack->gameObject(), title->gameObject()});
 
     // The selection buttons along the bottom.
     Image* bar = UIFactory::CreateImage("SelectionBar", canvas, {0.5f, 0}, {0, 95}, {1900, 170}, kShade);
@@ -407,7 +411,7 @@ void BuildBuildScene(Scene&) {
                                 Color::FromHex(0x6C757D), nullptr);
 
     // The first-visit hint, closed by its own button.
-    Image* hint = UIFactory::CreateImage("hint", canvas, {0.5f, 0.5f}, {0, 60}, {1200, 460}, kShade);
+    Image* hint = UIFactory::CreateImage("hint", canvas, {0.5f, 0.5f}, {0, -20}, {1200, 460}, kShade);
     Text* hintTitle = UIFactory::CreateText("HintTitle", hint->transform(), "Welcome to your park!", 72,
                                             {0.5f, 1}, {0, -80}, {1100, 100});
     hintTitle->bold = true;

@@ -48,6 +48,7 @@ GameObject* CreateMainCamera(const Color& background) {
     auto* camera = cam->AddComponent<Camera>();
     camera->clearFlags = CameraClearFlags::SolidColor;
     camera->backgroundColor = background;
+    camera->keepWidthBelowAspect = kMenuViewAspect;
     return cam;
 }
 

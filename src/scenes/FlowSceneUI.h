@@ -13,6 +13,11 @@ class Transform;
 
 namespace FlowSceneUI {
 
+// Menu cameras keep the width a 16:9 window shows on taller windows; a level's cameras keep a square's
+// width, enough to see the train and the track beside it without stretching the picture.
+inline constexpr float kMenuViewAspect = 16.0f / 9.0f;
+inline constexpr float kRideViewAspect = 1.0f;
+
 inline constexpr Color kBackdropTop = Color::FromHex(0x1D3557);
 inline constexpr Color kPanel = Color::FromHex(0x264A73);
 inline constexpr Color kGold = Color::FromHex(0xF4C542);

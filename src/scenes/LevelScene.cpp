@@ -244,6 +244,7 @@ void BuildCameras(LevelSceneRefs& r) {
     cam->tag = "MainCamera";
     auto* camera = cam->AddComponent<Camera>();
     camera->fieldOfView = 60.0f;
+    camera->keepWidthBelowAspect = FlowSceneUI::kRideViewAspect;
     camera->farClipPlane = 1500.0f;
     // Behind and above the start until the camera parts take over.
     const tt::SimpleTransform& s = r.trackStart;

@@ -237,6 +237,7 @@ GameObject* SceneCamera(float fieldOfView) {
     cam->tag = "MainCamera";
     auto* camera = cam->AddComponent<Camera>();
     camera->fieldOfView = fieldOfView;
+    camera->keepWidthBelowAspect = FlowSceneUI::kMenuViewAspect;
     camera->nearClipPlane = 0.3f;
     camera->farClipPlane = 900.0f;
     return cam;

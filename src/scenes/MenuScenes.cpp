@@ -187,11 +187,15 @@ void BuildMenuScene(Scene&) {
                                           Color(0.03f, 0.07f, 0.16f, 0.55f));
     shade->sprite = FadeRightSprite();
     shade->raycastTarget = false;
+    // Full height on any window shape.
+    shade->rectTransform()->anchorMin = Vector2(0.0f, 0.0f);
+    shade->rectTransform()->anchorMax = Vector2(0.0f, 1.0f);
+    shade->rectTransform()->sizeDelta = Vector2(900, 0);
 
     Text* title =
         ShadowLabel("Title", canvas, "COASTER DRIVE", 112, {0.0f, 1.0f}, {560, -215}, {1060, 150}, kGold);
     menu->title = title->transform()->parent()->gameObject();
-    Label("Tagline", canvas, "Ride it. Tilt it. Park it.", 40, {0.0f, 1.0f}, {560, -305}, {1000, 60},
+    Text* tagline = Label("Tagline", canvas, "Ride it. Tilt it. Park it.", 40, {0.0f, 1.0f}, {560, -305}, {1000, 60},
           Color(1, 1, 1, 0.92f));
 
     // Coin balance, top right.
@@ -202,6 +206,8 @@ void BuildMenuScene(Scene&) {
     Text* coinText = Label("totalCoinsTxt", coins, "0", 54, {0.5f, 0.5f}, {40, 0}, {260, 90}, kGold);
     coinText->alignment = TextAnchor::MiddleRight;
     menu->totalCoinsTxt = coinText;
+    // A portrait window's banner spans nearly its width; landscape leaves the corners and this column clear.
+    KeepBelowTopBanner({menu->title.get(), tagline->gameObject(), coins->gameObject()}, true);
 
     // The main column, dropping in one after another.
     RectTransform* column =
@@ -264,6 +270,10 @@ void BuildMenuScene(Scene&) {
 
     menu->dailybonuspage = BuildDailyBonusPage(canvas);
     menu->freerewardspage = BuildFreeRewardsPage(canvas);
+    // The standard banner stays up over these pages: their panels keep below it.
+    for (GameObject* page : {menu->dailybonuspage.get(), menu->freerewardspage.get()})
+        if (Transform* panel = page ? page->transform()->Find("Panel") : nullptr)
+            panel->gameObject()->AddComponent<AdSafeArea>()->avoidMedium = false;
     menu->aboutuspage = BuildAboutPage(canvas, menu);
     menu->quitPage = BuildQuitPage(canvas, menu);
     // Over the screen's own elements; it shows the medium rectangle, so its panel keeps beside it.

@@ -26,9 +26,11 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/tween/Tween.h"
-#include "platform/ui/UIFactory.h"
-#include "scenes/FlowSceneUI.h"
 #include "platform/ui/FocusNavigator.h"
+#include "platform/ui/UIFactory.h"
+#include "scenes/BelowTopBanner.h"
+#include "scenes/FlowSceneUI.h"
+#include "scenes/OrientationLayout.h"
 #include "scenes/RideStatsUI.h"
 #include "scenes/SelectionSceneUI.h"
 
@@ -175,7 +177,8 @@ constexpr int kTiles = 10;
 Button* ThemeCard(Transform* parent, int theme, float x, GameObject*& lock) {
     const ThemeLook& look = kThemes[theme - 1];
     const Vector2 size{500, 620};
-    Button* card = PillButton(look.button, parent, {0.5f, 0.5f}, {x, -40}, size, look.card, "", 40);
+    // Low enough to stay clear of the title when it moves below the top banner.
+    Button* card = PillButton(look.button, parent, {0.5f, 0.5f}, {x, -130}, size, look.card, "", 40);
     card->GetComponent<Image>()->sprite = RoundSprite(size, 48);
     Transform* ct = card->transform();
     Image* band = Panel("Band", ct, {0.5f, 1.0f}, {0, -120}, {440, 150}, Color(1, 1, 1, 0.18f), 30);
@@ -279,6 +282,8 @@ ThemeLevelScreen* BuildThemePanel(int theme) {
           Color(1, 1, 1, 0.85f), false);
     screen->totalCoinsTxt = CoinCounter("Coins", ut, {1.0f, 1.0f}, {-220, -90});
     Button* back = PillButton("LevelBack", ut, {0.0f, 1.0f}, {110, -100}, {140, 140}, kOrange, "<", 70);
+    KeepBelowTopBanner({header->gameObject(), screen->totalCoinsTxt->transform()->parent()->gameObject(),
+                        back->gameObject()});
     back->onClick.AddPersistentListener([ref] {
         if (ThemeLevelScreen* s = ref.get()) s->LoadMenu();
     });
@@ -354,12 +359,14 @@ void BuildLevelSelectionScene(Scene&) {
     mode->Stretch();
     mode->gameObject()->AddComponent<PanelSky>()->sky = kMenuSky;
     Transform* mt = mode->transform();
-    ScreenTitle(mt, "Choose a World", kGold);
+    Text* worldTitle = ScreenTitle(mt, "Choose a World", kGold);
     auto* ms = mode->gameObject()->AddComponent<ModeSelection>();
     ms->modeselection = mode->gameObject();
     ms->totalCoinsTxt = CoinCounter("Coins", mt, {1.0f, 1.0f}, {-220, -90});
     Ref<ModeSelection> msRef(ms);
     Button* back = PillButton("backBtn", mt, {0.0f, 1.0f}, {110, -100}, {140, 140}, kOrange, "<", 70);
+    KeepBelowTopBanner({worldTitle->gameObject(), ms->totalCoinsTxt->transform()->parent()->gameObject(),
+                        back->gameObject()});
     back->onClick.AddPersistentListener([msRef] {
         if (ModeSelection* m = msRef.get()) m->LoadOnBack();
     });
@@ -379,6 +386,8 @@ void BuildLevelSelectionScene(Scene&) {
     for (int t = 1; t <= 3; ++t) {
         GameObject* lock = nullptr;
         Button* card = ThemeCard(mt, t, (t - 2) * 560.0f, lock);
+        // A portrait window stacks the cards in a column.
+        card->gameObject()->AddComponent<OrientationLayout>()->SetPortrait({0.5f, 0.5f}, {0, -130 - (t - 2) * 680.0f});
         ms->lockimages.emplace_back(lock);
         Ref<GameObject> cardRef(card->gameObject());
         card->onClick.AddPersistentListener([msRef, cardRef, t] {
@@ -550,7 +559,8 @@ void BuildCoasterSelectionScene(Scene&) {
     // UI over the showroom.
     Canvas* canvas = UIFactory::CreateCanvas("CoasterSelectionCanvas", 0);
     Transform* ct = canvas->transform();
-    ScreenTitle(ct, "Choose your Coaster", kGold)->fontSize = 80;
+    Text* title = ScreenTitle(ct, "Choose your Coaster", kGold);
+    title->fontSize = 80;
     screen->totalCoinsTxt = CoinCounter("Coins", ct, {1.0f, 1.0f}, {-300, -90});
     Ref<MarlowindCoasterSlection> sref(screen);
     auto bind = [sref](Button* b, void (MarlowindCoasterSlection::*fn)()) {
@@ -560,15 +570,21 @@ void BuildCoasterSelectionScene(Scene&) {
     };
     Button* addCoins = PillButton("addCoinsBtn", ct, {1.0f, 1.0f}, {-80, -90}, {100, 100}, kGreen, "+", 64);
     bind(addCoins, &MarlowindCoasterSlection::OpenCoinsPopup);
-    bind(PillButton("backBtn", ct, {0.0f, 1.0f}, {110, -100}, {140, 140}, kOrange, "<", 70),
-         &MarlowindCoasterSlection::LoadLevelSeletion);
-    bind(PillButton("homeBtn", ct, {0.0f, 1.0f}, {280, -100}, {140, 140}, kPurple, "\u2302", 70),
-         &MarlowindCoasterSlection::GoToHome);
+    Button* backBtn = PillButton("backBtn", ct, {0.0f, 1.0f}, {110, -100}, {140, 140}, kOrange, "<", 70);
+    bind(backBtn, &MarlowindCoasterSlection::LoadLevelSeletion);
+    Button* homeBtn = PillButton("homeBtn", ct, {0.0f, 1.0f}, {280, -100}, {140, 140}, kPurple, "\u2302", 70);
+    bind(homeBtn, &MarlowindCoasterSlection::GoToHome);
+    KeepBelowTopBanner({title->gameObject(), screen->totalCoinsTxt->transform()->parent()->gameObject(),
+                        addCoins->gameObject(), backBtn->gameObject(), homeBtn->gameObject()});
+
+    constexpr float kModelX = 375.0f;  // canvas x of the model on screen
 
     // Name and performance on the left.
     Image* stats =
-        Panel("StatsPanel", ct, {0.0f, 0.5f}, {350, 10}, {600, 520}, Color(0.05f, 0.07f, 0.14f, 0.72f), 40);
+        Panel("StatsPanel", ct, {0.0f, 0.5f}, {350, -90}, {600, 520}, Color(0.05f, 0.07f, 0.14f, 0.72f), 40);
     stats->raycastTarget = false;
+    // A portrait window puts the stats under the coaster.
+    stats->gameObject()->AddComponent<OrientationLayout>()->SetPortrait({0.5f, 0.5f}, {kModelX, -560});
     Transform* st = stats->transform();
     Text* name = Label("coasterName", st, "", 58, {0.5f, 1.0f}, {0, -60}, {560, 80}, Color::white);
     Text* v = nullptr;
@@ -580,7 +596,6 @@ void BuildCoasterSelectionScene(Scene&) {
     screen->griptext = v;
 
     // Arrows at the sides of the model.
-    constexpr float kModelX = 375.0f;  // canvas x of the model on screen
     Button* prev = PillButton("prevBtn", ct, {0.5f, 0.5f}, {kModelX - 440, 20}, {150, 150},
                               Color(1, 1, 1, 0.22f), "<", 80);
     Button* next = PillButton("nextBtn", ct, {0.5f, 0.5f}, {kModelX + 440, 20}, {150, 150},

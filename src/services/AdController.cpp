@@ -71,6 +71,14 @@ void AdController::Updateapp() {
     CloseUpdatepop();
 }
 
+void AdController::ShowUpdatePopup() {
+    if (updateTurn_.held()) return;
+    updateTurn_ = ModalQueue::Show("AppUpdatePopup", [this] {
+        if (GameObject* popup = AppUpdatePopup.get()) popup->SetActive(true);
+    });
+}
+
 void AdController::CloseUpdatepop() {
     if (GameObject* popup = AppUpdatePopup.get()) popup->SetActive(false);
+    updateTurn_.Release();
 }

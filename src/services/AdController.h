@@ -6,6 +6,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Object.h"
+#include "platform/ui/ModalQueue.h"
 
 class GameObject;
 
@@ -76,7 +77,12 @@ public:
     void ShowAppOpen() { ShowAppOpenAd(); }
     // Loads the scene at build index 1.
     void LoadSceneWithDelay();
+    // Shows the update prompt when no other dialog is up, else once the one before it is answered.
+    void ShowUpdatePopup();
     // Opens the app's store page and hides the update prompt.
     void Updateapp();
     void CloseUpdatepop();
+
+private:
+    ModalQueue::Slot updateTurn_;
 };

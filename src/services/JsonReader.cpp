@@ -155,5 +155,5 @@ Coroutine JsonReader::CommonConfigRoutine() {
     AdController* facade = AdController::instance;
     finished_ = true;
     if (!facade) co_return;
-    if (GameObject* prompt = BuildUpdatePrompt(*facade)) prompt->SetActive(true);
+    if (BuildUpdatePrompt(*facade)) facade->ShowUpdatePopup();
 }

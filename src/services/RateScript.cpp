@@ -27,6 +27,11 @@ void RateScript::Start() {
 }
 
 void RateScript::ShowRate() {
+    if (turn_.held()) return;
+    turn_ = ModalQueue::Show("RatePrompt", [this] { Open(); });
+}
+
+void RateScript::Open() {
     if (GameObject* bg = rateBg.get()) bg->SetActive(true);
     if (GameObject* panel = ratePopUp.get()) {
         panel->SetActive(true);
@@ -64,5 +69,6 @@ void RateScript::Close() {
 void RateScript::CloseRate() {
     if (GameObject* bg = rateBg.get()) bg->SetActive(false);
     if (GameObject* panel = ratePopUp.get()) panel->SetActive(false);
+    turn_.Release();
     if (auto* ads = AdController::instance) ads->HideMediumBannerAd();
 }

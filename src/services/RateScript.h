@@ -1,11 +1,13 @@
 #pragma once
 // The rating prompt of a screen: opens on the 2nd, 4th, 6th and 8th start of a prompt-carrying screen in a
 // run, takes one to five stars, sends four or five to the store page and shows a medium banner while open.
+// Another dialog up (the consent form, the update prompt) keeps it waiting until that one is answered.
 #include <string>
 #include <vector>
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Object.h"
+#include "platform/ui/ModalQueue.h"
 
 class GameObject;
 
@@ -31,4 +33,8 @@ public:
     void OpenUrl();
     void Close();
     void CloseRate();
+
+private:
+    void Open();
+    ModalQueue::Slot turn_;  // the prompt opens when no other dialog is up
 };

@@ -9,6 +9,7 @@ GameObject* BuildUpdatePrompt(AdController& facade) {
     // Its own top-most canvas under the facade's object, so it outlives every scene load as the facade does.
     GameObject* holder = GameObject::Create("UpdatePromptCanvas", facade.transform());
     Canvas* canvas = holder->AddComponent<Canvas>();
+    canvas->uiScaleMode = Canvas::ScaleMode::Expand;
     canvas->sortingOrder = 30000;
     RectTransform* root = UIFactory::CreateRect("AppUpdatePopup", holder->transform());
     root->Stretch();

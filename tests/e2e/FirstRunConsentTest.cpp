@@ -1,10 +1,13 @@
-// The very first run: the consent dialog comes up over the splash, stays over the menu, and nothing under
-// it takes a tap until the player answers it.
+// The very first run: the title sequence plays with no dialog over it; then the consent dialog comes up
+// over the menu, nothing under it takes a tap until the player answers it, and only then does the
+// notification permission dialog open.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "menus/MarloWindMainMenu.h"
+#include "platform/services/OnlineServices.h"
+#include "platform/ui/ModalQueue.h"
 #include "menus/VideoController.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
@@ -21,6 +24,7 @@ protected:
     void SetUp() override {
         AdServicesFixture::SetUp();
         VideoController::skipSplash = false;
+        ServiceSettings::current().notificationPermission = "ask";
         RegisterGameScenes();
     }
     void TearDown() override {
@@ -28,55 +32,81 @@ protected:
         AdServicesFixture::TearDown();
     }
 
-    // The topmost thing a tap at this fraction of the screen lands on belongs to the consent dialog.
-    static bool DialogOnTop(float fx, float fy) {
+    // The topmost thing a tap at this fraction of the screen lands on belongs to the dialog `root`.
+    static bool DialogOnTop(const std::string& root, float fx, float fy) {
         const Vector2 p(fx * Screen::width, fy * Screen::height);
         Graphic* g = UIModule::Get()->Raycast(p);
         for (Transform* t = g ? g->transform() : nullptr; t; t = t->parent())
-            if (t->gameObject()->name == "ConsentForm") return true;
+            if (t->gameObject()->name == root) return true;
         return false;
     }
-    static void ExpectDialogOverEverything(const std::string& where) {
+    static void ExpectDialogOverEverything(const std::string& root, const std::string& where) {
         for (auto [fx, fy] :
              {std::pair{0.5f, 0.5f}, {0.02f, 0.02f}, {0.98f, 0.98f}, {0.1f, 0.7f}, {0.9f, 0.2f}})
-            EXPECT_TRUE(DialogOnTop(fx, fy)) << where << " at " << fx << ", " << fy;
+            EXPECT_TRUE(DialogOnTop(root, fx, fy)) << root << " over the " << where << " at " << fx << ", " << fy;
+    }
+    // A player tapping the menu's buttons through the dialog gets nowhere (these lie clear of the
+    // dialogs' own buttons).
+    void ExpectMenuUntouchable() {
+        for (const char* name :
+             {"LoadOnPlay", "LoadOnSettings", "BuildEnvironment", "AboutUs", "OnExitButtonClicked"}) {
+            ASSERT_TRUE(input().Tap(name)) << name;
+            Frames(3);
+        }
+        Seconds(1.0f);
+        EXPECT_EQ(Active(), "Menu");
+        ASSERT_NE(MarloWindMainMenu::instance, nullptr);
+        EXPECT_FALSE(MarloWindMainMenu::instance->quitPage->gameObject()->activeSelf());
+        EXPECT_FALSE(MarloWindMainMenu::instance->aboutuspage->activeSelf());
     }
 };
 
-TEST_F(FirstRunConsentTest, DialogIsModalOverTheSplashAndTheMenuUntilAnswered) {
+TEST_F(FirstRunConsentTest, TitleSequenceIsSeenThenOneDialogAtATimeModalOverTheMenu) {
     SceneManager::LoadScene(0);
     Frames(1);
     net = &AdsModule::Get()->network();
-    ASSERT_GE(RunUntil([&] { return net->IsConsentFormShown(); }, 60), 0);
-    ASSERT_EQ(Active(), "Start");
-    Frames(2);
-    ExpectDialogOverEverything("splash");
+    ASSERT_NE(OnlineServices::Current(), nullptr);
+    AndroidDevice& device = OnlineServices::Current()->device();
+    device.mode = AndroidDevice::PromptMode::Ask;
 
-    // The splash plays out under it and the loading screen opens the menu.
+    // Both dialogs are asked for while the splash plays; neither covers it.
+    ASSERT_GE(RunUntil([&] { return net->IsConsentFormWaiting() && device.dialogWaiting(); }, 60), 0);
+    // The permission is asked at start, the form once the consent information is in: that order holds.
+    EXPECT_EQ(ModalQueue::Get()->current(), "TitleSequence");
+    EXPECT_EQ(ModalQueue::Get()->waiting(), (std::vector<std::string>{"PermissionDialog", "ConsentForm"}));
+    int splashFrames = 0;
+    while (Active() == "Start" && splashFrames < 1200) {
+        ASSERT_FALSE(net->IsConsentFormShown()) << "frame " << splashFrames;
+        ASSERT_EQ(device.dialog(), nullptr) << "frame " << splashFrames;
+        Frames(1);
+        ++splashFrames;
+    }
+    EXPECT_GE(splashFrames / 60.0f, VideoController::kVideoLength - 0.2f) << "the whole sequence plays";
+
+    // The permission dialog comes first; the consent form waits behind it.
     ASSERT_TRUE(RunUntilScene("Menu", 1200));
     Seconds(2.0f);  // the menu's entrance and its banner
-    ASSERT_TRUE(net->IsConsentFormShown());
-    ExpectDialogOverEverything("menu");
+    ASSERT_NE(device.dialog(), nullptr);
+    EXPECT_FALSE(net->IsConsentFormShown());
+    EXPECT_TRUE(net->IsConsentFormWaiting());
+    ExpectDialogOverEverything("PermissionDialog", "menu");
+    ExpectMenuUntouchable();
 
-    // A player tapping the menu's buttons through the dialog gets nowhere (these lie clear of the
-    // dialog's own two buttons).
-    for (const char* name :
-         {"LoadOnPlay", "LoadOnSettings", "BuildEnvironment", "AboutUs", "OnExitButtonClicked"}) {
-        ASSERT_TRUE(input().Tap(name)) << name;
-        Frames(3);
-    }
-    Seconds(1.0f);
-    EXPECT_EQ(Active(), "Menu");
-    ASSERT_NE(MarloWindMainMenu::instance, nullptr);
-    EXPECT_FALSE(MarloWindMainMenu::instance->quitPage->gameObject()->activeSelf());
-    EXPECT_FALSE(MarloWindMainMenu::instance->aboutuspage->activeSelf());
-
-    // Answered, the dialog goes and the menu plays.
+    // Answered, it goes and the consent form takes its place, as modal.
+    ASSERT_TRUE(input().Tap("PermissionAllow"));
+    Frames(2);
+    EXPECT_EQ(device.dialog(), nullptr);
     ASSERT_TRUE(net->IsConsentFormShown());
+    EXPECT_EQ(ModalQueue::Get()->current(), "ConsentForm");
+    ExpectDialogOverEverything("ConsentForm", "menu");
+    ExpectMenuUntouchable();
+
+    // Answered too, the menu plays.
     ASSERT_TRUE(input().Tap("ConsentAccept"));
     Frames(2);
     EXPECT_FALSE(net->IsConsentFormShown());
     EXPECT_EQ(PlayerPrefs::GetInt(LocalAdNetwork::kConsentChoiceKey), 1);
+    EXPECT_EQ(ModalQueue::Get()->current(), "");
     ASSERT_TRUE(input().Tap("LoadOnPlay"));
     EXPECT_TRUE(RunUntilScene("LevelSelection", 120));
 }

@@ -1,5 +1,10 @@
 // The settings screen: the sound faces and key, the menu music, quality levels and the way back.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
 
 #include "level/PrefKeys.h"
 #include "menus/MarlowindGame_Settings.h"
@@ -84,9 +89,55 @@ TEST_P(SettingsQualityTest, ButtonSetsTheQualityLevelAndMarksIt) {
     EXPECT_FALSE(PlayerPrefs::HasKey("quality")) << "the level is not stored";
 }
 
+// The choice survives a restart: the store file is closed and opened again, the engine starts at its
+// default level and reads the kept one.
+TEST_P(SettingsQualityTest, ChoiceIsKeptAndReadAtTheNextStart) {
+    const auto file = std::filesystem::path(::testing::TempDir()) /
+                      ("coaster_quality_" + std::to_string(::getpid()) + ".sqlite");
+    std::filesystem::remove(file);
+    ASSERT_TRUE(PlayerPrefs::Open(file));
+    QualitySettings::SetQualityLevel(0);
+    Open("Settings");
+    ASSERT_TRUE(input().Tap(GetParam().button));
+    Frames(2);
+    EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::cdQuality), GetParam().level);
+
+    PlayerPrefs::Close();
+    QualitySettings::SetQualityLevel(3);
+    ASSERT_TRUE(PlayerPrefs::Open(file));
+    MarlowindGame_Settings::ApplySavedQuality();
+    EXPECT_EQ(QualitySettings::GetQualityLevel(), GetParam().level);
+    PlayerPrefs::UseMemoryOnly();
+    std::filesystem::remove(file);
+}
+
 INSTANTIATE_TEST_SUITE_P(Levels, SettingsQualityTest,
                          ::testing::Values(QualityCase{"OnLow", 2}, QualityCase{"OnMedium", 3},
                                            QualityCase{"OnHigh", 4}));
+
+// What the store may hold when the game starts; only a level a button offers is applied.
+TEST_F(SettingsTest, KeptQualityOutsideTheButtonsLeavesTheDefault) {
+    struct Kept {
+        const char* what;
+        std::function<void()> write;
+        int expected;  // with the engine at 3 before the read
+    };
+    const Kept table[] = {
+        {"nothing kept", [] {}, 3},
+        {"low", [] { PlayerPrefs::SetInt(PrefKeys::cdQuality, 2); }, 2},
+        {"high", [] { PlayerPrefs::SetInt(PrefKeys::cdQuality, 4); }, 4},
+        {"below low", [] { PlayerPrefs::SetInt(PrefKeys::cdQuality, 0); }, 3},
+        {"above high", [] { PlayerPrefs::SetInt(PrefKeys::cdQuality, 9); }, 3},
+        {"text", [] { PlayerPrefs::SetString(PrefKeys::cdQuality, "ultra"); }, 3},
+    };
+    for (const Kept& k : table) {
+        PlayerPrefs::DeleteKey(PrefKeys::cdQuality);
+        k.write();
+        QualitySettings::SetQualityLevel(3);
+        MarlowindGame_Settings::ApplySavedQuality();
+        EXPECT_EQ(QualitySettings::GetQualityLevel(), k.expected) << k.what;
+    }
+}
 
 TEST_F(SettingsTest, BackWaitsForTheFadeAndHomeGoesAtOnce) {
     Open("Settings");

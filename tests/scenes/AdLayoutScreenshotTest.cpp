@@ -1,11 +1,14 @@
 // The screens that show the medium rectangle, drawn in a real window: the ad in its corner and every
-// button the player needs drawn in full beside it. The first run's consent dialog over the splash.
+// button the player needs drawn in full beside it. The first launch: the splash, then one dialog at a time.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
+#include <tuple>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,9 +26,11 @@
 #include "platform/core/Core.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/Renderer.h"
+#include "platform/services/OnlineServices.h"
 #include "platform/services/ServiceSettings.h"
 #include "platform/services/ads/AdsModule.h"
 #include "platform/services/ads/LocalAdNetwork.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "presentation/PresentationSceneParts.h"
@@ -36,6 +41,7 @@
 #include "services/AdmobManager.h"
 #include "services/RateScript.h"
 #include "support/PngImage.h"
+#include "support/ScreenLayout.h"
 #include "support/XvfbServer.h"
 
 namespace {
@@ -222,17 +228,188 @@ TEST_F(AdLayoutScreenshotTest, LoadingAt1920x1080) {
     EXPECT_GT(ShareIn(img, bar, 0xF4C542, 0.1f), 0.5) << "the progress bar fills in gold";
 }
 
-TEST_F(AdLayoutScreenshotTest, FirstRunConsentDialogOverTheSplash) {
+// The first launch as the player sees it: the title sequence with nothing over it, then the dialog asked
+// for first, then, once it is answered, the next one.
+TEST_F(AdLayoutScreenshotTest, FirstLaunchShowsTheSplashThenOneDialogThenTheNext) {
     OPEN_OR_SKIP(1280, 720, true);
+    struct Restore {
+        std::string was = ServiceSettings::current().notificationPermission;
+        ~Restore() { ServiceSettings::current().notificationPermission = was; }
+    } restore;
+    ServiceSettings::current().notificationPermission = "ask";
+    ASSERT_NE(OnlineServices::Current(), nullptr);
+    OnlineServices::Current()->device().mode = AndroidDevice::PromptMode::Ask;
     SceneManager::LoadScene(0);
-    for (int i = 0; i < 60 && !net->IsConsentFormShown(); ++i) Frames(1);
-    ASSERT_TRUE(net->IsConsentFormShown());
+    for (int i = 0; i < 60 && !net->IsConsentFormWaiting(); ++i) Frames(1);
+    ASSERT_TRUE(net->IsConsentFormWaiting());
     Seconds(2.0f);  // the splash's logo is up by now
-    const PngImage img = Shot("adlayout_consent_splash.png");
-    ASSERT_FALSE(img.empty());
-    const Rect panel = RectOf("ConsentPanel");
-    EXPECT_GT(ShareIn(img, panel, 0xF8F9FA, 0.3f), 0.6) << "the dialog's light panel, unobscured";
-    EXPECT_GT(ShareIn(img, RectOf("ConsentAccept"), 0x1A73E8), 0.5) << "its consent button";
+    const PngImage splash = Shot("firstlaunch_1_splash.png");
+    ASSERT_FALSE(splash.empty());
+    EXPECT_EQ(GameObject::Find("PermissionDialog"), nullptr);
+    EXPECT_FALSE(net->IsConsentFormShown());
+    EXPECT_EQ(GameObject::Find("PermissionPanel"), nullptr) << "nothing over the title sequence";
+
+    for (int i = 0; i < 400 && !GameObject::Find("PermissionPanel"); ++i) Frames(1);
+    Seconds(1.0f);
+    const PngImage first = Shot("firstlaunch_2_permission.png");
+    ASSERT_FALSE(first.empty());
+    EXPECT_FALSE(net->IsConsentFormShown()) << "one dialog at a time";
+    EXPECT_GT(ShareIn(first, RectOf("PermissionPanel"), 0xF5F5F7, 0.3f), 0.6) << "the dialog's panel";
+    EXPECT_GT(ShareIn(first, RectOf("PermissionAllow"), 0x3BB273), 0.5) << "its allow button";
+
+    GameObject* allow = GameObject::Find("PermissionAllow");
+    ASSERT_NE(allow, nullptr);
+    allow->GetComponent<Button>()->onClick.Invoke();
+    Frames(3);
+    ASSERT_TRUE(net->IsConsentFormShown());
+    const PngImage second = Shot("firstlaunch_3_consent.png");
+    ASSERT_FALSE(second.empty());
+    EXPECT_EQ(GameObject::Find("PermissionPanel"), nullptr);
+    EXPECT_GT(ShareIn(second, RectOf("ConsentPanel"), 0xF8F9FA, 0.3f), 0.6) << "the consent panel, unobscured";
+    EXPECT_GT(ShareIn(second, RectOf("ConsentAccept"), 0x1A73E8), 0.5) << "its consent button";
 }
+
+// Each screen drawn in a real window of a phone's shape, with the ads a player meets on the way, passes
+// the layout check there too (the screenshots are what the player sees).
+struct Shape {
+    int width, height;  // window pixels
+};
+
+class WindowedScreens;
+struct WindowedScreen {
+    const char* name;
+    std::function<void(WindowedScreens&)> open;
+};
+
+class WindowedScreens : public AdLayoutScreenshotTest,
+                        public ::testing::WithParamInterface<std::tuple<WindowedScreen, Shape>> {
+public:
+    using AdLayoutScreenshotTest::Frames;
+    using AdLayoutScreenshotTest::Seconds;
+    using AdLayoutScreenshotTest::Settle;
+    void Load(const std::string& scene) {
+        SceneManager::LoadScene(scene);
+        Frames(2);
+        Settle();
+    }
+    void FromMenu(const std::string& scene) {
+        Load("Menu");
+        Load(scene);
+    }
+    void Ride() {
+        PlayerPrefs::SetInt(PrefKeys::SelectTheme, 1);
+        PlayerPrefs::SetInt(PrefKeys::selectedLevel, 2);
+        MarlowindLevelSelection::selectedLevel = 2;
+        SceneManager::LoadScene("InGame1");
+        for (int i = 0; i < 400 && !GameManager::gameIsActive; ++i) Frames(1);
+        Frames(4);
+    }
+    bool OpenWindow(int w, int h) { return Open(w, h); }
+};
+
+void PrintTo(const WindowedScreen& s, std::ostream* os) {
+    *os << s.name;
+}
+
+const WindowedScreen kWindowed[] = {
+    {"splash",
+     [](WindowedScreens& t) {
+         SceneManager::LoadScene(0);
+         t.Seconds(2.0f);
+     }},
+    {"menu", [](WindowedScreens& t) { t.Load("Menu"); }},
+    {"dailybonus",
+     [](WindowedScreens& t) {
+         t.Load("Menu");
+         MarloWindMainMenu::instance->DailyBonus();
+         t.Settle();
+     }},
+    {"settings", [](WindowedScreens& t) { t.FromMenu("Settings"); }},
+    {"intro",
+     [](WindowedScreens& t) {
+         PlayerPrefs::SetInt(PrefKeys::SelectTheme, 1);
+         t.Load("Entro_00");
+     }},
+    {"worlds", [](WindowedScreens& t) { t.FromMenu("LevelSelection"); }},
+    {"levels",
+     [](WindowedScreens& t) {
+         t.FromMenu("LevelSelection");
+         GameObject::Find("ClassicBtn")->GetComponent<Button>()->onClick.Invoke();
+         t.Settle();
+     }},
+    {"coasters",
+     [](WindowedScreens& t) {
+         PlayerPrefs::SetInt(PrefKeys::SelectTheme, 1);
+         t.FromMenu("CoasterSelection");
+     }},
+    {"park", [](WindowedScreens& t) { t.FromMenu("Build"); }},
+    {"ride", [](WindowedScreens& t) { t.Ride(); }},
+    {"pause",
+     [](WindowedScreens& t) {
+         t.Ride();
+         if (GameManager* gm = GameManager::_instance) gm->PauseGame();
+         t.Settle();
+     }},
+    {"complete",
+     [](WindowedScreens& t) {
+         GameManager::levelScore = 1400;
+         t.Load("LevelComplete");
+     }},
+    {"rating",
+     [](WindowedScreens& t) {
+         RateScript::rateCount = 1;
+         t.Load("LevelFailed");
+     }},
+    {"failed", [](WindowedScreens& t) { t.Load("LevelFailed"); }},
+    {"loading",
+     [](WindowedScreens& t) {
+         MarlowindLoading::nextlevel = "LevelSelection";
+         SceneManager::LoadScene("Loading");
+         for (int i = 0; i < 10 && !(MarlowindLoading::instance && MarlowindLoading::instance->AsyncOperationObj);
+              ++i)
+             t.Frames(1);
+         if (MarlowindLoading::instance && MarlowindLoading::instance->AsyncOperationObj)
+             MarlowindLoading::instance->AsyncOperationObj->allowSceneActivation = false;
+         t.Frames(8);
+     }},
+};
+
+TEST_P(WindowedScreens, DrawnInAPhoneShapedWindowPassesTheLayoutCheck) {
+    const auto& [screen, shape] = GetParam();
+    if (!OpenWindow(shape.width, shape.height)) GTEST_SKIP() << "no X server or no GL window on it";
+    screen.open(*this);
+    const std::string file = std::string("screen_") + screen.name + "_" + std::to_string(shape.width) + "x" +
+                             std::to_string(shape.height) + ".png";
+    EXPECT_FALSE(Shot(file).empty());
+    const auto problems = ScreenLayout::Problems(ScreenLayout::Take());
+    EXPECT_TRUE(problems.empty()) << ScreenLayout::Join(problems);
+}
+
+std::vector<WindowedScreen> Windowed(std::initializer_list<const char*> names) {
+    std::vector<WindowedScreen> out;
+    for (const WindowedScreen& s : kWindowed)
+        if (names.size() == 0 || std::find_if(names.begin(), names.end(), [&](const char* n) {
+                                     return std::string(n) == s.name;
+                                 }) != names.end())
+            out.push_back(s);
+    return out;
+}
+
+std::string WindowedName(const ::testing::TestParamInfo<std::tuple<WindowedScreen, Shape>>& info) {
+    const Shape& s = std::get<1>(info.param);
+    return std::string(std::get<0>(info.param).name) + "_" + std::to_string(s.width) + "x" +
+           std::to_string(s.height);
+}
+
+INSTANTIATE_TEST_SUITE_P(Portrait, WindowedScreens,
+                         ::testing::Combine(::testing::ValuesIn(Windowed({})),
+                                            ::testing::Values(Shape{720, 1280})),
+                         WindowedName);
+// The screens whose layout changed, as a wide window shows them.
+INSTANTIATE_TEST_SUITE_P(Landscape, WindowedScreens,
+                         ::testing::Combine(::testing::ValuesIn(Windowed({"menu", "dailybonus", "worlds", "levels",
+                                                                          "coasters", "park"})),
+                                            ::testing::Values(Shape{1280, 720})),
+                         WindowedName);
 
 }  // namespace

@@ -60,7 +60,8 @@ TEST(BuildSceneScreenshot, ShowsTheParkItsBuiltAttractionsAndTheSelectionButtons
     EXPECT_GT(built.DistinctColours(0, 60, 960, 440), 150) << "a lit, shaded park above the button bar";
     EXPECT_GT(built.Share(20, 465, 940, 520, 0x7B5EA7, 32), 0.45)
         << "eight purple selection buttons along the bottom";
-    EXPECT_GT(built.Share(800, 20, 940, 60, 0xF4C542, 40), 0.05) << "the gold balance in the top right";
+    // Below the place the top banner takes (75 px at this size) when it is up.
+    EXPECT_GT(built.Share(800, 100, 940, 140, 0xF4C542, 40), 0.05) << "the gold balance in the top right";
     // The Giant Wheel rises over the back of the park once built; unbuilt it is not there at all.
     const double wheelBuilt = built.Share(380, 40, 580, 220, 0xF4F4F0, 40);
     const double wheelEmpty = empty.Share(380, 40, 580, 220, 0xF4F4F0, 40);

@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "level/FakeAdController.h"
+#include "platform/ui/ModalQueue.h"
 #include "services/JsonReader.h"
 #include "services/UpdatePrompt.h"
 #include "support/LocalHttpServer.h"
@@ -163,6 +164,23 @@ TEST_F(JsonReaderTest, TheUpdateButtonOpensTheStoreAndHidesThePrompt) {
     EXPECT_FALSE(PromptShown());
     EXPECT_EQ(opened.size(), 1u);
     Application::SetUrlOpener(nullptr);
+}
+
+// A dialog already up (the rating prompt here) keeps the update prompt waiting until it is answered.
+TEST_F(JsonReaderTest, ThePromptWaitsForTheDialogUpBeforeIt) {
+    ModalQueue::Slot rating = ModalQueue::Show("RatePrompt", {});
+    Serve({200, Announcing("1.5")}, {200, kShared});
+    Run("1.4");
+    ASSERT_NE(ads->AppUpdatePopup.get(), nullptr);
+    EXPECT_FALSE(PromptShown());
+    EXPECT_EQ(ModalQueue::Get()->waiting(), (std::vector<std::string>{"AppUpdatePopup"}));
+    rating.Release();
+    Frames(1);
+    ASSERT_TRUE(PromptShown());
+    ASSERT_TRUE(input().Tap("CloseUpdateBtn"));
+    Frames(2);
+    EXPECT_FALSE(PromptShown());
+    EXPECT_EQ(ModalQueue::Get()->current(), "");
 }
 
 TEST_F(JsonReaderTest, ThePromptSurvivesSceneLoadsWithTheFacade) {

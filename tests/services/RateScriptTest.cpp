@@ -5,6 +5,7 @@
 #include "level/FakeAdController.h"
 #include "level/FlowSceneFixture.h"
 #include "platform/services/ServiceSettings.h"
+#include "platform/ui/ModalQueue.h"
 #include "platform/ui/UIFactory.h"
 #include "services/RateScript.h"
 #include "services/RatingPrompt.h"
@@ -175,6 +176,41 @@ TEST_F(RateScriptTest, TheLevelCompleteScreenCarriesThePrompt) {
     ASSERT_TRUE(input().Tap("CloseRateBtn"));
     Frames(1);
     EXPECT_FALSE(RateScript::instance->ratePopUp->activeInHierarchy());
+}
+
+}  // namespace
+
+namespace {
+
+// Another dialog up when the prompt's turn comes (the update prompt, the consent form): the rating waits,
+// its medium banner is asked for as before, and it opens once that dialog is answered. Leaving the
+// screen with the prompt still waiting hands the turn on.
+TEST_F(RateScriptTest, ThePromptWaitsForADialogAlreadyUpAndLeavingTheScreenFreesItsTurn) {
+    FakeAdController* ads = AddAds();
+    Frames(1);
+    RateScript::rateCount = 1;
+    ModalQueue::Slot other = ModalQueue::Show("AppUpdatePopup", {});
+    EXPECT_FALSE(OpenScreen());
+    EXPECT_EQ(Count(*ads, "ShowMediumBannerAd"), 1) << "the request keeps its time";
+    other.Release();
+    Frames(40);
+    RateScript* r = RateScript::instance;
+    ASSERT_TRUE(r && r->ratePopUp->activeInHierarchy() && r->rateBg->activeInHierarchy());
+    EXPECT_EQ(ModalQueue::Get()->current(), "RatePrompt");
+    ASSERT_TRUE(input().Tap("CloseRateBtn"));
+    Frames(2);
+    EXPECT_EQ(ModalQueue::Get()->current(), "");
+
+    // Waiting again behind another dialog, then the screen goes: nothing is left holding a turn.
+    RateScript::rateCount = 3;
+    other = ModalQueue::Show("AppUpdatePopup", {});
+    EXPECT_FALSE(OpenScreen());
+    SceneManager::RegisterScene("Plain", -1, [](Scene&) { GameObject::Create("Thing"); });
+    Open("Plain");
+    other.Release();
+    Frames(2);
+    EXPECT_EQ(ModalQueue::Get()->current(), "");
+    EXPECT_TRUE(ModalQueue::Get()->waiting().empty());
 }
 
 }  // namespace

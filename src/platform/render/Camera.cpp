@@ -20,6 +20,13 @@ float Camera::aspect() const {
     return h > 0.0f ? w / h : 1.0f;
 }
 
+float Camera::EffectiveFieldOfView() const {
+    const float a = aspect();
+    if (keepWidthBelowAspect <= 0.0f || a >= keepWidthBelowAspect || a <= 0.0f) return fieldOfView;
+    const float tanHalf = Mathf::Tan(fieldOfView * 0.5f * Mathf::Deg2Rad) * keepWidthBelowAspect / a;
+    return Mathf::Min(2.0f * Mathf::Atan(tanHalf) * Mathf::Rad2Deg, 170.0f);
+}
+
 Matrix4 Camera::worldToCameraMatrix() const {
     return Matrix4::WorldToCamera(transform()->position(), transform()->rotation());
 }
@@ -29,7 +36,7 @@ Matrix4 Camera::projectionMatrix() const {
         float h = orthographicSize, w = h * aspect();
         return Matrix4::Ortho(-w, w, -h, h, nearClipPlane, farClipPlane);
     }
-    return Matrix4::Perspective(fieldOfView, aspect(), nearClipPlane, farClipPlane);
+    return Matrix4::Perspective(EffectiveFieldOfView(), aspect(), nearClipPlane, farClipPlane);
 }
 
 Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {
@@ -56,7 +63,7 @@ Ray Camera::ScreenPointToRay(const Vector2& screenPoint) const {
         origin = Vector3(nx * w, ny * h, nearClipPlane);
         dir = Vector3::forward;
     } else {
-        float tanHalf = Mathf::Tan(fieldOfView * 0.5f * Mathf::Deg2Rad);
+        float tanHalf = Mathf::Tan(EffectiveFieldOfView() * 0.5f * Mathf::Deg2Rad);
         origin = Vector3::zero;
         dir = Vector3(nx * tanHalf * aspect(), ny * tanHalf, 1.0f);
     }

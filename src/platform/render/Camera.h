@@ -11,6 +11,10 @@ public:
     Camera() { SetCallbacks(0); }
 
     float fieldOfView = 60.0f;  // vertical, degrees
+    // Width over height below which the view keeps its width instead of its height: a window narrower
+    // than this gets a wider vertical field, so a tall phone window still shows what a wide one shows
+    // across. 0 keeps fieldOfView at every shape.
+    float keepWidthBelowAspect = 0.0f;
     float nearClipPlane = 0.3f;  // world units
     float farClipPlane = 1000.0f;
     float depth = 0.0f;          // higher draws on top / wins
@@ -26,6 +30,8 @@ public:
     static Camera* current();
 
     float aspect() const;
+    // The vertical field of view drawn at the current window shape, degrees.
+    float EffectiveFieldOfView() const;
     Matrix4 worldToCameraMatrix() const;
     Matrix4 projectionMatrix() const;
     // Screen points are pixels, origin bottom-left, as Screen::width x Screen::height.

@@ -680,7 +680,7 @@ private:
     Matrix4 FitShadow(const FrameData& f, const RenderQuality& q) {
         const Camera& cam = *f.camera;
         float nearD = cam.nearClipPlane, farD = std::min(q.shadowDistance, cam.farClipPlane);
-        float tanY = std::tan(cam.fieldOfView * 0.5f * Mathf::Deg2Rad), tanX = tanY * cam.aspect();
+        float tanY = std::tan(cam.EffectiveFieldOfView() * 0.5f * Mathf::Deg2Rad), tanX = tanY * cam.aspect();
         if (cam.orthographic) tanX = tanY = 0.0f;
         Vector3 corners[8];
         int k = 0;

@@ -22,6 +22,8 @@ float Canvas::GetScaleFactor() const {
     if (uiScaleMode == ScaleMode::ConstantPixelSize) return scaleFactor;
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || Screen::width <= 0 || Screen::height <= 0)
         return 1.0f;
+    if (uiScaleMode == ScaleMode::Expand)
+        return std::min(Screen::width / referenceResolution.x, Screen::height / referenceResolution.y);
     // Blending in log space keeps a screen twice as wide and half as tall at scale 1 with match 0.5.
     float logW = std::log2(Screen::width / referenceResolution.x);
     float logH = std::log2(Screen::height / referenceResolution.y);

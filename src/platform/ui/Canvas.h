@@ -10,7 +10,11 @@
 // they were enabled. A canvas below another canvas is part of the outer one.
 class Canvas : public Behaviour {
 public:
-    enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+    // Expand: the whole reference rect fits in the screen at the largest scale that allows it, and the
+    // canvas grows past it along the longer side (a portrait window gets the reference width and a tall
+    // canvas; a wide one the reference height and a wide canvas), so nothing laid out inside the
+    // reference rect falls off any window shape.
+    enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize, Expand };
 
     Canvas() { SetCallbacks(0); }
     ~Canvas() override;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Utf8.h"
 
 namespace {
@@ -122,6 +123,45 @@ float Text::ResolvedFontSize(const Vector2& rectSize) const {
         }
     }
     return static_cast<float>(best);
+}
+
+Rect Text::LinesRect(const Vector2& rect) const {
+    auto f = GetFont();
+    if (!f || text.empty()) return {};
+    const float size = ResolvedFontSize(rect);
+    const auto lines = WrapLines(rect.x, size);
+    if (lines.empty()) return {};
+    const float pitch = f->LineHeight(size) * lineSpacing;
+    const float ascent = f->Ascent(size), descent = f->Descent(size);
+    const float blockH = (lines.size() - 1) * pitch + (ascent - descent);
+    const int row = static_cast<int>(alignment) / 3, col = static_cast<int>(alignment) % 3;
+    const float top = row == 0 ? rect.y : row == 1 ? (rect.y + blockH) * 0.5f : blockH;
+    float x0 = 0, x1 = 0;
+    bool any = false;
+    for (const auto& line : lines) {
+        const float w = LineWidth(*f, line, size);
+        if (w <= 0) continue;
+        const float pen = col == 0 ? 0.0f : col == 1 ? (rect.x - w) * 0.5f : rect.x - w;
+        x0 = any ? std::min(x0, pen) : pen;
+        x1 = any ? std::max(x1, pen + w) : pen + w;
+        any = true;
+    }
+    if (!any) return {};
+    float bottom = top - blockH;
+    if (verticalOverflow == VerticalWrapMode::Truncate) bottom = std::max(bottom, 0.0f);
+    return Rect::MinMaxRect(x0, bottom, x1, top);
+}
+
+Rect Text::GetDrawnScreenRect() const {
+    RectTransform* rt = rectTransform();
+    if (!rt) return {};
+    const UILayout layout = rt->GetLayout();
+    const Rect& lr = layout.localRect;
+    const Rect local = LinesRect(Vector2(lr.width, lr.height));
+    if (local.width <= 0 || local.height <= 0) return {};
+    UILayout box = layout;
+    box.localRect = Rect(lr.x + local.x, lr.y + local.y, local.width, local.height);
+    return box.screenRect();
 }
 
 void Text::Rebuild(Font& f, const CacheKey& key) {

@@ -50,6 +50,11 @@ public:
     float ResolvedFontSize(const Vector2& rectSize) const;
     // Lines after wrapping at this width (canvas units); for tests and layout code.
     std::vector<std::u32string> WrapLines(float width, float size) const;
+    // The box the laid-out lines take inside a rect of this size, in the rect's units from its
+    // bottom-left corner (it may stick out where the text overflows); empty for empty text.
+    Rect LinesRect(const Vector2& rectSize) const;
+    // That box on screen, pixels from the bottom-left, where the text sits now.
+    Rect GetDrawnScreenRect() const;
 
     void Populate(DrawList2D& out, const UILayout& layout, const Color& tint) override;
 

@@ -6,6 +6,7 @@ Canvas* UIFactory::CreateCanvas(const std::string& name, int sortingOrder) {
     GameObject* go = GameObject::Create(name);
     go->AddComponent<RectTransform>();
     auto* c = go->AddComponent<Canvas>();
+    c->uiScaleMode = Canvas::ScaleMode::Expand;  // every window shape keeps the designed rect in view
     c->sortingOrder = sortingOrder;
     return c;
 }

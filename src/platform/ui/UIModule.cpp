@@ -89,6 +89,15 @@ void UIModule::Collect(std::vector<Item>& items, bool applyTints) const {
         std::erase_if(nodes_, [&](const auto& kv) { return walks_ - kv.second.seen > 600; });
 }
 
+std::vector<UIModule::DrawnGraphic> UIModule::DrawnGraphics() const {
+    std::vector<Item> items;
+    Collect(items, false);
+    std::vector<DrawnGraphic> out;
+    out.reserve(items.size());
+    for (const Item& it : items) out.push_back(DrawnGraphic{it.graphic, it.layout.screenRect(), it.alpha, it.blocks});
+    return out;
+}
+
 void UIModule::Draw(DrawList2D& out) {
     Collect(items_, true);
     // A glyph baked mid-pass can grow an atlas and shift the texture coordinates of text emitted

@@ -10,6 +10,7 @@
 #include "platform/render/DrawList2D.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/ModalQueue.h"
 #include "platform/ui/PointerEventData.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UILayout.h"
@@ -23,11 +24,24 @@ public:
     static UIModule* Get();
 
     void LateFrame() override {
+        modals.Pump();  // a dialog whose turn came opens in the frame the one before it went
         if (!Renderer::nothingDrawn) Draw(DrawList2D::Main());  // nobody would see the list
     }
     // Appends the triangles of every active canvas, bottom canvas first, parents before children.
     void Draw(DrawList2D& out);
     int drawnGraphics() const { return drawn_; }
+
+    // A graphic as the next draw would put it: its place on screen and its canvas groups' alpha.
+    struct DrawnGraphic {
+        Graphic* graphic;
+        Rect screenRect;
+        float groupAlpha;
+        bool blocksRaycasts;
+    };
+    // Every graphic of every active canvas, bottom first: what layout checks walk.
+    std::vector<DrawnGraphic> DrawnGraphics() const;
+
+    ModalQueue modals;  // the dialogs over every canvas take turns
 
     // Topmost graphic that takes taps at this screen point, or none. Skips graphics with raycastTarget
     // off and those under a canvas group that does not block raycasts.

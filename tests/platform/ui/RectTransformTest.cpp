@@ -16,8 +16,30 @@ TEST_P(CanvasScale, FollowsWidthAndHeightInLogSpace) {
     const ScaleCase& c = GetParam();
     SetScreen(c.w, c.h);
     Canvas* canvas = UIFactory::CreateCanvas();
+    canvas->uiScaleMode = Canvas::ScaleMode::ScaleWithScreenSize;
     canvas->matchWidthOrHeight = c.match;
     EXPECT_NEAR(canvas->GetScaleFactor(), c.expected, 1e-4f);
+}
+
+// The game's canvases keep the whole 1920 x 1080 design in every window: the canvas grows along the
+// window's longer side instead of cutting the design off.
+class CanvasExpand : public UIFixture {};
+
+TEST_F(CanvasExpand, KeepsTheReferenceRectInsideEveryWindowShape) {
+    Canvas* canvas = UIFactory::CreateCanvas();
+    ASSERT_EQ(canvas->uiScaleMode, Canvas::ScaleMode::Expand);
+    struct Shape {
+        int w, h;
+        float scale;  // pixels per unit: the tighter of the two sides
+    };
+    for (const Shape& s : {Shape{1280, 720, 2.0f / 3.0f}, Shape{2400, 1080, 1.0f}, Shape{720, 1280, 0.375f},
+                           Shape{1080, 2400, 0.5625f}}) {
+        SetScreen(s.w, s.h);
+        EXPECT_NEAR(canvas->GetScaleFactor(), s.scale, 1e-4f) << s.w << "x" << s.h;
+        const Rect units = canvas->RootLayout().localRect;
+        EXPECT_GE(units.width, 1920.0f - 1e-2f) << s.w << "x" << s.h;
+        EXPECT_GE(units.height, 1080.0f - 1e-2f) << s.w << "x" << s.h;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, CanvasScale,

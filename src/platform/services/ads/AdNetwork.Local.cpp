@@ -10,6 +10,7 @@
 #include "platform/services/ads/LocalAdViews.h"
 #include "platform/services/ads/LocalFullScreenAdView.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/ModalQueue.h"
 #include "platform/ui/RectTransform.h"
 
 namespace {
@@ -75,10 +76,12 @@ public:
         status_ = ConsentStatus::Obtained;
         Object::Destroy(form_.get());
         form_ = nullptr;
+        turn_.Release();
         auto cb = std::exchange(pending_, nullptr);
         if (cb) cb(std::nullopt);
     }
     bool shown() const { return static_cast<bool>(form_); }
+    bool waiting() const { return turn_.waiting(); }
 
     std::optional<FormError> injectedUpdateError, injectedFormError;
 
@@ -95,7 +98,7 @@ private:
     }
     std::optional<FormError> Refuse(bool privacyOptions) {
         if (auto e = std::exchange(injectedFormError, std::nullopt)) return e;
-        if (form_) return FormError{3, "A consent form is already showing."};
+        if (form_ || turn_.held()) return FormError{3, "A consent form is already showing."};
         if (status_ == ConsentStatus::Unknown)
             return FormError{1, "Consent information has not been updated."};
         if (privacyOptions && privacy_ != PrivacyOptionsRequirementStatus::Required)
@@ -105,10 +108,13 @@ private:
     void Later(ConsentCallback cb, std::optional<FormError> e) {
         if (cb) net_.executor_.Post([cb, e] { cb(e); });
     }
+    // The form waits for its turn among the modal dialogs; the request itself is answered as before.
     void Open(bool privacyOptions, ConsentCallback cb) {
         pending_ = std::move(cb);
-        form_ = LocalAdViews::BuildConsentForm(net_, privacyOptions);
-        ++net_.consentFormsShown_;
+        turn_ = ModalQueue::Show("ConsentForm", [this, privacyOptions] {
+            form_ = LocalAdViews::BuildConsentForm(net_, privacyOptions);
+            ++net_.consentFormsShown_;
+        });
     }
 
     LocalAdNetwork& net_;
@@ -116,6 +122,7 @@ private:
     PrivacyOptionsRequirementStatus privacy_ = PrivacyOptionsRequirementStatus::Unknown;
     Ref<GameObject> form_;
     ConsentCallback pending_;
+    ModalQueue::Slot turn_;  // last member: released before the rest goes
 };
 
 // ---------------------------------------------------------------------------------------------------
@@ -155,6 +162,10 @@ ConsentForm& LocalAdNetwork::consentForm() {
 
 bool LocalAdNetwork::IsConsentFormShown() const {
     return consent_->shown();
+}
+
+bool LocalAdNetwork::IsConsentFormWaiting() const {
+    return consent_->waiting();
 }
 
 void LocalAdNetwork::AnswerConsentForm(bool consent) {

@@ -111,6 +111,8 @@ public:
     // Banner views not destroyed, in creation order.
     std::vector<std::shared_ptr<BannerView>> banners() const;
     bool IsConsentFormShown() const;
+    // The form was asked for and waits for another dialog (or the title sequence) to go.
+    bool IsConsentFormWaiting() const;
     // What the consent form's buttons do.
     void AnswerConsentForm(bool consent);
     int consentFormsShown() const { return consentFormsShown_; }

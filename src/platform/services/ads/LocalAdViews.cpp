@@ -6,6 +6,7 @@
 #include "platform/services/ads/LocalAdNetwork.h"
 #include "platform/services/ads/LocalAdObjects.h"
 #include "platform/services/ads/LocalFullScreenAdView.h"
+#include "platform/ui/FitInParent.h"
 #include "platform/ui/UIFactory.h"
 
 namespace {
@@ -234,6 +235,7 @@ GameObject* LocalAdViews::BuildConsentForm(LocalAdNetwork& network, bool privacy
 
     Image* panel = UIFactory::CreateImage("ConsentPanel", root->transform(), {0.5f, 0.5f}, Vector2::zero,
                                           {500, 290}, Color::FromHex(0xF8F9FA));
+    panel->gameObject()->AddComponent<FitInParent>();  // a portrait phone is narrower than the form
     Transform* p = panel->transform();
     Label("ConsentTitle", p, privacyOptions ? "Privacy options" : "Coaster Drive asks for your consent", 22,
           {0.5f, 1.0f}, {0, -34}, {460, 34}, Color::FromHex(0x1D3557), true);

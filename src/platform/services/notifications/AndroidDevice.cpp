@@ -1,5 +1,7 @@
 #include "platform/services/notifications/AndroidDevice.h"
 
+#include <algorithm>
+
 #include "platform/core/Core.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/ui/UIFactory.h"
@@ -7,7 +9,20 @@
 AndroidDevice::AndroidDevice(int level, PromptMode m) : apiLevel(level), mode(m) {}
 
 AndroidDevice::~AndroidDevice() {
-    if (GameObject* d = dialog_.get()) Object::Destroy(d);
+    for (auto& ask : asks_)
+        if (GameObject* d = ask->dialog.get()) Object::Destroy(d);
+}
+
+GameObject* AndroidDevice::dialog() const {
+    for (const auto& ask : asks_)
+        if (GameObject* d = ask->dialog.get()) return d;
+    return nullptr;
+}
+
+bool AndroidDevice::dialogWaiting() const {
+    for (const auto& ask : asks_)
+        if (ask->turn.waiting()) return true;
+    return false;
 }
 
 int AndroidDevice::GetStaticInt(const std::string& className, const std::string& field) const {
@@ -40,9 +55,31 @@ void AndroidDevice::RequestUserPermission(const std::string& permission, Answer 
         if (answer) answer(false);
         return;
     }
-    if (answer) waiting_.push_back(std::move(answer));
-    if (dialog_ && asking_ == permission) return;
-    ShowDialog(permission);
+    for (auto& ask : asks_)
+        if (ask->permission == permission) {
+            if (answer) ask->waiting.push_back(std::move(answer));
+            return;
+        }
+    if (!Engine::Current()) return;
+    auto ask = std::make_unique<Ask>();
+    ask->permission = permission;
+    if (answer) ask->waiting.push_back(std::move(answer));
+    Ask* raw = ask.get();
+    asks_.push_back(std::move(ask));
+    // The slot lives in the Ask, so the show function never outlives what it captures.
+    raw->turn = ModalQueue::Show("PermissionDialog", [this, raw] { ShowDialog(*raw); });
+}
+
+void AndroidDevice::Answered(const std::string& permission, bool granted) {
+    auto it = std::find_if(asks_.begin(), asks_.end(), [&](const auto& a) { return a->permission == permission; });
+    if (it == asks_.end()) return;
+    std::unique_ptr<Ask> ask = std::move(*it);
+    asks_.erase(it);
+    if (GameObject* d = ask->dialog.get()) Object::Destroy(d);
+    Settle(permission, granted);
+    auto waiting = std::move(ask->waiting);
+    ask.reset();  // the next dialog may take its turn
+    for (auto& fn : waiting) fn(granted);
 }
 
 void AndroidDevice::Settle(const std::string& permission, bool granted) {
@@ -63,10 +100,9 @@ std::string Describe(const std::string& permission) {
 }
 }  // namespace
 
-void AndroidDevice::ShowDialog(const std::string& permission) {
-    if (!Engine::Current()) return;
+void AndroidDevice::ShowDialog(Ask& ask) {
+    const std::string permission = ask.permission;
     ++dialogsShown_;
-    asking_ = permission;
     Canvas* canvas = UIFactory::CreateCanvas("PermissionDialog", 31000);
     DontDestroyOnLoad(canvas->gameObject());
     // The dim layer takes every tap that misses the dialog, as a system dialog does.
@@ -87,16 +123,8 @@ void AndroidDevice::ShowDialog(const std::string& permission) {
             label->fontSize = 44;
             label->color = Color::white;
         }
-    dialog_ = canvas->gameObject();
-    auto answer = [this, permission](bool granted) {
-        if (GameObject* d = dialog_.get()) Object::Destroy(d);
-        dialog_ = nullptr;
-        asking_.clear();
-        Settle(permission, granted);
-        auto waiting = std::move(waiting_);
-        waiting_.clear();
-        for (auto& fn : waiting) fn(granted);
-    };
+    ask.dialog = canvas->gameObject();
+    auto answer = [this, permission](bool granted) { Answered(permission, granted); };
     allow->onClick.AddPersistentListener([answer] { answer(true); });
     deny->onClick.AddPersistentListener([answer] { answer(false); });
 }

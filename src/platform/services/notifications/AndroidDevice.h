@@ -3,11 +3,14 @@
 // (the API level), and runtime permissions. A permission request shows a dialog on a top-most canvas;
 // the answer is kept in the preference store under "sys.permission.*" keys, away from the game's own.
 // As on a phone, two refusals stop the dialog: later requests are answered "denied" without asking.
+// The dialog takes its turn among the other modal dialogs: it opens when none is up.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/core/Object.h"
+#include "platform/ui/ModalQueue.h"
 
 class GameObject;
 
@@ -27,12 +30,14 @@ public:
     // Runtime permissions exist from API level 23; below, every permission counts as granted at install.
     [[nodiscard]] bool HasUserAuthorizedPermission(const std::string& permission) const;
     // Main thread. Shows the dialog (or settles at once); `answer` runs on the main thread. A request while
-    // the dialog is up joins it.
+    // the same permission's dialog is up or waiting its turn joins it.
     void RequestUserPermission(const std::string& permission, Answer answer = {});
 
     // The dialog's root ("PermissionDialog", buttons "PermissionAllow" and "PermissionDeny"); none when
     // no dialog is up.
-    [[nodiscard]] GameObject* dialog() const { return dialog_.get(); }
+    [[nodiscard]] GameObject* dialog() const;
+    // A request is waiting for its dialog's turn.
+    [[nodiscard]] bool dialogWaiting() const;
     [[nodiscard]] int dialogsShown() const { return dialogsShown_; }
 
     [[nodiscard]] static std::string GrantKey(const std::string& permission);
@@ -40,11 +45,17 @@ public:
     static constexpr int kMaxRefusals = 2;
 
 private:
+    // One permission being asked: its dialog (once its turn came) and the answers waiting for it.
+    struct Ask {
+        std::string permission;
+        ModalQueue::Slot turn;
+        Ref<GameObject> dialog;
+        std::vector<Answer> waiting;
+    };
     void Settle(const std::string& permission, bool granted);
-    void ShowDialog(const std::string& permission);
+    void ShowDialog(Ask& ask);
+    void Answered(const std::string& permission, bool granted);
 
-    Ref<GameObject> dialog_;
-    std::string asking_;
-    std::vector<Answer> waiting_;
+    std::vector<std::unique_ptr<Ask>> asks_;
     int dialogsShown_ = 0;
 };
