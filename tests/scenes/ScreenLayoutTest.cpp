@@ -12,6 +12,7 @@
 #include "level/DriveSceneParts.h"
 #include "level/GameManager.h"
 #include "level/PrefKeys.h"
+#include "level/RideStats.h"
 #include "menus/MarloWindMainMenu.h"
 #include "menus/MarlowindCoasterSlection.h"
 #include "platform/render/Camera.h"
@@ -20,6 +21,7 @@
 #include "platform/ui/Button.h"
 #include "presentation/PresentationSceneParts.h"
 #include "scenes/LevelScene.h"
+#include "scenes/RideStatsUI.h"
 #include "scenes/SceneRegistry.h"
 #include "services/AdServicesFixture.h"
 #include "services/RateScript.h"
@@ -223,6 +225,45 @@ const ScreenCase kScreens[] = {
          GameManager::levelScore = 1400;
          t.Open("LevelComplete");
          t.Settle();
+     }},
+    // The ride statistics' own panels: the G-meter on the HUD, the figures on both result screens and
+    // the best times under the level tiles.
+    {"LevelHudWithGMeter", "InGame1", [](ScreenLayoutTest& t) {
+         PlayerPrefs::SetInt(RideStatsUI::kGMeterKey, 1);
+         t.OpenLevel(2);
+     }},
+    {"LevelCompleteWithRideStats", "LevelComplete", [](ScreenLayoutTest& t) {
+         t.OpenLevel(2);
+         if (::testing::Test::HasFatalFailure()) return;
+         t.Seconds(2.0f);
+         RideStatsRecorder::RideEnded(true);
+         GameManager::levelScore = 1400;
+         t.Open("LevelComplete");
+         t.Settle();
+         EXPECT_NE(GameObject::Find("RideStatsPanel"), nullptr);
+     }},
+    {"LevelFailedWithRideStats", "LevelFailed", [](ScreenLayoutTest& t) {
+         t.OpenLevel(2);
+         if (::testing::Test::HasFatalFailure()) return;
+         t.Seconds(2.0f);
+         RideStatsRecorder::RideEnded(false);
+         t.Open("LevelFailed");
+         t.Settle();
+         EXPECT_NE(GameObject::Find("RideStatsPanel"), nullptr);
+     }},
+    {"LevelTilesWithBestTimes", "LevelSelection", [](ScreenLayoutTest& t) {
+         for (int level = 1; level <= 3; ++level) {
+             RideStats::Statistics s;
+             s.time = 50.0f + level;
+             s.completed = true;
+             RideStats::Keep(1, level, s);
+         }
+         PlayerPrefs::SetInt(PrefKeys::unlockLevels, 4);
+         t.FromMenu("LevelSelection");
+         t.Settle();
+         t.Click("ClassicBtn");
+         t.Settle();
+         EXPECT_NE(GameObject::Find("BestTime1"), nullptr);
      }},
     {"LevelFailed", "LevelFailed", [](ScreenLayoutTest& t) {
          t.Open("LevelFailed");
