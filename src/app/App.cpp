@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "app/FramePacer.h"
+#include "app/GameStartup.h"
 #include "content/LevelContentCheck.h"
 #include "menus/VideoController.h"
 #include "platform/Platform.h"
@@ -38,8 +39,8 @@ int64_t RunLoop(Platform& platform, const AppOptions& o, AutoplayDriver* driver)
     int64_t frame = 0;
     while (!Application::quitRequested() && (o.frames < 0 || frame < o.frames) &&
            !(driver && driver->done())) {
-        if (platform.headless()) {
-            // Fixed steps keep headless runs reproducible.
+        if (platform.headless() || o.fixedFrameTime) {
+            // Fixed steps keep headless runs (and windowed ones given --frame-time) reproducible.
             engine.Frame(o.frameTime);
         } else {
             engine.Frame(pacer.BeginFrame(FramePacer::Clock::now()));
@@ -76,7 +77,7 @@ int CheckContent() {
 int RunGame(AppOptions o) {
     if (!o.screenshot.empty() && o.frames < 0) o.frames = kScreenshotFrames;
 
-    Platform platform(PlatformOptions{o.headless, o.width, o.height, "Coaster Drive"});
+    Platform platform(PlatformOptions{o.headless, o.width, o.height, "Coaster Drive", o.seed});
     if (!o.screenshot.empty() && platform.headless()) {
         std::cerr << "coaster: no screenshot written to " << o.screenshot << ": screenshots need a window\n";
         return 1;
@@ -132,7 +133,8 @@ int ParseCommandLine(int argc, char** argv, AppOptions& o) {
         ->check(CLI::NonNegativeNumber);
     app.add_option("--scene", o.scene, "Start in this scene instead of the first one")->type_name("NAME");
     app.add_flag("--skip-splash", o.skipSplash, "Skip the splash video");
-    app.add_option("--frame-time", o.frameTime, "Seconds per frame in headless runs")
+    auto* frameTime = app.add_option("--frame-time", o.frameTime,
+                                     "Seconds per frame in headless runs (in a window too, when given)")
         ->type_name("S")
         ->check(CLI::Range(0.001f, 0.25f));
     app.add_option("--width", o.width, "Window width in pixels")
@@ -169,6 +171,7 @@ int ParseCommandLine(int argc, char** argv, AppOptions& o) {
         // Help and version exit 0; any bad flag is a usage error.
         return app.exit(e) == 0 ? 0 : 2;
     }
+    o.fixedFrameTime = frameTime->count() > 0;
     for (const std::string* url : {&o.configUrl, &o.commonConfigUrl, &o.analyticsUrl, &o.storeUrl}) {
         if (!url->empty() && !IsHttpUrl(*url)) {
             std::cerr << "coaster: not an http(s) address: " << RedactUrl(*url) << "\n";
@@ -191,6 +194,7 @@ int ParseCommandLine(int argc, char** argv, AppOptions& o) {
 }
 
 int RunApp(const AppOptions& o) {
+    InstallGameStartup();
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
 

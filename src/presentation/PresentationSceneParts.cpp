@@ -18,6 +18,7 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Core.h"
+#include "platform/core/RunContext.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
@@ -62,13 +63,7 @@ struct CartSeats {
     GameObject* seat[2][2] = {};
 };
 
-std::mt19937& Rng() {
-    static std::mt19937 rng{20240611u};
-    return rng;
-}
-float Range(float a, float b) {
-    return std::uniform_real_distribution<float>(a, b)(Rng());
-}
+float Range(float a, float b) { return Run::Range(RandomPurpose::Passengers, a, b); }
 
 Transform* FindDeep(Transform* root, const std::string& name) {
     if (!root) return nullptr;

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "content/LevelContent.h"
+#include "level/ThemeLevel.h"
 #include "content/LevelContentBuilder.h"
 #include "content/models/ModelParts.h"
 #include "level/CrashPopupHandler.h"
@@ -345,21 +346,11 @@ std::vector<std::string> LevelScenePartNames() {
     return names;
 }
 
-std::string LevelSceneName(int theme) {
-    switch (theme) {
-        case 1:
-            return "InGame1";
-        case 2:
-            return "InGame2";
-        case 3:
-            return "InGame";
-        default:
-            return {};
-    }
-}
+std::string LevelSceneName(int theme) { return ThemeLevel::Scene(theme); }
 
 void BuildLevelScene(Scene& /*scene*/, int theme) {
     BuildScope scope;  // the scene load opens one too; this keeps direct calls (tests) the same
+    if (Engine* e = Engine::Current()) e->BeginLevel();
     LevelSceneRefs r;
     r.theme = theme;
     r.level = PlayerPrefs::GetInt(PrefKeys::selectedLevel);

@@ -1,5 +1,7 @@
 #include "platform/render/ParticleSystem.h"
 
+#include "platform/core/RunContext.h"
+
 #include <algorithm>
 
 #include "platform/core/GameObject.h"
@@ -11,7 +13,8 @@ constexpr float kGravity = 9.81f;  // units per second squared, downwards
 }  // namespace
 
 void ParticleSystem::Awake() {
-    rng_ = randomSeed != 0 ? randomSeed : 0x9E3779B9u ^ static_cast<uint32_t>(GetInstanceID() * 2654435761u);
+    // Unseeded systems draw their seed from the run, not from how many objects the process made before.
+    rng_ = randomSeed != 0 ? randomSeed : static_cast<uint32_t>(Run::Random().Stream(RandomPurpose::Effects)());
     if (rng_ == 0) rng_ = 1;
     if (playOnAwake) Play();
 }
