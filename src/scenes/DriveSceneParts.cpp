@@ -1,4 +1,4 @@
-#include "level/DriveSceneParts.h"
+#include "scenes/DriveSceneParts.h"
 
 #include <algorithm>
 #include <cmath>

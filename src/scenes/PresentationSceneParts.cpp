@@ -1,4 +1,4 @@
-#include "presentation/PresentationSceneParts.h"
+#include "scenes/PresentationSceneParts.h"
 
 #include <optional>
 #include <random>
@@ -9,7 +9,7 @@
 #include "content/LevelContentBuilder.h"
 #include "content/models/ProceduralModels.h"
 #include "level/CurrentCoasterCart.h"
-#include "level/DriveSceneParts.h"
+#include "scenes/DriveSceneParts.h"
 #include "level/GameManager.h"
 #include "level/OnMouseDownBtn.h"
 #include "platform/anim/Animator.h"
@@ -336,7 +336,7 @@ void MarkSeatFor(LevelSceneRefs& refs, GameObject* seat, MarlowindCharacters* ri
     seat->AddComponent<SeatMark>()->rider = rider;
 }
 
-void BuildPassengers(LevelSceneRefs& refs, const std::optional<LevelContent>& content) {
+void BuildPassengers(LevelSceneRefs& refs, const LevelContent* content) {
     std::vector<CartSeats> seats = BuildSeats(refs);
 
     // A station on the way: its waiting passengers take the back rows there.
@@ -433,8 +433,7 @@ void BuildPresentation(LevelSceneRefs& refs) {
         if (cart && (cart->gameObject()->tag == "Untagged" || cart->gameObject()->tag == "Cart"))
             cart->gameObject()->tag = "Player";
 
-    std::optional<LevelContent> content;
-    if (refs.contentValid && !refs.contentName.empty()) content = LevelContent::Load(refs.contentName);
+    const LevelContent* content = refs.Content();
 
     BuildCameras(refs, lead);
     BuildWeather(refs, lead);

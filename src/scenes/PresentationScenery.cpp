@@ -18,7 +18,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
-#include "presentation/PresentationSceneParts.h"
+#include "scenes/PresentationSceneParts.h"
 #include "presentation/ThemeDress.h"
 #include "scenes/LevelScene.h"
 
@@ -337,8 +337,7 @@ void BuildPresentationScenery(LevelSceneRefs& refs) {
     Transform* root = group->transform();
     const tt::SimpleTransform& start = refs.trackStart;
 
-    std::optional<LevelContent> content;
-    if (refs.contentValid && !refs.contentName.empty()) content = LevelContent::Load(refs.contentName);
+    const LevelContent* content = refs.Content();
 
     Ground ground;
     std::vector<Vector3> samples{start.position};

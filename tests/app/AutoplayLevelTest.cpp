@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "app/Autoplay.h"
-#include "level/DriveSceneParts.h"
+#include "scenes/DriveSceneParts.h"
 #include "level/FlowSceneFixture.h"
 #include "level/PrefKeys.h"
 #include "presentation/CameraTilt.h"

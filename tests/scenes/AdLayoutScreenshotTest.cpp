@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "level/DriveSceneParts.h"
+#include "scenes/DriveSceneParts.h"
 #include "level/GameManager.h"
 #include "level/PrefKeys.h"
 #include "menus/LevelThemeMountain.h"
@@ -28,7 +28,7 @@
 #include "platform/services/ads/LocalAdNetwork.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
-#include "presentation/PresentationSceneParts.h"
+#include "scenes/PresentationSceneParts.h"
 #include "scenes/LevelScene.h"
 #include "scenes/SceneRegistry.h"
 #include "services/AdController.h"
