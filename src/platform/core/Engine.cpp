@@ -215,6 +215,8 @@ void Engine::CallUpdates(unsigned which) {
                 b->LateUpdate();
         } catch (const std::exception& ex) {
             Log::Error(std::string("Exception in an update: ") + ex.what(), b);
+        } catch (...) {
+            Log::Error("Unknown exception in an update", b);
         }
     }
     CompactLive();

@@ -99,6 +99,8 @@ void PhysicsWorld::BreakJoints() {
                     b->OnJointBreak(force);
                 } catch (const std::exception& ex) {
                     Log::Error(std::string("Exception in OnJointBreak: ") + ex.what(), b);
+                } catch (...) {
+                    Log::Error("Unknown exception in OnJointBreak", b);
                 }
             }
         if (Joint* still = ref.get()) Object::DestroyImmediate(still);
@@ -193,6 +195,8 @@ void PhysicsWorld::DispatchContacts() {
             fn();
         } catch (const std::exception& ex) {
             Log::Error(std::string("Exception in ") + what + ": " + ex.what(), b);
+        } catch (...) {
+            Log::Error(std::string("Unknown exception in ") + what, b);
         }
     };
     for (Event& e : events) {
