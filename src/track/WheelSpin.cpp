@@ -32,7 +32,7 @@ void WheelSpin::Update() {
     spun_ = std::fmod(spun_ + degrees, 360.0f);
     unposed_ = std::fmod(unposed_ + degrees, 360.0f);
     // Only the picture reads the wheel's pose.
-    if (Renderer::nothingDrawn) return;
+    if (Renderer::NothingDrawn()) return;
     transform()->SetRotation(Quaternion::AngleAxis(unposed_, ct->right()) * transform()->rotation());
     unposed_ = 0.0f;
 }

@@ -109,7 +109,7 @@ void ParticleSystem::Simulate(float dt) {
     if (dt <= 0.0f) return;
     if (paused_) return;
     // With nothing drawn the system keeps its clock (duration, bursts, stop) but holds no particles.
-    const bool unseen = Renderer::nothingDrawn;
+    const bool unseen = Renderer::NothingDrawn();
     if (unseen) particles_.clear();
 
     // Age and move the live ones first, so particles born this step start fresh.

@@ -67,7 +67,6 @@ Bounds TransformBounds(const Bounds& local, const Matrix4& m) {
 }
 
 Renderer::~Renderer() {
-    nothingDrawn = false;  // the next renderer in this process starts drawing again
     for (MeshRenderer* r : meshRenderers_) --r->registrations_;
 }
 
@@ -101,9 +100,14 @@ uint64_t Renderer::MakeDrawKey(bool blended, float viewDepth) {
     return (static_cast<uint64_t>(blended ? 1 : 0) << 63) | (static_cast<uint64_t>(bits) << 31);
 }
 
+bool Renderer::NothingDrawn() {
+    Engine* e = Engine::Current();
+    Renderer* r = e ? e->GetModule<Renderer>() : nullptr;
+    return r && !r->walkScene_;
+}
+
 void Renderer::SetSceneWalk(bool on) {
     walkScene_ = on || !headless();
-    nothingDrawn = !walkScene_;
 }
 
 void Renderer::Render() {

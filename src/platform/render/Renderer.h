@@ -72,10 +72,11 @@ public:
     const RenderStats& stats() const { return stats_; }
     // Off: frames are counted and the 2D list cleared, but the scene is not walked. Headless runs that no
     // one inspects (autoplay, benchmarks) turn it off; the drawing backend always walks.
-    // Off: a headless run nobody inspects; nothing is collected or drawn (see nothingDrawn).
+    // Off: a headless run nobody inspects; nothing is collected or drawn (see NothingDrawn).
     void SetSceneWalk(bool on);
-    // True while the live renderer draws nothing at all, so work done only for the picture can be skipped.
-    static inline bool nothingDrawn = false;
+    // True while the current engine's renderer draws nothing at all, so work done only for the picture
+    // (pose writes, particle upkeep, the 2D list) can be skipped. Each engine answers for itself.
+    static bool NothingDrawn();
 
     // The enabled mesh renderers; each joins when enabled and leaves when disabled or gone.
     void Register(MeshRenderer* r);

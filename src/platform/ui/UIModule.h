@@ -23,7 +23,7 @@ public:
     static UIModule* Get();
 
     void LateFrame() override {
-        if (!Renderer::nothingDrawn) Draw(DrawList2D::Main());  // nobody would see the list
+        if (!Renderer::NothingDrawn()) Draw(DrawList2D::Main());  // nobody would see the list
     }
     // Appends the triangles of every active canvas, bottom canvas first, parents before children.
     void Draw(DrawList2D& out);
