@@ -110,7 +110,8 @@ void PhysicsWorld::BreakJoints() {
 void PhysicsWorld::DispatchContacts() {
     Impl& w = *impl_;
     w.current.clear();
-    std::unordered_map<uint64_t, size_t> index;
+    auto& index = w.pairIndex;
+    index.clear();
     const int numManifolds = w.dispatcher.getNumManifolds();
     for (int m = 0; m < numManifolds; ++m) {
         btPersistentManifold* man = w.dispatcher.getManifoldByIndexInternal(m);
@@ -156,14 +157,9 @@ void PhysicsWorld::DispatchContacts() {
     std::sort(w.current.begin(), w.current.end());
 
     // Diff with the previous step.
-    struct Event {
-        Ref<Collider> a, b;
-        bool trigger;
-        int kind;  // 0 enter, 1 stay, 2 exit
-        Impl::Pair::Point points[4];
-        int numPoints;
-    };
-    std::vector<Event> events;
+    using Event = Impl::ContactEvent;
+    std::vector<Event>& events = w.events;
+    events.clear();
     size_t i = 0, k = 0;
     auto emit = [&](const Impl::Pair& p, int kind) {
         Event e{p.a, p.b, p.trigger, kind, {}, kind == 2 ? 0 : p.numPoints};
@@ -189,7 +185,7 @@ void PhysicsWorld::DispatchContacts() {
         return x.kind < y.kind;
     });
 
-    std::vector<Ref<Behaviour>> listeners;
+    std::vector<Ref<Behaviour>>& listeners = w.listeners;
     auto guarded = [](Behaviour* b, const char* what, auto&& fn) {
         try {
             fn();
@@ -246,6 +242,7 @@ void PhysicsWorld::DispatchContacts() {
             }
         }
     }
+    events.clear();  // keeps its room for the next step
     // Pairs whose colliders died during the callbacks.
     std::erase_if(w.previous, [](const Impl::Pair& p) { return !p.a || !p.b; });
 }
