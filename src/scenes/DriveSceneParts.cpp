@@ -138,13 +138,7 @@ void AddRideSound(GameObject* leadCart) {
     src->loop = true;
     src->playOnAwake = true;
     src->volume = 0.0f;
-    // The throttle on "Control", found by name once and again only after it is gone.
-    ride->AddComponent<AudioPitch>()->speedCap = [control = Ref<SpeedControl>()]() mutable -> std::optional<float> {
-        if (!control)
-            if (GameObject* c = GameObject::Find("Control")) control = c->GetComponent<SpeedControl>();
-        if (SpeedControl* sc = control.get()) return sc->cartMaxSpeed;
-        return std::nullopt;
-    };
+    ride->AddComponent<AudioPitch>();
 }
 
 GameObject* BuildCart(int index, const SimpleTransform& pose, Transform* parent) {

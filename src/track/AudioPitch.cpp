@@ -1,5 +1,6 @@
 #include "track/AudioPitch.h"
 
+#include "level/SpeedControl.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "track/Track.h"
@@ -14,7 +15,8 @@ void AudioPitch::Update() {
     if (!source_) source_ = GetComponent<AudioSource>();
     if (!mainTrack_)
         if (GameObject* main = GameObject::Find("TrackMain")) mainTrack_ = main->GetComponent<TarWhistle::Track::Track>();
-    if (!source_ || !mainTrack_ || !speedCap) return;
-    if (const std::optional<float> cap = speedCap())
-        source_->volume = VolumeFor(mainTrack_->brakes->targetSpeed, *cap);
+    if (!control_)
+        if (GameObject* control = GameObject::Find("Control")) control_ = control->GetComponent<SpeedControl>();
+    if (!source_ || !mainTrack_ || !control_) return;
+    source_->volume = VolumeFor(mainTrack_->brakes->targetSpeed, control_->cartMaxSpeed);
 }

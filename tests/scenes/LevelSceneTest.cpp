@@ -297,6 +297,7 @@ TEST_F(LevelSceneTest, CloseAiHelpGivesTheTrainBack) {
 // file with problems reports each of them once, as reading it alone does.
 TEST_F(LevelSceneTest, ALevelFileIsReadOnceSoEachProblemIsLoggedOnce) {
     const std::string name = GameManager::ContentName(1, GameManager::ContentLevel(1, 1));
+    const std::string aboutFile = "Level content " + name + ":";
     const auto savedRoot = Resources::Root();
     const auto root = std::filesystem::temp_directory_path() / ("coaster-readonce-" + std::to_string(::getpid()));
     std::filesystem::create_directories(root / "levels");
@@ -310,7 +311,7 @@ TEST_F(LevelSceneTest, ALevelFileIsReadOnceSoEachProblemIsLoggedOnce) {
         LogCapture log;
         LevelContent::Load(name);
         for (const auto& line : log.lines())
-            if (line.message.find(name) != std::string::npos) ++alone;
+            if (line.message.find(aboutFile) != std::string::npos) ++alone;
     }
     ASSERT_GT(alone, 0) << "the broken file should have problems to report";
     LogCapture log;
@@ -318,7 +319,7 @@ TEST_F(LevelSceneTest, ALevelFileIsReadOnceSoEachProblemIsLoggedOnce) {
     Frames(2);
     int reported = 0;
     for (const auto& line : log.lines())
-        if (line.message.find(name) != std::string::npos) ++reported;
+        if (line.message.find(aboutFile) != std::string::npos) ++reported;
     EXPECT_EQ(reported, alone);
     Resources::SetRoot(savedRoot);
     std::filesystem::remove_all(root);
