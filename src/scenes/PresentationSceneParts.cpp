@@ -41,7 +41,7 @@
 #include "presentation/WeatherFollow.h"
 #include "presentation/WindZoneeneable.h"
 #include "scenes/LevelScene.h"
-#include "track/AudioPitch.h"
+#include "level/AudioPitch.h"
 #include "track/TrackCart.h"
 
 namespace tt = TarWhistle::Track;
