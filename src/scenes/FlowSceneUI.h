@@ -27,6 +27,9 @@ inline constexpr Color kPanel = GameUI::kScreenPanel;
 inline constexpr Color kBlue = GameUI::kSteelBlue;
 inline constexpr Color kPurple = GameUI::kSoftPurple;
 
+// The name of theme 1..3 as the screens show it; the game's name for any other value.
+const char* ThemeName(int theme);
+
 // The scene's camera, tagged "MainCamera" (click sounds play at its position).
 GameObject* CreateMainCamera(const Color& background);
 // A canvas with a full-screen backdrop; returns the canvas's transform.
