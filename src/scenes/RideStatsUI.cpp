@@ -190,7 +190,7 @@ void AddStatisticsPanel(Transform* block, bool completeScreen) {
         const float y = -88.0f - 86.0f * static_cast<float>(i / 4);
         Line(std::string(cells[i].name) + "Label", p, cells[i].label, 26, {x, y}, {170, 34}, kMuted,
              TextAnchor::MiddleCenter, false);
-        Line(cells[i].name, p, cells[i].value, 34, {x, y - 36}, {170, 42}, kValue, TextAnchor::MiddleCenter);
+        Line(cells[i].name, p, cells[i].value, 30, {x, y - 36}, {172, 42}, kValue, TextAnchor::MiddleCenter);
     }
 }
 
