@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/Autoplay.h"
+#include "app/GameStartup.h"
 #include "platform/Platform.h"
 #include "platform/core/Core.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -20,6 +21,7 @@ void BM_FullLevelRun(benchmark::State& state) {
         state.PauseTiming();
         PlayerPrefs::UseMemoryOnly();
         Log::SetConsoleLevel(LogLevel::Error);
+        InstallGameStartup();
         auto platform = std::make_unique<Platform>(PlatformOptions{true});
         if (platform->renderer()) platform->renderer()->SetSceneWalk(false);  // as the headless app runs
         RegisterGameScenes();

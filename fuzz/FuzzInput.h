@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/GameStartup.h"
 #include "platform/Platform.h"
 
 inline std::string_view AsText(const std::uint8_t* data, std::size_t size) {
@@ -15,7 +16,9 @@ inline std::string_view AsText(const std::uint8_t* data, std::size_t size) {
 
 // Created on first use and kept for the process, as the game keeps its one platform.
 inline Platform& HeadlessPlatform() {
-    static std::unique_ptr<Platform> platform =
-        std::make_unique<Platform>(PlatformOptions{true, 64, 64, "fuzz"});
+    static std::unique_ptr<Platform> platform = [] {
+        InstallGameStartup();  // the game's content, as the app's start-up registers it
+        return std::make_unique<Platform>(PlatformOptions{true, 64, 64, "fuzz"});
+    }();
     return *platform;
 }

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "app/FramePacer.h"
+#include "app/GameStartup.h"
 #include "content/LevelContentCheck.h"
 #include "menus/MarlowindGame_Settings.h"
 #include "menus/SaveWarning.h"
@@ -44,8 +45,8 @@ int64_t RunLoop(Platform& platform, const AppOptions& o, AutoplayDriver* driver)
     int64_t frame = 0;
     while (!Application::quitRequested() && (o.frames < 0 || frame < o.frames) &&
            !(driver && driver->done())) {
-        if (platform.headless()) {
-            // Fixed steps keep headless runs reproducible.
+        if (platform.headless() || o.fixedFrameTime) {
+            // Fixed steps keep headless runs (and windowed ones given --frame-time) reproducible.
             engine.Frame(o.frameTime);
         } else {
             engine.Frame(pacer.BeginFrame(FramePacer::Clock::now()));
@@ -82,7 +83,7 @@ int CheckContent() {
 int RunGame(AppOptions o) {
     if (!o.screenshot.empty() && o.frames < 0) o.frames = kScreenshotFrames;
 
-    Platform platform(PlatformOptions{o.headless, o.width, o.height, "Coaster Drive"});
+    Platform platform(PlatformOptions{o.headless, o.width, o.height, "Coaster Drive", o.seed});
     if (!o.screenshot.empty() && platform.headless()) {
         std::cerr << "coaster: no screenshot written to " << o.screenshot << ": screenshots need a window\n";
         return 1;
@@ -163,7 +164,8 @@ int ParseCommandLine(int argc, char** argv, AppOptions& o) {
         ->check(CLI::NonNegativeNumber);
     app.add_option("--scene", o.scene, "Start in this scene instead of the first one")->type_name("NAME");
     app.add_flag("--skip-splash", o.skipSplash, "Skip the splash video");
-    app.add_option("--frame-time", o.frameTime, "Seconds per frame in headless runs")
+    auto* frameTime = app.add_option("--frame-time", o.frameTime,
+                                     "Seconds per frame in headless runs (in a window too, when given)")
         ->type_name("S")
         ->check(kFinite)
         ->check(CLI::Range(0.001f, 0.25f));
@@ -207,6 +209,7 @@ int ParseCommandLine(int argc, char** argv, AppOptions& o) {
         std::cerr << "coaster: " << what << "\n";
         return 2;
     }
+    o.fixedFrameTime = frameTime->count() > 0;
     for (const std::string* url : {&o.configUrl, &o.commonConfigUrl, &o.analyticsUrl, &o.storeUrl}) {
         if (!url->empty() && !IsHttpUrl(*url)) {
             std::cerr << "coaster: not an http(s) address: " << RedactUrl(*url) << "\n";
@@ -229,6 +232,7 @@ int ParseCommandLine(int argc, char** argv, AppOptions& o) {
 }
 
 int RunApp(const AppOptions& o) {
+    InstallGameStartup();
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
 

@@ -14,6 +14,7 @@ struct AppOptions {
     std::string scene;
     bool skipSplash = false;
     float frameTime = 1.0f / 60.0f;  // s per frame in headless runs
+    bool fixedFrameTime = false;     // --frame-time was given: windowed runs step by it too
     int width = 1280, height = 720;  // window size in pixels
     bool fullscreen = false;
     float adsFill = 1.0f;             // share of ad requests the local ad network fills, 0..1

@@ -303,7 +303,16 @@ GameObject* LevelContentBuilder::Build(const LevelContent& c) {
     return root;
 }
 
+const SceneLevelContent* SceneLevelContent::Find(const std::string& name) {
+    for (SceneLevelContent* held : FindObjectsOfType<SceneLevelContent>(true))
+        if (held->name == name) return held;
+    return nullptr;
+}
+
 GameObject* LevelContentBuilder::Instantiate(const std::string& name) {
+    // A file this scene already read is not read again, nor its problems logged again.
+    if (const SceneLevelContent* held = SceneLevelContent::Find(name))
+        return held->content ? Build(*held->content) : nullptr;
     auto content = LevelContent::Load(name);
     if (!content) return nullptr;
     return Build(*content);

@@ -1,21 +1,16 @@
 #include "level/AllCartController.h"
 
-#include <random>
-
 #include "level/GameManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/RunContext.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 
 namespace {
-std::mt19937& Rng() {
-    static std::mt19937 rng(std::random_device{}());
-    return rng;
-}
-float RandomRange(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(Rng()); }
+float RandomRange(float lo, float hi) { return Run::Range(RandomPurpose::CrashForces, lo, hi); }
 }  // namespace
 
 AllCartController::AllCartController() { RegisterMethod("SplitCarts", &AllCartController::SplitCarts); }

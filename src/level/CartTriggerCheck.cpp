@@ -1,7 +1,5 @@
 #include "level/CartTriggerCheck.h"
 
-#include <random>
-
 #include "level/AllCartController.h"
 #include "level/CartPhysicChanger.h"
 #include "level/CrashStaging.h"
@@ -12,6 +10,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/RunContext.h"
 #include "platform/core/Time.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/ConfigurableJoint.h"
@@ -51,10 +50,6 @@ bool IsCoupling(const ConfigurableJoint& j) {
     return other && other->GetComponent<TrackCart>();
 }
 
-std::mt19937& Rng() {
-    static std::mt19937 rng(std::random_device{}());
-    return rng;
-}
 
 template <class Fn>
 void ForEachRider(Fn&& fn) {
@@ -111,7 +106,7 @@ void CartTriggerCheck::HandleTrigger(GameObject& volume) {
     } else if (name == "Circle_end") {
         PresentationLinks::TiltSwitchCamera(0);
     } else if (name == "Rollup_start") {
-        const char* trigger = std::uniform_int_distribution<int>(0, 1)(Rng()) == 0 ? "excited1" : "excited2";
+        const char* trigger = Run::RangeInclusive(RandomPurpose::Riders, 0, 1) == 0 ? "excited1" : "excited2";
         ForEachRider([&](Animator& a) { a.SetTrigger(trigger); });
         PresentationLinks::TiltRollupStart();
     } else if (name == "Rolldown_start") {

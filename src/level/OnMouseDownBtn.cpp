@@ -9,7 +9,7 @@
 #include "presentation/AllSounds.h"
 #include "presentation/SoundController.h"
 #include "services/AdController.h"
-#include "track/AudioPitch.h"
+#include "level/AudioPitch.h"
 
 namespace {
 

@@ -6,7 +6,6 @@
 #include "menus/LevelThemeMountain.h"
 #include "menus/LevelthemPark.h"
 #include "menus/MarlowindLevelSelection.h"
-#include "scenes/LevelScene.h"
 
 struct ThemeLevel {
     // The static selectedLevel of theme 1, 2 or 3's level screen; 0 for any other theme.
@@ -39,5 +38,16 @@ struct ThemeLevel {
         }
     }
     // The theme's level scene, empty for any other theme.
-    static std::string Scene(int theme) { return LevelSceneName(theme); }
+    static std::string Scene(int theme) {
+        switch (theme) {
+            case 1:
+                return "InGame1";
+            case 2:
+                return "InGame2";
+            case 3:
+                return "InGame";
+            default:
+                return {};
+        }
+    }
 };

@@ -2,9 +2,11 @@
 
 #include <ctime>
 
+#include "platform/core/RunContext.h"
+
 int DayClock::Today() {
     if (overrideToday) return overrideToday();
-    std::time_t now = std::time(nullptr);
+    const std::time_t now = EngineClock::WallClock::to_time_t(Run::Clock().Now());
     std::tm local{};
     if (!localtime_r(&now, &local)) return 1;
     return local.tm_mday;

@@ -6,11 +6,18 @@
 #include "menus/MarlowindFreeRewardController.h"
 #include "platform/core/Core.h"
 #include "platform/ui/UIFactory.h"
-#include "scenes/FlowSceneUI.h"
+#include "ui/GameUI.h"
 
-using namespace FlowSceneUI;
+using GameUI::CreateButton;
+using GameUI::kGold;
+using GameUI::kGreen;
 
 namespace {
+
+// The pages sit on the screens between levels and take their tones.
+constexpr Color kPanel = GameUI::kScreenPanel;
+constexpr Color kPurple = GameUI::kSoftPurple;
+constexpr Color kBlue = GameUI::kSteelBlue;
 
 const Color kDim(0.02f, 0.04f, 0.10f, 0.78f);
 const Color kCard = Color::FromHex(0x31598A);

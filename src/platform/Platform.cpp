@@ -2,8 +2,6 @@
 
 #include <cstdlib>
 
-#include "content/models/ProceduralModels.h"
-#include "content/sounds/SynthClips.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioModule.h"
 #include "platform/core/Core.h"
@@ -19,7 +17,6 @@
 #include "platform/services/OnlineServices.h"
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/UIModule.h"
-#include "track/TrackSourceMeshes.h"
 
 namespace {
 
@@ -55,10 +52,17 @@ Platform::Platform(const PlatformOptions& options) : headless_(options.headless)
         Screen::height = options.height;
         Screen::fullScreen = false;
     }
-    engine_ = std::make_unique<Engine>(EngineConfig{headless_});
+    engine_ = std::make_unique<Engine>(EngineConfig{headless_, options.seed});
     AddModules();
-    RegisterContent();
+    if (Startup()) Startup()(*this);
 }
+
+std::function<void(Platform&)>& Platform::Startup() {
+    static std::function<void(Platform&)> startup;
+    return startup;
+}
+
+void Platform::SetStartup(std::function<void(Platform&)> startup) { Startup() = std::move(startup); }
 
 Platform::~Platform() {
     engine_.reset();
@@ -93,12 +97,4 @@ void Platform::AddModules() {
     engine_->AddModule(std::make_unique<TweenSystem>());
     engine_->AddModule(std::make_unique<UIModule>());
     renderer_ = engine_->AddModule(Renderer::Create(headless_));
-}
-
-void Platform::RegisterContent() {
-    // Resources outlive engines, so a second platform in one process reuses what the first made.
-    if (!Resources::HasPrefab("Coaster1")) RegisterProceduralModels();
-    RegisterSynthClips();  // skips clips already registered
-    if (!Resources::Has<Mesh>(TarWhistle::Track::TrackSourceMeshes::railProfileName))
-        TarWhistle::Track::RegisterTrackMeshes();
 }

@@ -1,7 +1,10 @@
 #pragma once
 // Sets the engine up for one run: the window (unless headless), the engine and its modules in frame
-// order, and the procedural content. The app, the autoplay driver and tests all start the game through
-// this one class, so a headless test runs the same wiring as a player's window.
+// order, then whatever the program installed to run on every new platform (the game registers its
+// content there). The app, the autoplay driver and tests all start the game through this one class, so
+// a headless test runs the same wiring as a player's window.
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -15,6 +18,7 @@ struct PlatformOptions {
     bool headless = false;
     int width = 1280, height = 720;  // window size in pixels; the drawing surface size when headless
     std::string title = "Coaster Drive";
+    uint64_t seed = 1;  // seeds everything random in the run
 };
 
 class Platform {
@@ -36,9 +40,13 @@ public:
     // The scripted input backend of a headless run, or none.
     ScriptedInputBackend* scripted() const;
 
+    // Runs at the end of every platform's set-up, once its engine is current. The engine knows no game:
+    // the game's start-up installs its content registration here.
+    static void SetStartup(std::function<void(Platform&)> startup);
+
 private:
     void AddModules();
-    static void RegisterContent();
+    static std::function<void(Platform&)>& Startup();
 
     bool headless_ = true;
     // Declared before the engine so it is destroyed after it.

@@ -1,23 +1,15 @@
 #include "presentation/EncourageText.h"
 
-#include <random>
-
 #include "level/GameManager.h"
 #include "level/PrefKeys.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Core.h"
+#include "platform/core/RunContext.h"
 #include "platform/physics/Collider.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/Camera.h"
 #include "platform/tween/Tween.h"
 #include "presentation/SoundSetting.h"
-
-namespace {
-std::mt19937& Rng() {
-    static std::mt19937 rng{std::random_device{}()};
-    return rng;
-}
-}  // namespace
 
 EncourageText::EncourageText() {
     SetCallbacks(0);
@@ -40,7 +32,7 @@ void EncourageText::Scalein() {
     GameManager* gm = GameManager::_instance;
     if (theme >= 1 && theme <= 3 && gm && !gm->encouragementTxt.empty()) {
         const auto& texts = gm->encouragementTxt;
-        const size_t pick = std::uniform_int_distribution<size_t>(0, texts.size() - 1)(Rng());
+        const size_t pick = static_cast<size_t>(Run::RangeInclusive(RandomPurpose::PraiseTexts, 0, static_cast<int>(texts.size()) - 1));
         textwow = texts[pick];
         // One praise at a time: whatever is still up makes way at once.
         for (const auto& ref : texts)

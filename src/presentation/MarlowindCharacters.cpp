@@ -1,19 +1,11 @@
 #include "presentation/MarlowindCharacters.h"
 
-#include <random>
-
 #include "level/AllCartController.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Core.h"
+#include "platform/core/RunContext.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
-
-namespace {
-std::mt19937& Rng() {
-    static std::mt19937 rng{std::random_device{}()};
-    return rng;
-}
-}  // namespace
 
 MarlowindCharacters::MarlowindCharacters() {
     SetCallbacks(kUpdate);
@@ -107,7 +99,7 @@ void MarlowindCharacters::OnTriggerEnter(Collider& other) {
     }
     if (second && mark == second->gameObject()->name && isWalking) Board();
     if (mark == "idleLoopTrigger") {
-        idleRandom = std::uniform_int_distribution<int>(1, 2)(Rng());
+        idleRandom = Run::RangeInclusive(RandomPurpose::Riders, 1, 2);
         SetTrigger(idleRandom == 2 ? "idle3" : "idle2");
         SetBool("iswalk", false);
     }

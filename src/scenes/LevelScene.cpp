@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "content/LevelContent.h"
+#include "level/ThemeLevel.h"
+#include "ui/GameUI.h"
 #include "content/LevelContentBuilder.h"
 #include "content/models/ModelParts.h"
 #include "level/CrashPopupHandler.h"
@@ -60,14 +62,14 @@ public:
 };
 
 // HUD colours: bright and saturated so they read over any sky.
-constexpr Color kInk = Color::FromHex(0x1B263B);
-constexpr Color kPanel = Color::FromHex(0x24385B);
-constexpr Color kGreen = Color::FromHex(0x3BB273);
-constexpr Color kBlue = Color::FromHex(0x3A86FF);
-constexpr Color kPurple = Color::FromHex(0x8338EC);
-constexpr Color kRed = Color::FromHex(0xE63946);
-constexpr Color kOrange = Color::FromHex(0xFB8500);
-constexpr Color kGold = Color::FromHex(0xFFC300);
+constexpr Color kInk = GameUI::kHudInk;
+constexpr Color kPanel = GameUI::kHudPanel;
+using GameUI::kBlue;
+using GameUI::kGold;
+using GameUI::kGreen;
+using GameUI::kOrange;
+using GameUI::kPurple;
+using GameUI::kRed;
 
 using FlowSceneUI::RoundSprite;
 
@@ -97,17 +99,11 @@ Text* Label(const std::string& name, Transform* parent, const std::string& text,
     return t;
 }
 
+// The shared pill, with the HUD's outline so its label reads over any sky.
 Button* RoundButton(const std::string& name, Transform* parent, const Vector2& anchor, const Vector2& pos,
                     const Vector2& size, const Color& color, const std::string& label, int fontSize = 48) {
-    Button* b = UIFactory::CreateButton(name, parent, anchor, pos, size, color, label);
-    if (auto* img = b->GetComponent<Image>())
-        img->sprite = RoundSprite(size, std::min(size.x, size.y) * 0.5f);
-    if (auto* txt = b->GetComponentInChildren<Text>(true)) {
-        txt->fontSize = fontSize;
-        txt->bold = true;
-        txt->color = Color::white;
-        txt->outlineWidth = kOutline;
-    }
+    Button* b = GameUI::RoundButton(name, parent, anchor, pos, size, color, label, fontSize);
+    if (auto* txt = b->GetComponentInChildren<Text>(true)) txt->outlineWidth = kOutline;
     return b;
 }
 
@@ -371,21 +367,19 @@ std::vector<std::string> LevelScenePartNames() {
     return names;
 }
 
-std::string LevelSceneName(int theme) {
-    switch (theme) {
-        case 1:
-            return "InGame1";
-        case 2:
-            return "InGame2";
-        case 3:
-            return "InGame";
-        default:
-            return {};
-    }
+const LevelContent* LevelSceneRefs::Content() {
+    if (!contentValid || contentName.empty()) return nullptr;
+    if (!content)
+        if (auto loaded = LevelContent::Load(contentName))
+            content = std::make_shared<const LevelContent>(std::move(*loaded));
+    return content.get();
 }
+
+std::string LevelSceneName(int theme) { return ThemeLevel::Scene(theme); }
 
 void BuildLevelScene(Scene& /*scene*/, int theme) {
     BuildScope scope;  // the scene load opens one too; this keeps direct calls (tests) the same
+    if (Engine* e = Engine::Current()) e->BeginLevel();
     LevelSceneRefs r;
     r.theme = theme;
     r.level = PlayerPrefs::GetInt(PrefKeys::selectedLevel);
@@ -393,12 +387,17 @@ void BuildLevelScene(Scene& /*scene*/, int theme) {
     // The file is read here for where the track starts and how the sky looks; the controller creates
     // the content itself when it starts.
     r.contentName = GameManager::ContentName(theme, GameManager::ContentLevel(theme, r.level));
-    if (!r.contentName.empty())
+    if (!r.contentName.empty()) {
         if (auto content = LevelContent::Load(r.contentName)) {
+            r.content = std::make_shared<const LevelContent>(std::move(*content));
             r.contentValid = true;
-            r.trackStart = content->start;
-            LevelContentBuilder::ApplyScenery(content->scenery);
+            r.trackStart = r.content->start;
+            LevelContentBuilder::ApplyScenery(r.content->scenery);
         }
+        auto* held = GameObject::Create("LevelContentFile")->AddComponent<SceneLevelContent>();
+        held->name = r.contentName;
+        held->content = r.content;
+    }
 
     GameObject* gmObj = GameObject::Create("GameManager");
     r.gameManager = gmObj->AddComponent<GameManager>();

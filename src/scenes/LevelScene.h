@@ -5,6 +5,7 @@
 // controller from the refs.
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "track/SimpleTransform.h"
 
 struct Scene;
+struct LevelContent;
 class GameManager;
 class MarlowindTimer;
 class CrashPopupHandler;
@@ -84,6 +86,9 @@ struct LevelSceneRefs {
     // whether its file loaded, and the world pose where its main track starts: the train is built there.
     std::string contentName;
     bool contentValid = false;
+    std::shared_ptr<const LevelContent> content;  // the one reading of the file, shared by every part
+    // That reading when the file loaded (read here on first use for refs a builder did not fill).
+    const LevelContent* Content();
     TarWhistle::Track::SimpleTransform trackStart;
     // Parent of scene-level props (not the level content, which has its own root).
     GameObject* contentRoot = nullptr;

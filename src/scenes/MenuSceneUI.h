@@ -19,20 +19,20 @@ class Transform;
 
 namespace MenuSceneUI {
 
-inline constexpr Color kInk = Color::FromHex(0x14213D);
-inline constexpr Color kNight = Color::FromHex(0x0B132B);
-inline constexpr Color kPanel = Color::FromHex(0x1C2E4A);
-inline constexpr Color kGold = Color::FromHex(0xFFC300);
-inline constexpr Color kGoldDark = Color::FromHex(0xC98A00);
-inline constexpr Color kGreen = Color::FromHex(0x2DC653);
-inline constexpr Color kBlue = Color::FromHex(0x3A86FF);
-inline constexpr Color kPurple = Color::FromHex(0x8338EC);
-inline constexpr Color kOrange = Color::FromHex(0xFB8500);
-inline constexpr Color kPink = Color::FromHex(0xFF006E);
-inline constexpr Color kRed = Color::FromHex(0xE63946);
-inline constexpr Color kTeal = Color::FromHex(0x06A77D);
-inline constexpr Color kGrey = Color::FromHex(0x6C757D);
-
+// The shared palette, with this family's tones under their short names.
+using GameUI::kBlue;
+using GameUI::kGold;
+using GameUI::kGoldDark;
+using GameUI::kGrey;
+using GameUI::kInk;
+using GameUI::kNight;
+using GameUI::kOrange;
+using GameUI::kPink;
+using GameUI::kPurple;
+using GameUI::kRed;
+using GameUI::kTeal;
+inline constexpr Color kPanel = GameUI::kMenuPanel;
+inline constexpr Color kGreen = GameUI::kMenuGreen;
 using FlowSceneUI::RoundSprite;
 // White, opaque at the left edge fading to clear at the right.
 std::shared_ptr<Texture> FadeRightSprite();

@@ -1,9 +1,9 @@
 #include "scenes/SceneRegistry.h"
 
-#include "level/DriveSceneParts.h"
+#include "scenes/DriveSceneParts.h"
 #include "park/MoneyManager.h"
 #include "platform/core/Core.h"
-#include "presentation/PresentationSceneParts.h"
+#include "scenes/PresentationSceneParts.h"
 #include "scenes/FlowScenes.h"
 #include "scenes/LevelScene.h"
 #include "scenes/MenuScenes.h"

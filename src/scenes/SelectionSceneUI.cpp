@@ -8,6 +8,7 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/UIFactory.h"
+#include "ui/GameUI.h"
 
 namespace SelectionSceneUI {
 
@@ -69,15 +70,7 @@ std::shared_ptr<Texture> CoinSprite() {
 
 Button* PillButton(const std::string& name, Transform* parent, const Vector2& anchor, const Vector2& pos,
                    const Vector2& size, const Color& color, const std::string& label, int fontSize) {
-    Button* b = UIFactory::CreateButton(name, parent, anchor, pos, size, color, label);
-    if (auto* img = b->GetComponent<Image>())
-        img->sprite = RoundSprite(size, std::min(size.x, size.y) * 0.5f);
-    if (auto* txt = b->GetComponentInChildren<Text>(true)) {
-        txt->fontSize = fontSize;
-        txt->bold = true;
-        txt->color = Color::white;
-    }
-    return b;
+    return GameUI::RoundButton(name, parent, anchor, pos, size, color, label, fontSize);
 }
 
 Text* CoinCounter(const std::string& name, Transform* parent, const Vector2& anchor, const Vector2& pos) {

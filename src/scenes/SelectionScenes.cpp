@@ -33,18 +33,19 @@
 #include "scenes/OrientationLayout.h"
 #include "scenes/RideStatsUI.h"
 #include "scenes/SelectionSceneUI.h"
+#include "ui/GameUI.h"
 
 using namespace SelectionSceneUI;
 
 namespace {
 
-constexpr Color kInk = Color::FromHex(0x14213D);
-constexpr Color kGold = Color::FromHex(0xF4C542);
-constexpr Color kGreen = Color::FromHex(0x2DB46A);
-constexpr Color kBlue = Color::FromHex(0x3A86FF);
-constexpr Color kOrange = Color::FromHex(0xFB8500);
-constexpr Color kPurple = Color::FromHex(0x7B5EA7);
-constexpr Color kRed = Color::FromHex(0xE63946);
+using GameUI::kBlue;
+using GameUI::kGold;
+using GameUI::kInk;
+using GameUI::kOrange;
+using GameUI::kRed;
+constexpr Color kGreen = GameUI::kCardGreen;
+constexpr Color kPurple = GameUI::kSoftPurple;
 
 struct Sky {
     Color top, horizon, bottom;

@@ -11,6 +11,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Object.h"
+#include "platform/core/RunContext.h"
 #include "platform/services/ads/AdNetwork.h"
 
 class AdController;
@@ -50,7 +51,7 @@ public:
     // LoadAppOpenAd loads nothing unless set; with it, app-open ads load and keep the expiry rule.
     bool appOpenLoading = false;
     // Wall clock for the app-open expiry; tests move it.
-    std::function<Clock::time_point()> now = [] { return Clock::now(); };
+    std::function<Clock::time_point()> now = [] { return Run::Clock().Now(); };
 
     AdmobManager();
     ~AdmobManager() override;

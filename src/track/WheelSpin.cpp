@@ -1,5 +1,7 @@
 #include "track/WheelSpin.h"
 
+#include <cmath>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -21,14 +23,18 @@ void WheelSpin::Start() {
 }
 
 void WheelSpin::Update() {
-    if (Renderer::nothingDrawn) return;  // the turning wheels are only for the picture
     TrackCart* c = cart.get();
     if (!c || !c->isActiveAndEnabled() || !c->CurrentTrack()) return;
     const auto& tangent = c->LastTangent();
     Transform* ct = c->transform();
     float speed = Vector3::Dot(c->GetVelocityOnTrack(tangent ? &*tangent : nullptr), ct->forward());
     float degrees = speed * Time::deltaTime / (2.0f * Mathf::PI * wheelRadius) * 360.0f;
-    transform()->SetRotation(Quaternion::AngleAxis(degrees, ct->right()) * transform()->rotation());
+    spun_ = std::fmod(spun_ + degrees, 360.0f);
+    unposed_ = std::fmod(unposed_ + degrees, 360.0f);
+    // Only the picture reads the wheel's pose.
+    if (Renderer::NothingDrawn()) return;
+    transform()->SetRotation(Quaternion::AngleAxis(unposed_, ct->right()) * transform()->rotation());
+    unposed_ = 0.0f;
 }
 
 }  // namespace TarWhistle::Track

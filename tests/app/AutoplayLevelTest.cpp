@@ -7,9 +7,9 @@
 
 #include "app/Autoplay.h"
 #include "content/LevelContentBuilder.h"
-#include "level/DriveSceneParts.h"
 #include "level/FlowSceneFixture.h"
 #include "level/PrefKeys.h"
+#include "scenes/DriveSceneParts.h"
 #include "presentation/CameraTilt.h"
 #include "scenes/LevelScene.h"
 #include "track/TrackCart.h"

@@ -7,11 +7,11 @@
 
 #include "content/LevelContent.h"
 #include "content/LevelContentBuilder.h"
-#include "level/DriveSceneParts.h"
+#include "scenes/DriveSceneParts.h"
 #include "level/LevelManager.h"
 #include "platform/Platform.h"
 #include "platform/core/Core.h"
-#include "presentation/PresentationSceneParts.h"
+#include "scenes/PresentationSceneParts.h"
 #include "scenes/LevelScene.h"
 
 namespace {

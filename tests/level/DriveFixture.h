@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameStatics.h"
 #include "level/CartTriggerCheck.h"
 #include "level/GameManager.h"
 #include "level/SpeedControl.h"
@@ -19,18 +20,14 @@ class DriveFixture : public RideFixture {
 protected:
     void SetUp() override {
         RideFixture::SetUp();
-        Time::timeScale = 1.0f;
-        GameManager::gameIsActive = false;
-        GameManager::gameIsPause = false;
+        ResetGameStatics();
         MarlowindLevelSelection::selectedLevel = 3;
         if (!SceneManager::HasScene("LevelFailed")) SceneManager::RegisterScene("LevelFailed", 40, [](Scene&) {});
         if (!SceneManager::HasScene("LevelComplete"))
             SceneManager::RegisterScene("LevelComplete", 41, [](Scene&) {});
     }
     void TearDown() override {
-        Time::timeScale = 1.0f;
-        GameManager::gameIsActive = false;
-        MarlowindLevelSelection::selectedLevel = 0;
+        ResetGameStatics();
         RideFixture::TearDown();
     }
 

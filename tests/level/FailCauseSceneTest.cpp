@@ -8,12 +8,12 @@
 #include <string>
 
 #include "app/Autoplay.h"
-#include "level/DriveSceneParts.h"
+#include "scenes/DriveSceneParts.h"
 #include "level/FlowSceneFixture.h"
 #include "level/MarlowindLevelFailed.h"
 #include "level/PrefKeys.h"
 #include "platform/ui/Text.h"
-#include "presentation/PresentationSceneParts.h"
+#include "scenes/PresentationSceneParts.h"
 #include "scenes/LevelScene.h"
 
 namespace {

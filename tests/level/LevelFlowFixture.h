@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameStatics.h"
 #include "content/LevelContentBuilder.h"
 #include "level/GameManager.h"
 #include "level/MarlowindTimer.h"
@@ -31,12 +32,7 @@ class LevelFlowFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         PlayerPrefs::UseMemoryOnly();
-        MarlowindLoading::nextlevel.clear();
-        GameManager::levelScore = GameManager::levelMoney = 0;
-        GameManager::gameIsActive = GameManager::gameIsPause = false;
-        MarlowindLevelSelection::selectedLevel = LevelThemeMountain::selectedLevel =
-            LevelthemPark::selectedLevel = 0;
-        Time::timeScale = 1.0f;
+        ResetGameStatics();
         savedRoot_ = Resources::Root();
         root_ = std::filesystem::temp_directory_path() /
                 ("coaster-flow-" + std::to_string(::getpid()) + "-" +

@@ -8,7 +8,7 @@
 #include "content/LevelContentBuilder.h"
 #include "level/CartJointCheck.h"
 #include "level/CartTriggerCheck.h"
-#include "level/DriveSceneParts.h"
+#include "scenes/DriveSceneParts.h"
 #include "level/GameManager.h"
 #include "level/PrefKeys.h"
 #include "level/SpeedControl.h"

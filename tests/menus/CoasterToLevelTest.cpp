@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "level/CurrentCoasterCart.h"
-#include "level/DriveSceneParts.h"
+#include "scenes/DriveSceneParts.h"
 #include "menus/SelectionFixture.h"
-#include "presentation/PresentationSceneParts.h"
+#include "scenes/PresentationSceneParts.h"
 #include "scenes/LevelScene.h"
 
 namespace {

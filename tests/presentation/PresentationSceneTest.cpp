@@ -6,7 +6,7 @@
 #include <string>
 
 #include "level/AllCartController.h"
-#include "level/DriveSceneParts.h"
+#include "scenes/DriveSceneParts.h"
 #include "level/GameManager.h"
 #include "level/OnMouseDownBtn.h"
 #include "level/PrefKeys.h"
@@ -27,7 +27,7 @@
 #include "presentation/CameraTilt.h"
 #include "presentation/EncourageText.h"
 #include "presentation/MarlowindCharacters.h"
-#include "presentation/PresentationSceneParts.h"
+#include "scenes/PresentationSceneParts.h"
 #include "presentation/SmoothFollow.h"
 #include "presentation/SoundController.h"
 #include "scenes/LevelScene.h"

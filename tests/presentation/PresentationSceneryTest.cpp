@@ -4,7 +4,7 @@
 
 #include "platform/render/Light.h"
 #include "presentation/PresentationFixture.h"
-#include "presentation/PresentationSceneParts.h"
+#include "scenes/PresentationSceneParts.h"
 #include "scenes/LevelScene.h"
 
 class PresentationSceneryTest : public PresentationFixture, public ::testing::WithParamInterface<int> {};

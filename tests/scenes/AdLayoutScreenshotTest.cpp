@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "level/DriveSceneParts.h"
+#include "scenes/DriveSceneParts.h"
 #include "level/GameManager.h"
 #include "level/PrefKeys.h"
 #include "menus/LevelThemeMountain.h"
@@ -33,7 +33,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
-#include "presentation/PresentationSceneParts.h"
+#include "scenes/PresentationSceneParts.h"
 #include "scenes/LevelScene.h"
 #include "scenes/SceneRegistry.h"
 #include "services/AdController.h"

@@ -8,14 +8,14 @@
 #include <tuple>
 #include <vector>
 
-#include "level/DriveSceneParts.h"
+#include "scenes/DriveSceneParts.h"
 #include "level/GameManager.h"
 #include "level/PrefKeys.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIModule.h"
-#include "presentation/PresentationSceneParts.h"
+#include "scenes/PresentationSceneParts.h"
 #include "scenes/LevelScene.h"
 #include "services/AdServicesFixture.h"
 #include "services/RateScript.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "level/DriveSceneParts.h"
+#include "scenes/DriveSceneParts.h"
 #include "level/FlowSceneFixture.h"
 #include "level/GameManager.h"
 #include "level/PrefKeys.h"
@@ -16,7 +16,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "presentation/PresentationSceneParts.h"
+#include "scenes/PresentationSceneParts.h"
 #include "scenes/LevelScene.h"
 
 namespace {

@@ -6,12 +6,12 @@
 #include <utility>
 #include <vector>
 
-#include "level/DriveSceneParts.h"
+#include "scenes/DriveSceneParts.h"
 #include "level/GameManager.h"
 #include "level/PrefKeys.h"
 #include "menus/MarlowindLevelSelection.h"
 #include "platform/ui/RectTransform.h"
-#include "presentation/PresentationSceneParts.h"
+#include "scenes/PresentationSceneParts.h"
 #include "scenes/KeepClear.h"
 #include "scenes/LevelScene.h"
 #include "services/AdServicesFixture.h"

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "level/DriveSceneParts.h"
+#include "content/LevelContent.h"
+#include "content/LevelContentBuilder.h"
+#include "scenes/DriveSceneParts.h"
 #include "level/GameManager.h"
 #include "level/MarlowindTimer.h"
 #include "level/OnMouseDownBtn.h"
@@ -287,6 +291,38 @@ TEST_F(LevelSceneTest, CloseAiHelpGivesTheTrainBack) {
     EXPECT_FLOAT_EQ(Time::timeScale, 1.0f);
     EXPECT_TRUE(GameManager::gameIsActive);
     EXPECT_FALSE(gm->aiHelpPopUp->activeSelf());
+}
+
+// The scene reads its level file once and hands that reading to every part and to the controller, so a
+// file with problems reports each of them once, as reading it alone does.
+TEST_F(LevelSceneTest, ALevelFileIsReadOnceSoEachProblemIsLoggedOnce) {
+    const std::string name = GameManager::ContentName(1, GameManager::ContentLevel(1, 1));
+    const std::string aboutFile = "Level content " + name + ":";
+    const auto savedRoot = Resources::Root();
+    const auto root = std::filesystem::temp_directory_path() / ("coaster-readonce-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root / "levels");
+    // Pieces without end poses and a trigger on a piece that does not exist.
+    std::ofstream(root / "levels" / (name + ".json"))
+        << R"({"pieces": [{"end": {"position": [0, 0, 20]}}, {}], "triggers": [{"name": "x", "at": {"piece": 9}}]})";
+    Resources::SetRoot(root);
+    LevelContentBuilder::RegisterLevelPrefabs();
+    int alone = 0;
+    {
+        LogCapture log;
+        LevelContent::Load(name);
+        for (const auto& line : log.lines())
+            if (line.message.find(aboutFile) != std::string::npos) ++alone;
+    }
+    ASSERT_GT(alone, 0) << "the broken file should have problems to report";
+    LogCapture log;
+    Play(1, 1, "InGame1");
+    Frames(2);
+    int reported = 0;
+    for (const auto& line : log.lines())
+        if (line.message.find(aboutFile) != std::string::npos) ++reported;
+    EXPECT_EQ(reported, alone);
+    Resources::SetRoot(savedRoot);
+    std::filesystem::remove_all(root);
 }
 
 TEST_F(LevelSceneTest, ALevelWithoutContentReturnsToTheMenu) {

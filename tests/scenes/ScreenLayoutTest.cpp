@@ -9,7 +9,7 @@
 #include <tuple>
 #include <vector>
 
-#include "level/DriveSceneParts.h"
+#include "scenes/DriveSceneParts.h"
 #include "level/GameManager.h"
 #include "level/PrefKeys.h"
 #include "level/RideStats.h"
@@ -19,7 +19,7 @@
 #include "platform/services/OnlineServices.h"
 #include "platform/services/ads/LocalAdViews.h"
 #include "platform/ui/Button.h"
-#include "presentation/PresentationSceneParts.h"
+#include "scenes/PresentationSceneParts.h"
 #include "scenes/LevelScene.h"
 #include "scenes/RideStatsUI.h"
 #include "scenes/SceneRegistry.h"

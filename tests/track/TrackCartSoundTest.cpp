@@ -5,7 +5,7 @@
 #include "platform/audio/AudioModule.h"
 #include "platform/audio/AudioSource.h"
 #include "support/RideFixture.h"
-#include "track/AudioPitch.h"
+#include "level/AudioPitch.h"
 #include "track/CartSoundClipInfo.h"
 #include "track/TrackCartSound.h"
 #include "track/WheelSpin.h"

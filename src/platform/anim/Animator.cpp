@@ -202,7 +202,7 @@ void Animator::Evaluate(float dt) {
     }
     // A transition fires at most once per evaluation; a cross-fade in progress is not interrupted.
     if (!fading_) TryTransitions();
-    if (cullingMode == AnimatorCullingMode::CullUpdateTransforms && Renderer::nothingDrawn) return;
+    if (cullingMode == AnimatorCullingMode::CullUpdateTransforms && Renderer::NothingDrawn()) return;
     ApplyPose();
 }
 

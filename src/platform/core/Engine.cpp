@@ -60,7 +60,7 @@ namespace {
 uint64_t g_engineSerial = 0;
 }
 
-Engine::Engine(EngineConfig config) : config_(config), serial_(++g_engineSerial) {
+Engine::Engine(EngineConfig config) : config_(config), serial_(++g_engineSerial), random_(config.seed) {
     if (current_) Log::Warning("A second Engine was created; it replaces the current one.");
     current_ = this;
     Time::deltaTime = Time::unscaledDeltaTime = 0.0f;
@@ -151,6 +151,12 @@ void Engine::Frame(float dt) {
     for (auto& m : modules_) m->Render();
 }
 
+void Engine::BeginLevel() {
+    random_.Reset();
+    // The next fixed step falls a whole step after this frame, as it does in a fresh run.
+    fixedTime_ = time_;
+}
+
 void Engine::RunFrames(int count, float dt) {
     for (int i = 0; i < count; ++i) Frame(dt);
 }
@@ -209,6 +215,8 @@ void Engine::CallUpdates(unsigned which) {
                 b->LateUpdate();
         } catch (const std::exception& ex) {
             Log::Error(std::string("Exception in an update: ") + ex.what(), b);
+        } catch (...) {
+            Log::Error("Unknown exception in an update", b);
         }
     }
     CompactLive();

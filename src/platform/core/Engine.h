@@ -21,6 +21,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/RunContext.h"
 #include "platform/core/Time.h"
 
 class Engine;
@@ -76,6 +77,7 @@ public:
 
 struct EngineConfig {
     bool headless = true;
+    uint64_t seed = 1;  // seeds every random stream of the run
 };
 
 class Engine {
@@ -112,6 +114,12 @@ public:
         moduleCache_.emplace(key, found);
         return found;
     }
+    // Calls fn(T&) for every module of this type, in frame order.
+    template <class T, class F>
+    void ForEachModule(F&& fn) const {
+        for (auto& m : modules_)
+            if (auto* t = dynamic_cast<T*>(m.get())) fn(*t);
+    }
     // Returns the module of this type, creating it on first use.
     template <class T>
     T& Module() {
@@ -137,6 +145,13 @@ public:
     void Internal_BumpStructure() { ++structureVersion_; }
     // Distinguishes engines that happen to reuse an address.
     uint64_t serial() const { return serial_; }
+
+    // The run context: random streams (reset at each level's start) and the wall clock.
+    RandomStreams& random() { return random_; }
+    EngineClock& clock() { return clock_; }
+    // A level starts: every random stream goes back to its seeded start and the fixed steps are
+    // lined up with the frame, so a level plays the same whatever ran before it.
+    void BeginLevel();
 
     // Internal plumbing used by GameObject, Behaviour, Coroutine.
     GameObject* Internal_Register(std::unique_ptr<GameObject> obj);
@@ -238,6 +253,8 @@ private:
     bool quitDone_ = false;
     uint64_t structureVersion_ = 1;
     uint64_t serial_ = 0;
+    RandomStreams random_;
+    EngineClock clock_;
     friend class SceneManager;
 };
 

@@ -99,6 +99,8 @@ void PhysicsWorld::BreakJoints() {
                     b->OnJointBreak(force);
                 } catch (const std::exception& ex) {
                     Log::Error(std::string("Exception in OnJointBreak: ") + ex.what(), b);
+                } catch (...) {
+                    Log::Error("Unknown exception in OnJointBreak", b);
                 }
             }
         if (Joint* still = ref.get()) Object::DestroyImmediate(still);
@@ -108,7 +110,8 @@ void PhysicsWorld::BreakJoints() {
 void PhysicsWorld::DispatchContacts() {
     Impl& w = *impl_;
     w.current.clear();
-    std::unordered_map<uint64_t, size_t> index;
+    auto& index = w.pairIndex;
+    index.clear();
     const int numManifolds = w.dispatcher.getNumManifolds();
     for (int m = 0; m < numManifolds; ++m) {
         btPersistentManifold* man = w.dispatcher.getManifoldByIndexInternal(m);
@@ -154,14 +157,9 @@ void PhysicsWorld::DispatchContacts() {
     std::sort(w.current.begin(), w.current.end());
 
     // Diff with the previous step.
-    struct Event {
-        Ref<Collider> a, b;
-        bool trigger;
-        int kind;  // 0 enter, 1 stay, 2 exit
-        Impl::Pair::Point points[4];
-        int numPoints;
-    };
-    std::vector<Event> events;
+    using Event = Impl::ContactEvent;
+    std::vector<Event>& events = w.events;
+    events.clear();
     size_t i = 0, k = 0;
     auto emit = [&](const Impl::Pair& p, int kind) {
         Event e{p.a, p.b, p.trigger, kind, {}, kind == 2 ? 0 : p.numPoints};
@@ -187,12 +185,14 @@ void PhysicsWorld::DispatchContacts() {
         return x.kind < y.kind;
     });
 
-    std::vector<Ref<Behaviour>> listeners;
+    std::vector<Ref<Behaviour>>& listeners = w.listeners;
     auto guarded = [](Behaviour* b, const char* what, auto&& fn) {
         try {
             fn();
         } catch (const std::exception& ex) {
             Log::Error(std::string("Exception in ") + what + ": " + ex.what(), b);
+        } catch (...) {
+            Log::Error(std::string("Unknown exception in ") + what, b);
         }
     };
     for (Event& e : events) {
@@ -242,6 +242,7 @@ void PhysicsWorld::DispatchContacts() {
             }
         }
     }
+    events.clear();  // keeps its room for the next step
     // Pairs whose colliders died during the callbacks.
     std::erase_if(w.previous, [](const Impl::Pair& p) { return !p.a || !p.b; });
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <set>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "platform/math/Vector3.h"
 #include "platform/physics/PhysicsWorld.h"
 
+class Behaviour;
 class Collider;
 class Joint;
 class MeshCollider;
@@ -189,6 +191,17 @@ struct PhysicsWorld::Impl {
         bool operator<(const Pair& o) const { return idA != o.idA ? idA < o.idA : idB < o.idB; }
     };
     std::vector<Pair> previous, current;
+    // What one step's dispatch hands out; kept between steps so dispatching allocates nothing once warm.
+    struct ContactEvent {
+        Ref<Collider> a, b;
+        bool trigger;
+        int kind;  // 0 enter, 1 stay, 2 exit
+        Pair::Point points[4];
+        int numPoints;
+    };
+    std::vector<ContactEvent> events;
+    std::unordered_map<uint64_t, size_t> pairIndex;  // ordered collider pair -> place in current
+    std::vector<Ref<Behaviour>> listeners;
 
     PhysicsBodyRecord* FindBody(const Rigidbody* rb) const;
     PhysicsColliderRecord* FindCollider(const Collider* c) const;

@@ -1,20 +1,43 @@
 #pragma once
 #include <memory>
+#include <optional>
 
 #include "platform/core/AlphaTarget.h"
 #include "platform/core/Behaviour.h"
 #include "platform/render/Material.h"
 
+class Renderer;
+
 // Draws the MeshFilter's mesh of its object with a material. Disabled or inactive: not drawn.
+// While enabled it is on its renderer's list, so drawing never searches the scene for renderers.
 class MeshRenderer : public Behaviour, public IAlphaTarget {
 public:
     MeshRenderer() { SetCallbacks(0); }
+    ~MeshRenderer() override;
+
+    // The look, shared by every renderer that looks alike: what one renderer alone changes (a fade, a
+    // flash of colour) goes to its tint and alpha, never into the shared material.
     std::shared_ptr<Material> material = std::make_shared<Material>();
+    Color tint = Color::white;    // multiplies the material's colour, this renderer only
+    std::optional<float> alpha;   // this renderer's opacity, 0..1; none: the material's
+    bool isStatic = false;        // stays where it is once enabled (ground, scenery): its pose may be kept
     bool castShadows = true;
     bool receiveShadows = true;
 
-    float GetAlpha() const override { return material ? material->color.a : 1.0f; }
-    void SetAlpha(float a) override {
-        if (material) material->color.a = a;
+    float GetAlpha() const override { return alpha ? *alpha : (material ? material->color.a : 1.0f); }
+    void SetAlpha(float a) override { alpha = a; }
+    // The colour it is drawn with: the material's times the tint, at this renderer's opacity.
+    Color DrawColor() const {
+        Color c = material ? material->color : Color::white;
+        c = Color(c.r * tint.r, c.g * tint.g, c.b * tint.b, GetAlpha() * tint.a);
+        return c;
     }
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class Renderer;
+    int registrations_ = 0;  // renderers whose list holds this one
 };

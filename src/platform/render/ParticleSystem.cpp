@@ -1,5 +1,7 @@
 #include "platform/render/ParticleSystem.h"
 
+#include "platform/core/RunContext.h"
+
 #include <algorithm>
 
 #include "platform/core/GameObject.h"
@@ -11,7 +13,8 @@ constexpr float kGravity = 9.81f;  // units per second squared, downwards
 }  // namespace
 
 void ParticleSystem::Awake() {
-    rng_ = randomSeed != 0 ? randomSeed : 0x9E3779B9u ^ static_cast<uint32_t>(GetInstanceID() * 2654435761u);
+    // Unseeded systems draw their seed from the run, not from how many objects the process made before.
+    rng_ = randomSeed != 0 ? randomSeed : static_cast<uint32_t>(Run::Random().Stream(RandomPurpose::Effects)());
     if (rng_ == 0) rng_ = 1;
     if (playOnAwake) Play();
 }
@@ -106,7 +109,7 @@ void ParticleSystem::Simulate(float dt) {
     if (dt <= 0.0f) return;
     if (paused_) return;
     // With nothing drawn the system keeps its clock (duration, bursts, stop) but holds no particles.
-    const bool unseen = Renderer::nothingDrawn;
+    const bool unseen = Renderer::NothingDrawn();
     if (unseen) particles_.clear();
 
     // Age and move the live ones first, so particles born this step start fresh.

@@ -802,7 +802,7 @@ private:
             float n3[9] = {nm.m[0], nm.m[1], nm.m[2], nm.m[4], nm.m[5], nm.m[6], nm.m[8], nm.m[9], nm.m[10]};
             glUniformMatrix3fv(locNormal, 1, GL_FALSE, n3);
             glUniform4f(locUV, m.textureScale.x, m.textureScale.y, m.textureOffset.x, m.textureOffset.y);
-            glUniform4f(locColor, m.color.r, m.color.g, m.color.b, m.color.a);
+            glUniform4f(locColor, item.color.r, item.color.g, item.color.b, item.color.a);
             glUniform1i(locTex, m.texture ? 1 : 0);
             glBindTexture(GL_TEXTURE_2D, TextureId(m.texture));
             glUniform1i(locVC, m.vertexColors ? 1 : 0);
@@ -822,12 +822,16 @@ private:
         glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
-        for (size_t i : f.opaque) draw(f.items[i]);
-
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(GL_FALSE);
-        for (size_t i : f.transparent) draw(f.items[i]);
+        bool blending = false;
+        for (const DrawKey& k : f.draws) {
+            if (k.blended() && !blending) {
+                blending = true;
+                glEnable(GL_BLEND);
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+                glDepthMask(GL_FALSE);
+            }
+            draw(f.items[k.item]);
+        }
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
         glBindVertexArray(0);

@@ -23,8 +23,9 @@ public:
 protected:
     void DrawFrame(FrameData& frame) override {
         auto noUpload = [](const auto&, int&) {};
-        for (const auto& item : frame.items) {
-            if (!item.visible) continue;
+        // The draws the window makes, in its order.
+        for (const DrawKey& k : frame.draws) {
+            const DrawItem& item = frame.items[k.item];
             meshes_.Acquire(item.mesh, noUpload);
             if (item.material && item.material->texture) textures_.Acquire(item.material->texture, noUpload);
             ++stats_.drawCalls;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
@@ -66,12 +67,47 @@ Bounds TransformBounds(const Bounds& local, const Matrix4& m) {
 }
 
 Renderer::~Renderer() {
-    nothingDrawn = false;  // the next renderer in this process starts drawing again
+    for (MeshRenderer* r : meshRenderers_) --r->registrations_;
+}
+
+void Renderer::Register(MeshRenderer* r) {
+    if (!r || !registrySlots_.emplace(r, meshRenderers_.size()).second) return;
+    meshRenderers_.push_back(r);
+    ++r->registrations_;
+}
+
+void Renderer::Unregister(MeshRenderer* r) {
+    auto it = registrySlots_.find(r);
+    if (it == registrySlots_.end()) return;
+    const size_t slot = it->second;
+    registrySlots_.erase(it);
+    MeshRenderer* last = meshRenderers_.back();
+    meshRenderers_.pop_back();
+    if (last != r) {
+        meshRenderers_[slot] = last;
+        registrySlots_[last] = slot;
+    }
+    --r->registrations_;
+}
+
+uint64_t Renderer::MakeDrawKey(bool blended, float viewDepth) {
+    // Orders floats as unsigned integers: flip all bits of negatives, only the sign bit of the rest.
+    uint32_t bits;
+    static_assert(sizeof bits == sizeof viewDepth);
+    std::memcpy(&bits, &viewDepth, sizeof bits);
+    bits = (bits & 0x80000000u) ? ~bits : (bits | 0x80000000u);
+    if (blended) bits = ~bits;  // back to front
+    return (static_cast<uint64_t>(blended ? 1 : 0) << 63) | (static_cast<uint64_t>(bits) << 31);
+}
+
+bool Renderer::NothingDrawn() {
+    Engine* e = Engine::Current();
+    Renderer* r = e ? e->GetModule<Renderer>() : nullptr;
+    return r && !r->walkScene_;
 }
 
 void Renderer::SetSceneWalk(bool on) {
     walkScene_ = on || !headless();
-    nothingDrawn = !walkScene_;
 }
 
 void Renderer::Render() {
@@ -107,8 +143,7 @@ void Renderer::Render() {
 
 void Renderer::CollectScene(FrameData& f) {
     f.items.clear();
-    f.opaque.clear();
-    f.transparent.clear();
+    f.draws.clear();
     f.particleSystems.clear();
     f.quality = QualitySettings::GetQualityLevel();
     f.camera = Camera::current();
@@ -140,30 +175,39 @@ void Renderer::CollectScene(FrameData& f) {
         frustum = Frustum::FromMatrix(f.viewProjection);
     }
 
-    for (MeshRenderer* r : FindObjectsOfType<MeshRenderer>()) {
+    if (!seeded_) {
+        // Renderers enabled before this module was added never found it.
+        seeded_ = true;
+        for (MeshRenderer* r : FindObjectsOfType<MeshRenderer>()) Register(r);
+    }
+    for (MeshRenderer* r : meshRenderers_) {
         MeshFilter* filter = r->GetComponent<MeshFilter>();
         if (!filter || !filter->mesh || filter->mesh->empty()) continue;
         DrawItem item;
         item.renderer = r;
         item.mesh = filter->mesh;
         item.material = r->material.get();
+        item.color = r->DrawColor();
         item.model = r->transform()->localToWorldMatrix();
         item.worldBounds = TransformBounds(item.mesh->bounds(), item.model);
         item.visible = f.camera && frustum.Intersects(item.worldBounds);
         item.viewDepth = f.camera ? Vector3::Dot(item.worldBounds.center - f.cameraPosition, f.cameraForward) : 0;
         f.items.push_back(std::move(item));
     }
+    // The registry's order follows enabling and removal; object ids put ties back in creation order.
+    std::sort(f.items.begin(), f.items.end(), [](const DrawItem& a, const DrawItem& b) {
+        return a.renderer->GetInstanceID() < b.renderer->GetInstanceID();
+    });
     for (size_t i = 0; i < f.items.size(); ++i) {
-        const DrawItem& item = f.items[i];
+        DrawItem& item = f.items[i];
         if (!item.visible) continue;
         // A renderer faded below full opacity needs blending to show the fade.
-        bool blended = item.material && (item.material->transparent || item.material->color.a < 0.999f);
-        (blended ? f.transparent : f.opaque).push_back(i);
+        item.blended = (item.material && item.material->transparent) || item.color.a < 0.999f;
+        f.draws.push_back(DrawKey{MakeDrawKey(item.blended, item.viewDepth), static_cast<uint32_t>(i)});
     }
-    auto depth = [&f](size_t i) { return f.items[i].viewDepth; };
-    std::sort(f.opaque.begin(), f.opaque.end(), [&](size_t a, size_t b) { return depth(a) < depth(b); });
-    std::stable_sort(f.transparent.begin(), f.transparent.end(),
-                     [&](size_t a, size_t b) { return depth(a) > depth(b); });
+    std::sort(f.draws.begin(), f.draws.end(), [](const DrawKey& a, const DrawKey& b) {
+        return a.key != b.key ? a.key < b.key : a.item < b.item;
+    });
 
     for (ParticleSystem* ps : FindObjectsOfType<ParticleSystem>())
         if (ps->particleCount() > 0) f.particleSystems.push_back(ps);

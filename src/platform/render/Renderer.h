@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -71,10 +72,26 @@ public:
     const RenderStats& stats() const { return stats_; }
     // Off: frames are counted and the 2D list cleared, but the scene is not walked. Headless runs that no
     // one inspects (autoplay, benchmarks) turn it off; the drawing backend always walks.
-    // Off: a headless run nobody inspects; nothing is collected or drawn (see nothingDrawn).
+    // Off: a headless run nobody inspects; nothing is collected or drawn (see NothingDrawn).
     void SetSceneWalk(bool on);
-    // True while the live renderer draws nothing at all, so work done only for the picture can be skipped.
-    static inline bool nothingDrawn = false;
+    // True while the current engine's renderer draws nothing at all, so work done only for the picture
+    // (pose writes, particle upkeep, the 2D list) can be skipped. Each engine answers for itself.
+    static bool NothingDrawn();
+
+    // The enabled mesh renderers; each joins when enabled and leaves when disabled or gone.
+    void Register(MeshRenderer* r);
+    void Unregister(MeshRenderer* r);
+    const std::vector<MeshRenderer*>& meshRenderers() const { return meshRenderers_; }
+
+    // One draw of the camera view: the pass in the top bit (opaque, then blended), then the view depth
+    // (front to back for opaque, back to front for blended), then the item's place as a tie-break. Sorted
+    // keys are what every backend draws, in order, so their statistics count the same draws.
+    struct DrawKey {
+        uint64_t key = 0;
+        uint32_t item = 0;  // index into FrameData::items
+        bool blended() const { return (key >> 63) != 0; }
+    };
+    static uint64_t MakeDrawKey(bool blended, float viewDepth);
 
 protected:
     struct DrawItem {
@@ -83,8 +100,10 @@ protected:
         Material* material = nullptr;
         Matrix4 model;
         Bounds worldBounds;
+        Color color = Color::white;  // material colour times the renderer's tint, at its own opacity
         float viewDepth = 0.0f;  // along the camera's forward axis, world units
         bool visible = false;
+        bool blended = false;  // drawn in the blended pass
     };
     struct FrameData {
         Camera* camera = nullptr;  // none: only the 2D list is drawn
@@ -96,8 +115,7 @@ protected:
         bool lightShadows = true;
         int quality = 3;
         std::vector<DrawItem> items;      // every drawable renderer, visible or not
-        std::vector<size_t> opaque;       // visible, front to back
-        std::vector<size_t> transparent;  // visible, back to front
+        std::vector<DrawKey> draws;       // visible items, sorted by key
         std::vector<ParticleSystem*> particleSystems;
     };
 
@@ -110,4 +128,7 @@ private:
     void CollectScene(FrameData& frame);
     FrameData frame_;  // reused between frames to keep allocations down
     bool walkScene_ = true;
+    bool seeded_ = false;  // renderers enabled before this renderer existed have been picked up
+    std::vector<MeshRenderer*> meshRenderers_;
+    std::unordered_map<const MeshRenderer*, size_t> registrySlots_;  // place of each in meshRenderers_
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/AlphaTarget.h"
+#include "platform/core/RunContext.h"
 #include "platform/core/Time.h"
 
 namespace {
@@ -114,7 +115,7 @@ std::shared_ptr<TweenState> TweenSystem::Add(TweenKind kind, GameObject* target)
     s->kind = kind;
     s->target = target;
     s->hasTarget = target != nullptr;
-    s->rng = static_cast<uint32_t>(s->id * 2654435761u) | 1u;
+    s->rng = static_cast<uint32_t>(Run::Random().Stream(RandomPurpose::Effects)()) | 1u;
     tweens_.push_back({target, s});
     return s;
 }

@@ -25,7 +25,7 @@ public:
 
     void LateFrame() override {
         modals.Pump();  // a dialog whose turn came opens in the frame the one before it went
-        if (!Renderer::nothingDrawn) Draw(DrawList2D::Main());  // nobody would see the list
+        if (!Renderer::NothingDrawn()) Draw(DrawList2D::Main());  // nobody would see the list
     }
     // Appends the triangles of every active canvas, bottom canvas first, parents before children.
     void Draw(DrawList2D& out);

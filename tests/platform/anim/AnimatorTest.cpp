@@ -314,13 +314,14 @@ TEST_F(AnimatorFixture, CullUpdateTransformsSkipsPosesOnlyWhileNothingIsDrawn) {
     culled->cullingMode = AnimatorCullingMode::CullUpdateTransforms;
     Animator* always = MakePerson("Always");
     Frames(1);
-    Renderer::nothingDrawn = true;
+    Renderer* renderer = engine->AddModule(Renderer::Create(true));
+    renderer->SetSceneWalk(false);
     for (Animator* a : {culled, always}) a->SetBool("iswalk", true);
     Frames(60);
     EXPECT_EQ(culled->GetCurrentStateName(), "Walk");
     EXPECT_NEAR(Turned(culled, "LegL"), 0.0f, 1e-4f);
     EXPECT_GT(Turned(always, "LegL"), 1.0f);
-    Renderer::nothingDrawn = false;
+    renderer->SetSceneWalk(true);
     Frames(10);
     EXPECT_GT(Turned(culled, "LegL"), 1.0f);
 }

@@ -154,6 +154,30 @@ TEST_F(Lifecycle, ThrowingUpdateIsLoggedAndOthersStillRun) {
     EXPECT_EQ(log.Count(LogLevel::Error, "boom"), 2);
 }
 
+// Whatever is thrown, not only standard exceptions: every phase's guard keeps the frame going.
+TEST_F(Lifecycle, AnythingThrownFromAnyUpdatePhaseIsLoggedAndOthersStillRun) {
+    struct Case {
+        const char* phase;
+        std::function<void()> ProbeBehaviour::*hook;
+        int ProbeBehaviour::*count;
+    };
+    for (Case c : {Case{"Update", &ProbeBehaviour::onUpdate, &ProbeBehaviour::updates},
+                   Case{"LateUpdate", &ProbeBehaviour::onLate, &ProbeBehaviour::lates},
+                   Case{"FixedUpdate", &ProbeBehaviour::onFixed, &ProbeBehaviour::fixeds}}) {
+        LogCapture log;
+        auto* bad = GameObject::Create("Bad")->AddComponent<ProbeBehaviour>();
+        auto* good = GameObject::Create("Good")->AddComponent<ProbeBehaviour>();
+        bad->*c.hook = [] { throw 42; };
+        Frames(1);
+        const int before = good->*c.count;
+        Frames(6);
+        EXPECT_GT(good->*c.count, before) << c.phase;
+        EXPECT_GE(log.Count(LogLevel::Error, "Unknown exception"), 1) << c.phase;
+        Object::DestroyImmediate(bad->gameObject());
+        Object::DestroyImmediate(good->gameObject());
+    }
+}
+
 TEST_F(Lifecycle, QuitReachesEveryLiveBehaviourOnce) {
     int quits = 0;
     for (int i = 0; i < 3; ++i) GameObject::Create("Q")->AddComponent<ProbeBehaviour>()->onQuit = [&] { ++quits; };

@@ -1,6 +1,9 @@
 // The scene walk both backends share, seen through the headless backend and a recording backend.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "support/EngineFixture.h"
 #include "support/MathAsserts.h"
 #include "platform/render/Camera.h"
@@ -10,6 +13,8 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Texture.h"
+#include "platform/tween/Tween.h"
+#include "platform/tween/TweenSystem.h"
 
 namespace {
 
@@ -32,8 +37,8 @@ protected:
     void DrawFrame(FrameData& f) override {
         opaque.clear();
         transparent.clear();
-        for (size_t i : f.opaque) opaque.push_back(f.items[i].renderer->gameObject()->name);
-        for (size_t i : f.transparent) transparent.push_back(f.items[i].renderer->gameObject()->name);
+        for (const DrawKey& k : f.draws)
+            (k.blended() ? transparent : opaque).push_back(f.items[k.item].renderer->gameObject()->name);
     }
 };
 
@@ -290,3 +295,69 @@ TEST(RenderQualityTest, HighGetsTheLargerShadowMap) {
 }
 
 }  // namespace
+
+// Two props sharing one look: fading one (as a tween does) leaves the other and the shared look alone.
+TEST_F(RenderOrderTest, FadingOnePropLeavesTheOtherSharingItsMaterialOpaque) {
+    auto shared = std::make_shared<Material>();
+    shared->color = Color(0.2f, 0.4f, 0.6f, 1.0f);
+    MeshRenderer* faded = Cube("Faded", Vector3(-1, 0, 0));
+    MeshRenderer* kept = Cube("Kept", Vector3(1, 0, 0));
+    faded->material = kept->material = shared;
+    Tween::Alpha(faded, 0.25f, 0.5f);
+    Frames(60);
+    EXPECT_NEAR(faded->GetAlpha(), 0.25f, 1e-4f);
+    EXPECT_FLOAT_EQ(kept->GetAlpha(), 1.0f);
+    EXPECT_FLOAT_EQ(shared->color.a, 1.0f);
+    EXPECT_EQ(recorder->opaque, std::vector<std::string>({"Kept"}));
+    EXPECT_EQ(recorder->transparent, std::vector<std::string>({"Faded"}));
+    EXPECT_NEAR(faded->DrawColor().a, 0.25f, 1e-4f);
+    EXPECT_FLOAT_EQ(kept->DrawColor().a, 1.0f);
+}
+
+TEST_F(RenderOrderTest, ATintColoursOnlyItsOwnRenderer) {
+    auto shared = std::make_shared<Material>();
+    shared->color = Color(1.0f, 0.5f, 0.5f, 1.0f);
+    MeshRenderer* red = Cube("Tinted", Vector3(-1, 0, 0));
+    MeshRenderer* plain = Cube("Plain", Vector3(1, 0, 0));
+    red->material = plain->material = shared;
+    red->tint = Color(0.5f, 1.0f, 1.0f, 1.0f);
+    EXPECT_FLOAT_EQ(red->DrawColor().r, 0.5f);
+    EXPECT_FLOAT_EQ(plain->DrawColor().r, 1.0f);
+    EXPECT_FLOAT_EQ(shared->color.r, 1.0f);
+}
+
+// The renderer's list follows enabling, disabling and destruction, so nothing is searched for per frame.
+TEST_F(RendererHeadlessTest, RenderersJoinTheListWhenEnabledAndLeaveWhenDisabledOrGone) {
+    MeshRenderer* a = Cube("A", Vector3(0, 0, 0));
+    MeshRenderer* b = Cube("B", Vector3(0, 0, 1));
+    Frames(1);
+    auto listed = [&](MeshRenderer* r) {
+        const auto& l = renderer->meshRenderers();
+        return std::find(l.begin(), l.end(), r) != l.end();
+    };
+    EXPECT_TRUE(listed(a));
+    EXPECT_TRUE(listed(b));
+    a->SetEnabled(false);
+    EXPECT_FALSE(listed(a));
+    b->gameObject()->SetActive(false);
+    EXPECT_FALSE(listed(b));
+    a->SetEnabled(true);
+    EXPECT_TRUE(listed(a));
+    Object::Destroy(a->gameObject());
+    Frames(1);
+    EXPECT_FALSE(listed(a));
+    EXPECT_EQ(renderer->stats().visibleRenderers, 0);
+    b->gameObject()->SetActive(true);
+    Frames(1);
+    EXPECT_EQ(renderer->stats().visibleRenderers, 1);
+    EXPECT_EQ(renderer->stats().drawCalls, 1);
+}
+
+TEST(DrawKeyTest, OpaqueComeFirstFrontToBackThenBlendedBackToFront) {
+    const float depths[] = {-3.0f, -0.5f, 0.0f, 0.25f, 2.0f, 40.0f};
+    for (size_t i = 0; i + 1 < std::size(depths); ++i) {
+        EXPECT_LT(Renderer::MakeDrawKey(false, depths[i]), Renderer::MakeDrawKey(false, depths[i + 1])) << depths[i];
+        EXPECT_GT(Renderer::MakeDrawKey(true, depths[i]), Renderer::MakeDrawKey(true, depths[i + 1])) << depths[i];
+        EXPECT_LT(Renderer::MakeDrawKey(false, depths[i]), Renderer::MakeDrawKey(true, depths[0]));
+    }
+}

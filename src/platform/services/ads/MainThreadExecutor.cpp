@@ -32,6 +32,8 @@ int MainThreadExecutor::Pump() {
             item.fn();
         } catch (const std::exception& ex) {
             Log::Error(std::string("Exception in posted ad work: ") + ex.what());
+        } catch (...) {
+            Log::Error("Unknown exception in posted ad work");
         }
     }
     return static_cast<int>(due.size());

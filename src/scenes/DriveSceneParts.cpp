@@ -1,4 +1,4 @@
-#include "level/DriveSceneParts.h"
+#include "scenes/DriveSceneParts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,7 +33,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/ui/UIFactory.h"
 #include "scenes/LevelScene.h"
-#include "track/AudioPitch.h"
+#include "level/AudioPitch.h"
 #include "track/TrackCart.h"
 #include "track/TrackCartSound.h"
 #include "track/WheelSpin.h"

@@ -1,4 +1,4 @@
-#include "presentation/PresentationSceneParts.h"
+#include "scenes/PresentationSceneParts.h"
 
 #include <optional>
 #include <random>
@@ -9,7 +9,7 @@
 #include "content/LevelContentBuilder.h"
 #include "content/models/ProceduralModels.h"
 #include "level/CurrentCoasterCart.h"
-#include "level/DriveSceneParts.h"
+#include "scenes/DriveSceneParts.h"
 #include "level/GameManager.h"
 #include "level/OnMouseDownBtn.h"
 #include "platform/anim/Animator.h"
@@ -18,6 +18,7 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Core.h"
+#include "platform/core/RunContext.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
@@ -40,7 +41,7 @@
 #include "presentation/WeatherFollow.h"
 #include "presentation/WindZoneeneable.h"
 #include "scenes/LevelScene.h"
-#include "track/AudioPitch.h"
+#include "level/AudioPitch.h"
 #include "track/TrackCart.h"
 
 namespace tt = TarWhistle::Track;
@@ -62,13 +63,7 @@ struct CartSeats {
     GameObject* seat[2][2] = {};
 };
 
-std::mt19937& Rng() {
-    static std::mt19937 rng{20240611u};
-    return rng;
-}
-float Range(float a, float b) {
-    return std::uniform_real_distribution<float>(a, b)(Rng());
-}
+float Range(float a, float b) { return Run::Range(RandomPurpose::Passengers, a, b); }
 
 Transform* FindDeep(Transform* root, const std::string& name) {
     if (!root) return nullptr;
@@ -346,7 +341,7 @@ void MarkSeatFor(LevelSceneRefs& refs, GameObject* seat, MarlowindCharacters* ri
     seat->AddComponent<SeatMark>()->rider = rider;
 }
 
-void BuildPassengers(LevelSceneRefs& refs, const std::optional<LevelContent>& content) {
+void BuildPassengers(LevelSceneRefs& refs, const LevelContent* content) {
     std::vector<CartSeats> seats = BuildSeats(refs);
 
     // A station on the way: its waiting passengers take the back rows there.
@@ -443,8 +438,7 @@ void BuildPresentation(LevelSceneRefs& refs) {
         if (cart && (cart->gameObject()->tag == "Untagged" || cart->gameObject()->tag == "Cart"))
             cart->gameObject()->tag = "Player";
 
-    std::optional<LevelContent> content;
-    if (refs.contentValid && !refs.contentName.empty()) content = LevelContent::Load(refs.contentName);
+    const LevelContent* content = refs.Content();
 
     BuildCameras(refs, lead);
     BuildWeather(refs, lead);

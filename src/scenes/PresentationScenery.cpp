@@ -19,7 +19,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
-#include "presentation/PresentationSceneParts.h"
+#include "scenes/PresentationSceneParts.h"
 #include "presentation/ThemeDress.h"
 #include "presentation/WeatherLight.h"
 #include "scenes/LevelScene.h"
@@ -323,8 +323,7 @@ void BuildPresentationScenery(LevelSceneRefs& refs) {
     Transform* root = group->transform();
     const tt::SimpleTransform& start = refs.trackStart;
 
-    std::optional<LevelContent> content;
-    if (refs.contentValid && !refs.contentName.empty()) content = LevelContent::Load(refs.contentName);
+    const LevelContent* content = refs.Content();
 
     LevelGround ground;
     std::vector<Vector3> samples{start.position};

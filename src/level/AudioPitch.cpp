@@ -1,4 +1,4 @@
-#include "track/AudioPitch.h"
+#include "level/AudioPitch.h"
 
 #include "level/SpeedControl.h"
 #include "platform/audio/AudioSource.h"

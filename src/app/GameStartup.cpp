@@ -1,0 +1,20 @@
+#include "app/GameStartup.h"
+
+#include "content/models/ProceduralModels.h"
+#include "content/sounds/SynthClips.h"
+#include "platform/Platform.h"
+#include "platform/core/Resources.h"
+#include "platform/render/Mesh.h"
+#include "track/TrackSourceMeshes.h"
+
+void RegisterGameContent() {
+    // Resources outlive engines, so a second platform in one process reuses what the first made.
+    if (!Resources::HasPrefab("Coaster1")) RegisterProceduralModels();
+    RegisterSynthClips();  // skips clips already registered
+    if (!Resources::Has<Mesh>(TarWhistle::Track::TrackSourceMeshes::railProfileName))
+        TarWhistle::Track::RegisterTrackMeshes();
+}
+
+void InstallGameStartup() {
+    Platform::SetStartup([](Platform&) { RegisterGameContent(); });
+}
