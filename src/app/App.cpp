@@ -1,4 +1,5 @@
 #include "app/App.h"
+#include "app/Host.h"
 
 #include <CLI/CLI.hpp>
 #include <csignal>
@@ -15,6 +16,7 @@
 #include "platform/net/HttpClient.h"
 #include "platform/prefs/DataDir.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/Storage.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
 #include "platform/services/ads/AdsModule.h"
@@ -30,28 +32,6 @@ void OnSignal(int sig) {
 }
 
 constexpr int kScreenshotFrames = 3;  // frames run before a screenshot when --frames is not given
-
-// Runs frames until quit, the frame budget is spent or the autoplay driver is done; returns how many ran.
-int64_t RunLoop(Platform& platform, const AppOptions& o, AutoplayDriver* driver) {
-    Engine& engine = platform.engine();
-    FramePacer pacer(o.frameTime);
-    int64_t frame = 0;
-    while (!Application::quitRequested() && (o.frames < 0 || frame < o.frames) &&
-           !(driver && driver->done())) {
-        if (platform.headless()) {
-            // Fixed steps keep headless runs reproducible.
-            engine.Frame(o.frameTime);
-        } else {
-            engine.Frame(pacer.BeginFrame(FramePacer::Clock::now()));
-            if (auto wake = pacer.WakeTime(FramePacer::Clock::now(), Application::targetFrameRate,
-                                           QualitySettings::vSyncCount))
-                std::this_thread::sleep_until(*wake);
-        }
-        if (driver) driver->Frame();
-        ++frame;
-    }
-    return frame;
-}
 
 // Writes the last frame to `path`, drawing one more frame when the renderer has none to give yet.
 bool TakeScreenshot(Platform& platform, const std::string& path, float frameTime) {
@@ -73,49 +53,6 @@ int CheckContent() {
     return rc;
 }
 
-int RunGame(AppOptions o) {
-    if (!o.screenshot.empty() && o.frames < 0) o.frames = kScreenshotFrames;
-
-    Platform platform(PlatformOptions{o.headless, o.width, o.height, "Coaster Drive"});
-    if (!o.screenshot.empty() && platform.headless()) {
-        std::cerr << "coaster: no screenshot written to " << o.screenshot << ": screenshots need a window\n";
-        return 1;
-    }
-    if (o.fullscreen && platform.window()) platform.window()->SetFullscreen(true);
-    if (auto* ads = platform.engine().GetModule<AdsModule>()) ads->network().settings.fillRate = o.adsFill;
-    // Nobody looks at a headless run's picture.
-    if (platform.headless() && platform.renderer()) platform.renderer()->SetSceneWalk(false);
-
-    RegisterGameScenes();
-    VideoController::skipSplash = o.skipSplash;
-    std::unique_ptr<AutoplayDriver> driver;
-    if (o.autoplay) {
-        // The driver sets the level up itself and goes through the loading screen, or, from the menu,
-        // starts where a player does.
-        driver = std::make_unique<AutoplayDriver>(o.autoplayOptions);
-        if (o.autoplayOptions.fromMenu) SceneManager::LoadScene(0);
-    } else if (!o.scene.empty()) {
-        if (!SceneManager::HasScene(o.scene)) {
-            std::cerr << "coaster: unknown scene '" << o.scene << "'\n";
-            return 2;
-        }
-        SceneManager::LoadScene(o.scene);
-    } else {
-        SceneManager::LoadScene(0);
-    }
-
-    int64_t frames = RunLoop(platform, o, driver.get());
-    int rc = driver ? driver->exitCode() : 0;
-    if (!o.screenshot.empty()) {
-        if (!TakeScreenshot(platform, o.screenshot, o.frameTime)) {
-            std::cerr << "coaster: could not write the screenshot " << o.screenshot << "\n";
-            rc = 1;
-        }
-    }
-    platform.engine().Shutdown();
-    Log::Info("Ran " + std::to_string(frames) + " frames");
-    return rc;
-}
 }  // namespace
 
 int ParseCommandLine(int argc, char** argv, AppOptions& o) {
@@ -190,10 +127,7 @@ int ParseCommandLine(int argc, char** argv, AppOptions& o) {
     return -1;
 }
 
-int RunApp(const AppOptions& o) {
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
-
+void OpenRunContext(const AppOptions& o) {
     auto dataDir = ResolveDataDir(o.dataDir);
     Application::persistentDataPath = dataDir;
     Log::SetFile((dataDir / "coaster.log").string());
@@ -209,8 +143,102 @@ int RunApp(const AppOptions& o) {
         services.notificationPermission = o.notificationPermission;
     else if (o.autoplay)
         services.notificationPermission = "granted";  // the driver answers no system dialogs
-    // The game is torn down before the store closes: objects may save as they go.
-    int rc = o.checkContent ? CheckContent() : RunGame(o);
+}
+
+GameHost::GameHost(const AppOptions& options) : options_(options), pacer_(options.frameTime) {
+    AppOptions& o = options_;
+    if (!o.screenshot.empty() && o.frames < 0) o.frames = kScreenshotFrames;
+    OpenRunContext(o);
+
+    platform_ = std::make_unique<Platform>(PlatformOptions{o.headless, o.width, o.height, "Coaster Drive"});
+    Platform& platform = *platform_;
+    if (!o.screenshot.empty() && platform.headless()) {
+        std::cerr << "coaster: no screenshot written to " << o.screenshot << ": screenshots need a window\n";
+        exitCode_ = 1;
+        o.screenshot.clear();
+        return;
+    }
+    if (o.fullscreen && platform.window()) platform.window()->SetFullscreen(true);
+    if (auto* ads = platform.engine().GetModule<AdsModule>()) ads->network().settings.fillRate = o.adsFill;
+    // Nobody looks at a headless run's picture.
+    if (platform.headless() && platform.renderer()) platform.renderer()->SetSceneWalk(false);
+
+    RegisterGameScenes();
+    VideoController::skipSplash = o.skipSplash;
+    if (o.autoplay) {
+        // The driver sets the level up itself and goes through the loading screen, or, from the menu,
+        // starts where a player does.
+        driver_ = std::make_unique<AutoplayDriver>(o.autoplayOptions);
+        if (o.autoplayOptions.fromMenu) SceneManager::LoadScene(0);
+    } else if (!o.scene.empty()) {
+        if (!SceneManager::HasScene(o.scene)) {
+            std::cerr << "coaster: unknown scene '" << o.scene << "'\n";
+            exitCode_ = 2;
+            return;
+        }
+        SceneManager::LoadScene(o.scene);
+    } else {
+        SceneManager::LoadScene(0);
+    }
+    running_ = true;
+}
+
+GameHost::~GameHost() { Stop(); }
+
+bool GameHost::Tick() {
+    if (!running_) return false;
+    const AppOptions& o = options_;
+    if (Application::quitRequested() || (o.frames >= 0 && frames_ >= o.frames) || (driver_ && driver_->done())) {
+        running_ = false;
+        return false;
+    }
+    Engine& engine = platform_->engine();
+    // Fixed steps keep headless runs reproducible.
+    engine.Frame(platform_->headless() ? o.frameTime : pacer_.BeginFrame(FramePacer::Clock::now()));
+    if (driver_) driver_->Frame();
+    ++frames_;
+    // What this frame committed to the store is kept before the next one.
+    Storage::Flush();
+    return true;
+}
+
+std::optional<FramePacer::Clock::time_point> GameHost::WakeTime() const {
+    if (!running_ || platform_->headless()) return std::nullopt;
+    return pacer_.WakeTime(FramePacer::Clock::now(), Application::targetFrameRate, QualitySettings::vSyncCount);
+}
+
+int GameHost::Stop() {
+    if (stopped_) return exitCode_;
+    stopped_ = true;
+    running_ = false;
+    if (driver_) exitCode_ = driver_->exitCode();
+    if (platform_) {
+        if (!options_.screenshot.empty() && !TakeScreenshot(*platform_, options_.screenshot, options_.frameTime)) {
+            std::cerr << "coaster: could not write the screenshot " << options_.screenshot << "\n";
+            exitCode_ = 1;
+        }
+        platform_->engine().Shutdown();
+        Log::Info("Ran " + std::to_string(frames_) + " frames");
+        driver_.reset();
+        platform_.reset();
+    }
     PlayerPrefs::Close();
-    return rc;
+    return exitCode_;
+}
+
+int RunApp(const AppOptions& o) {
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    if (o.checkContent) {
+        OpenRunContext(o);
+        // The game is torn down before the store closes: objects may save as they go.
+        int rc = CheckContent();
+        PlayerPrefs::Close();
+        return rc;
+    }
+    GameHost host(o);
+    while (host.Tick()) {
+        if (auto wake = host.WakeTime()) std::this_thread::sleep_until(*wake);
+    }
+    return host.Stop();
 }

@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "platform/core/Log.h"
+#include "platform/prefs/Storage.h"
 #include <variant>
 
 namespace {
@@ -337,6 +338,7 @@ bool MoveAside(const std::filesystem::path& file, std::filesystem::path& movedTo
 
 void ReportWrite(Store& store, bool ok, std::string_view what, std::string_view key) {
     if (ok) {
+        Storage::Committed();
         if (store.writesFailing) PrefsLog(kLogInfo, "writes to " + store.file.string() + " work again");
         store.writesFailing = false;
         return;
@@ -464,6 +466,7 @@ bool PlayerPrefs::Open(const std::filesystem::path& file) {
     if (result.status == OpenStatus::Corrupt) {
         std::filesystem::path movedTo;
         if (MoveAside(file, movedTo)) {
+            Storage::Committed();  // the damaged copy is kept under its new name
             PrefsLog(kLogError, file.string() + " is damaged (" + result.reason + "); moved it to " +
                                     movedTo.string() + " and started an empty store");
             result = TryOpen(file, connection, cache);
@@ -479,6 +482,7 @@ bool PlayerPrefs::Open(const std::filesystem::path& file) {
     store.file = file;
     store.connection = std::move(connection);
     store.cache = std::move(cache);
+    Storage::Committed();  // a new store's table
     return true;
 }
 
@@ -494,9 +498,12 @@ void PlayerPrefs::UseMemoryOnly() {
 }
 
 void PlayerPrefs::Close() {
-    Store& store = TheStore();
-    std::lock_guard lock(store.mutex);
-    CloseLocked(store);
+    {
+        Store& store = TheStore();
+        std::lock_guard lock(store.mutex);
+        CloseLocked(store);
+    }
+    Storage::Flush();
 }
 
 bool PlayerPrefs::IsPersistent() {
