@@ -45,7 +45,13 @@ set_property(TARGET coaster APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web
 
 # The page, its script, the manifest, the service worker and the icons sit beside the game's files.
 file(GLOB web_page_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/site/*)
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+add_custom_command(OUTPUT ${COASTER_WEB_OUT}/icon-192.png ${COASTER_WEB_OUT}/icon-512.png
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${COASTER_WEB_OUT}
+  COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tools/icons/make_icon.py
+    192 ${COASTER_WEB_OUT}/icon-192.png 512 ${COASTER_WEB_OUT}/icon-512.png
+  DEPENDS ${CMAKE_SOURCE_DIR}/tools/icons/make_icon.py)
 add_custom_target(web_page ALL
   COMMAND ${CMAKE_COMMAND} -E make_directory ${COASTER_WEB_OUT}
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${web_page_files} ${COASTER_WEB_OUT}
-  DEPENDS ${web_page_files})
+  DEPENDS ${web_page_files} ${COASTER_WEB_OUT}/icon-192.png ${COASTER_WEB_OUT}/icon-512.png)
