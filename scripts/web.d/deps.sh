@@ -11,6 +11,8 @@ prefix="$deps/prefix"
 mkdir -p "$src" "$prefix/lib" "$prefix/include"
 # Every object shares the threads' memory model with the game.
 flags="-O2 -pthread"
+# Three builds run at once; together they keep to the job budget.
+jobs=$(( (jobs + 2) / 3 ))
 
 fetch() {  # source package name, orig tarball glob
   local pkg="$1" pattern="$2"
@@ -28,7 +30,8 @@ unpack() {  # tarball, directory it holds
   [ -d "$src/$dir" ] || tar -xf "$tarball" -C "$src"
 }
 
-if [ ! -f "$deps/sdl2.stamp" ]; then
+build_sdl2() {
+  [ ! -f "$deps/sdl2.stamp" ] || return 0
   echo "web: building SDL2 for the browser"
   unpack "$(fetch libsdl2 'libsdl2_*.orig.tar.gz')" SDL2-2.26.5
   emcmake cmake -S "$src/SDL2-2.26.5" -B "$deps/build-sdl2" -DCMAKE_BUILD_TYPE=Release \
@@ -37,9 +40,10 @@ if [ ! -f "$deps/sdl2.stamp" ]; then
   cmake --build "$deps/build-sdl2" -j "$jobs" >/dev/null
   cmake --install "$deps/build-sdl2" >/dev/null
   touch "$deps/sdl2.stamp"
-fi
+}
 
-if [ ! -f "$deps/bullet.stamp" ]; then
+build_bullet() {
+  [ ! -f "$deps/bullet.stamp" ] || return 0
   echo "web: building Bullet for the browser"
   unpack "$(fetch bullet 'bullet_*.orig.tar.xz')" bullet3-3.24
   emcmake cmake -S "$src/bullet3-3.24" -B "$deps/build-bullet" -DCMAKE_BUILD_TYPE=Release \
@@ -52,9 +56,10 @@ if [ ! -f "$deps/bullet.stamp" ]; then
   (cd "$src/bullet3-3.24/src" && find . -name '*.h' -exec cp --parents {} "$prefix/include/bullet/" \;)
   find "$deps/build-bullet" -name 'lib*.a' -exec cp {} "$prefix/lib/" \;
   touch "$deps/bullet.stamp"
-fi
+}
 
-if [ ! -f "$deps/sqlite.stamp" ]; then
+build_sqlite() {
+  [ ! -f "$deps/sqlite.stamp" ] || return 0
   echo "web: building SQLite for the browser"
   unpack "$(fetch sqlite3 'sqlite3_*.orig.tar.xz')" sqlite3-3.40.1
   # The single-file amalgamation is generated with the host's tools, then compiled with emcc.
@@ -62,9 +67,31 @@ if [ ! -f "$deps/sqlite.stamp" ]; then
     mkdir -p "$deps/build-sqlite"
     (cd "$deps/build-sqlite" && "$src/sqlite3-3.40.1/configure" >/dev/null && make -j "$jobs" sqlite3.c >/dev/null)
   fi
-  emcc $flags -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_THREADSAFE=1 -DSQLITE_ENABLE_NORMALIZE=0 \
+  # Exclusive locking: a page is one process, and WAL then keeps its index in memory instead of the
+  # shared-memory file the browser's file system cannot map.
+  emcc $flags -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_THREADSAFE=1 -DSQLITE_DEFAULT_LOCKING_MODE=1 \
     -c "$deps/build-sqlite/sqlite3.c" -o "$deps/build-sqlite/sqlite3.o"
   emar rcs "$prefix/lib/libsqlite3.a" "$deps/build-sqlite/sqlite3.o"
   cp "$deps/build-sqlite/sqlite3.h" "$prefix/include/"
   touch "$deps/sqlite.stamp"
-fi
+}
+
+# Fetched one after another (apt's lists are shared), built side by side: most of SDL's time goes to
+# its configure checks, each a small link, which leave cores free for the others.
+fetch libsdl2 'libsdl2_*.orig.tar.gz' >/dev/null
+fetch bullet 'bullet_*.orig.tar.xz' >/dev/null
+fetch sqlite3 'sqlite3_*.orig.tar.xz' >/dev/null
+pids=()
+for lib in ${COASTER_WEB_DEPS_ONLY:-sdl2 bullet sqlite}; do
+  (set -e; "build_$lib") > "$deps/$lib.log" 2>&1 &
+  pids+=("$!:$lib")
+done
+failed=0
+for entry in "${pids[@]}"; do
+  if ! wait "${entry%%:*}"; then
+    echo "web: building ${entry#*:} failed; its log, $deps/${entry#*:}.log, ends:" >&2
+    tail -n 30 "$deps/${entry#*:}.log" >&2
+    failed=1
+  fi
+done
+exit "$failed"
