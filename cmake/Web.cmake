@@ -15,13 +15,15 @@ endforeach()
 
 set(web_flags -pthread -fexceptions)
 add_compile_options(${web_flags})
+# web/compat gives the older C++ library of the browser build the standard <coroutine> names.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
 add_link_options(${web_flags})
 
 add_executable(coaster ${COASTER_SOURCES} ${CMAKE_SOURCE_DIR}/src/app/main.Web.cpp)
 set_target_properties(coaster PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${COASTER_WEB_OUT} SUFFIX ".js")
 target_include_directories(coaster PRIVATE ${CMAKE_SOURCE_DIR}/src)
 target_include_directories(coaster SYSTEM PRIVATE
-  ${COASTER_WEB_DEPS}/include ${COASTER_WEB_DEPS}/include/SDL2 ${COASTER_WEB_DEPS}/include/bullet
+  ${CMAKE_SOURCE_DIR}/web/compat ${COASTER_WEB_DEPS}/include ${COASTER_WEB_DEPS}/include/SDL2 ${COASTER_WEB_DEPS}/include/bullet
   ${host_headers} ${host_headers}/stb)
 target_compile_definitions(coaster PRIVATE COASTER_VERSION="${PROJECT_VERSION}")
 set_source_files_properties(${CMAKE_SOURCE_DIR}/src/platform/core/Resources.cpp PROPERTIES
