@@ -36,14 +36,17 @@ target_link_libraries(coaster PRIVATE
 set(font_dir /usr/share/fonts/truetype/dejavu)
 target_link_options(coaster PRIVATE
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
-  -sINITIAL_MEMORY=268435456 -sALLOW_MEMORY_GROWTH=1 -sMAXIMUM_MEMORY=1073741824
-  -sPTHREAD_POOL_SIZE=6 -sFORCE_FILESYSTEM=1 -lidbfs.js
+  -sINITIAL_MEMORY=268435456 -sALLOW_MEMORY_GROWTH=1 -sMAXIMUM_MEMORY=1073741824 -Wno-pthreads-mem-growth
+  -sPTHREAD_POOL_SIZE=8 -sFORCE_FILESYSTEM=1 -lidbfs.js
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free -sEXPORTED_RUNTIME_METHODS=FS
-  --pre-js ${CMAKE_SOURCE_DIR}/web/prerun.js
-  --preload-file ${CMAKE_SOURCE_DIR}/resources@/resources
-  --preload-file ${font_dir}/DejaVuSans.ttf@${font_dir}/DejaVuSans.ttf
-  --preload-file ${font_dir}/DejaVuSans-Bold.ttf@${font_dir}/DejaVuSans-Bold.ttf)
-set_property(TARGET coaster APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/prerun.js)
+  # SHELL: keeps each flag with its value (CMake drops repeated options otherwise).
+  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/prerun.js"
+  "SHELL:--js-library ${CMAKE_SOURCE_DIR}/web/library.js"
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/resources/levels@/resources/levels"
+  "SHELL:--preload-file ${font_dir}/DejaVuSans.ttf@${font_dir}/DejaVuSans.ttf"
+  "SHELL:--preload-file ${font_dir}/DejaVuSans-Bold.ttf@${font_dir}/DejaVuSans-Bold.ttf")
+set_property(TARGET coaster APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/prerun.js
+  ${CMAKE_SOURCE_DIR}/web/library.js)
 
 # The page, its script, the manifest, the service worker and the icons sit beside the game's files.
 file(GLOB web_page_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/site/*)

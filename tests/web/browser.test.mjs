@@ -23,19 +23,22 @@ const sceneLoaded = (name) => (line) => line.includes("Loaded scene " + name);
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 describe("web build", () => {
-  test("draws the menu in portrait and a tap on Play leaves it", async () => {
+  test("draws the menu in portrait, and taps lead through the first-start dialogs to the level selection", async () => {
     const context = await phoneContext(browser);
     const game = await openGame(context, server.url, "?skip-splash=1");
     const menu = await waitForLine(game, sceneLoaded("Menu"), { timeoutMs: 60000 });
+    await sleep(2000);
+    // A first start asks for notifications, then for consent; a player taps Allow, then Consent.
+    await game.page.touchscreen.tap(300, 525);
+    await sleep(1000);
+    await game.page.touchscreen.tap(330, 573);
     await sleep(1500);
     const shot = await game.page.screenshot();
     saveShot("menu-portrait-412x915.png", shot);
     assert.ok(distinctColours(shot) > 40, "the menu screenshot is nearly blank");
-    // The Play button sits at the left of the portrait menu.
+    // Play, at the left of the portrait menu, leads to the level selection.
     await game.page.touchscreen.tap(140, 402);
-    const next = await waitForLine(game, (l) => l.includes("Loaded scene ") && !l.includes("Loaded scene Menu"),
-                                   { from: menu.index + 1, timeoutMs: 30000 });
-    assert.match(next.line, /Loaded scene \w+/);
+    await waitForLine(game, sceneLoaded("LevelSelection"), { from: menu.index + 1, timeoutMs: 30000 });
     await context.close();
   });
 

@@ -27,8 +27,11 @@
     canvas: canvas,
     arguments: args,
     print: (line) => { keep(line); console.log(line); },
-    printErr: (line) => { keep(line); console.warn(line); },
-    onRuntimeInitialized: () => { loading.hidden = true; },
+    printErr: (line) => {
+      keep(line);
+      console.warn(line);
+      if (line.includes("Loaded scene")) loading.hidden = true;  // the game draws from here on
+    },
     coasterExited: (code) => { window.coasterExitCode = code; console.log("coaster: exited with " + code); },
   };
 

@@ -6,6 +6,8 @@
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
 
+extern "C" void coaster_keep_sdl_helpers();  // web/library.js
+
 namespace {
 SDL_Window* AsWindow(void* p) { return static_cast<SDL_Window*>(p); }
 }  // namespace
@@ -15,6 +17,7 @@ std::unique_ptr<Window> Window::Open(int width, int height, const std::string& t
         Log::Error("A window is already open");
         return nullptr;
     }
+    coaster_keep_sdl_helpers();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         Log::Error(std::string("Cannot start the video system: ") + SDL_GetError());
         return nullptr;
