@@ -1,14 +1,39 @@
 // The browser's entry point: the page's animation frames drive the host, one Tick per frame.
 #include <emscripten.h>
 
+#include <string>
+
 #include "app/App.h"
 #include "app/Host.h"
+#include "level/ThemeLevel.h"
+#include "platform/core/Core.h"
 
 namespace {
 GameHost* g_host = nullptr;  // lives as long as the page
+int g_landscape = -1;        // what the page was last asked for
+
+bool InRide() {
+    const std::string& scene = SceneManager::GetActiveScene().name;
+    for (int theme = 1; theme <= 3; ++theme)
+        if (scene == ThemeLevel::Scene(theme)) return true;
+    return false;
+}
+
+// The ride is played on its side and the menus upright: the page locks the screen where it may.
+void FollowOrientation() {
+    const int want = InRide() ? 1 : 0;
+    if (want == g_landscape) return;
+    g_landscape = want;
+    MAIN_THREAD_ASYNC_EM_ASM({
+        if (window.coasterSetLandscape) window.coasterSetLandscape($0 !== 0);
+    }, want);
+}
 
 void Frame(void*) {
-    if (g_host->Tick()) return;
+    if (g_host->Tick()) {
+        FollowOrientation();
+        return;
+    }
     const int rc = g_host->Stop();
     emscripten_cancel_main_loop();
     MAIN_THREAD_ASYNC_EM_ASM({

@@ -83,12 +83,12 @@
   };
   for (const type of ["touchend", "pointerup", "keydown"]) addEventListener(type, onGesture, { capture: true });
 
-  // Landscape for the ride, where the browser allows a lock (in full screen on phones).
+  // Landscape for the ride and portrait for the menus, where the browser allows a lock (in full screen
+  // on phones); elsewhere the player turns the phone.
   window.coasterSetLandscape = (on) => {
     const o = screen.orientation;
-    if (!o || !o.lock) return;
-    if (on) o.lock("landscape").catch(() => {});
-    else if (o.unlock) o.unlock();
+    if (!o || !o.lock || !document.fullscreenElement) return;
+    o.lock(on ? "landscape" : "portrait").catch(() => {});
   };
 
   // The back gesture or key is the game's back key: the page keeps one history entry to catch it.
