@@ -13,6 +13,7 @@
 #include "level/MarlowindLevelFailed.h"
 #include "level/MarlowindTimer.h"
 #include "level/PrefKeys.h"
+#include "level/RideStats.h"
 #include "level/ThemeLevel.h"
 #include "menus/MarlowindLoading.h"
 #include "platform/core/Core.h"
@@ -41,6 +42,7 @@ std::string AutoplayJsonLine(const AutoplayResult& r) {
     j["reward"] = r.reward;
     j["totalMoney"] = r.totalMoney;
     if (!r.cause.empty()) j["cause"] = r.cause;
+    if (!r.statsJson.empty()) j["stats"] = nlohmann::ordered_json::parse(r.statsJson, nullptr, false);
     return j.dump();
 }
 
@@ -304,6 +306,10 @@ void AutoplayDriver::Report(const std::string& result, int reward, const std::st
     r.reward = reward;
     r.totalMoney = PlayerPrefs::GetInt(PrefKeys::totalMoney);
     r.cause = cause;
+    // The ride's figures when the level's recorder finished this level's ride.
+    if (const auto& ride = RideStatsRecorder::Finished(); ride && ride->theme == r.theme && ride->level == r.level)
+        r.statsJson = ride->stats.ToJson();
+    RideStatsRecorder::ClearFinished();
     results_.push_back(r);
     std::ostream& out = options_.out ? *options_.out : std::cout;
     out << AutoplayJsonLine(r) << std::endl;

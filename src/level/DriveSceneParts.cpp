@@ -16,6 +16,7 @@
 #include "level/CartTriggerCheck.h"
 #include "level/CrashPopupHandler.h"
 #include "level/CurrentCoasterCart.h"
+#include "level/DriveGamepad.h"
 #include "level/DriveKeyboard.h"
 #include "level/GameManager.h"
 #include "level/SpeedControl.h"
@@ -282,6 +283,10 @@ void BuildHud(LevelSceneRefs& refs, SpeedControl& sc, GameObject& control) {
     keys->speedControl = &sc;
     keys->switchButton = events;
     keys->hud = refs.HUD;
+    auto* pad = control.AddComponent<DriveGamepad>();
+    pad->speedControl = &sc;
+    pad->switchButton = events;
+    pad->hud = refs.HUD;
 }
 
 void AddBanner(GameObject* popup, CrashPopupHandler*& slot) {

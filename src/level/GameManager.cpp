@@ -5,10 +5,12 @@
 #include "level/LevelManager.h"
 #include "level/MarlowindTimer.h"
 #include "level/PrefKeys.h"
+#include "level/RideStats.h"
 #include "menus/LevelThemeMountain.h"
 #include "menus/LevelthemPark.h"
 #include "menus/MarlowindLevelSelection.h"
 #include "platform/core/Core.h"
+#include "platform/input/Input.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/Camera.h"
 #include "services/AdController.h"
@@ -177,6 +179,7 @@ void GameManager::Update() {
 }
 
 void GameManager::StartGame() {
+    RideStatsRecorder::RideStarted();
     gameIsActive = true;
     ShowHud(true);
     if (GameObject* t = timer.get())
@@ -217,6 +220,7 @@ void GameManager::AfterStation() {
 }
 
 void GameManager::CartParked() {
+    RideStatsRecorder::RideEnded(!isLevelFailed);
     gameIsActive = false;
     ShowHud(false);
     SetTiltEnabled(false);
@@ -251,6 +255,7 @@ void GameManager::LevelComplete() {
 }
 
 void GameManager::LevelFailed() {
+    Input::RumbleGamepad(1.0f, 0.8f, 0.8f);  // a crash
     Fail(crashPopupHandler.get());
 }
 
@@ -259,6 +264,7 @@ void GameManager::LevelFailed_time() {
 }
 
 void GameManager::Fail(CrashPopupHandler* banner) {
+    RideStatsRecorder::RideEnded(false);
     HideBannerAd();
     gameIsActive = false;
     ShowHud(false);

@@ -12,6 +12,7 @@
 #include "menus/Itween2.h"
 #include "menus/MarloWindMainMenu.h"
 #include "menus/MarlowindGame_Settings.h"
+#include "scenes/RideStatsUI.h"
 #include "menus/MenuClick.h"
 #include "menus/MenuMusic.h"
 #include "menus/MenuPages.h"
@@ -361,6 +362,8 @@ void BuildSettingsScene(Scene&) {
     marker->low = quality[0]->gameObject();
     marker->medium = quality[1]->gameObject();
     marker->high = quality[2]->gameObject();
+
+    RideStatsUI::AddGMeterSwitch(p, -425);
 
     Label("SettingsHint", p, "Sound covers the music, the ride and the menus.", 26, {0.5f, 0.0f}, {0, 200},
           {660, 70}, Color(1, 1, 1, 0.7f), false);

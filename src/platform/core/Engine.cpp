@@ -607,10 +607,8 @@ void Engine::DoSceneLoad() {
     }
     for (auto& m : modules_) m->SceneLoaded();
     auto handlers = sceneLoaded_;
-    for (auto& entry : handlers) {
-        auto& fn = entry.second;  // a named reference: lambdas may not capture structured bindings everywhere
-        Guarded(nullptr, "a scene-loaded handler", [&] { fn(activeScene); });
-    }
+    for (auto& handler : handlers)
+        Guarded(nullptr, "a scene-loaded handler", [&] { handler.second(activeScene); });
     Log::Info("Loaded scene " + entry.name);
 }
 

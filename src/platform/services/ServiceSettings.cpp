@@ -1,8 +1,8 @@
 #include "platform/services/ServiceSettings.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/JsonInput.h"
 #include "platform/core/Log.h"
 #include "platform/net/HttpClient.h"
 
@@ -41,12 +41,13 @@ void ReadUrl(const nlohmann::json& doc, const char* key, std::string& into,
 bool ServiceSettings::LoadFile(const std::filesystem::path& file, ServiceSettings& into) {
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) return true;
-    std::ifstream in(file);
-    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        Log::Error("Service settings " + file.string() + " are not a JSON object; using the defaults");
+    auto read = JsonInput::ParseFile(file);
+    if (!read || !read.doc->is_object()) {
+        Log::Error("Service settings " + file.string() + " are not a JSON object" +
+                   (read ? std::string() : " (" + read.error + ")") + "; using the defaults");
         return false;
     }
+    const nlohmann::json& doc = *read.doc;
     ReadUrl(doc, "gameConfigUrl", into.gameConfigUrl, file);
     ReadUrl(doc, "commonConfigUrl", into.commonConfigUrl, file);
     Read(doc, "requestTimeout", into.requestTimeout, file);
