@@ -54,7 +54,7 @@ describe("web build", () => {
     const first = await waitForLine(game, autoplayLine, { timeoutMs: 400000 });
     const result = JSON.parse(first.line);
     assert.equal(result.result, "complete", first.line);
-    assert.deepEqual(Object.keys(result), ["theme", "level", "result", "game_seconds", "reward", "totalMoney"]);
+    for (const key of ["theme", "level", "result", "game_seconds", "reward", "totalMoney"]) assert.ok(key in result, key);
     const desktop = process.env.COASTER_DESKTOP_BINARY;
     if (desktop && fs.existsSync(desktop)) {
       const data = fs.mkdtempSync(path.join(os.tmpdir(), "coaster-web-"));
@@ -62,6 +62,7 @@ describe("web build", () => {
                                { env: { ...process.env, SDL_AUDIODRIVER: "dummy" }, stdio: ["ignore", "pipe", "ignore"] });
       const line = out.toString().trim().split("\n").filter(autoplayLine).pop();
       const d = JSON.parse(line);
+      assert.deepEqual(Object.keys(result), Object.keys(d), "the browser's line has the desktop's fields");
       for (const key of ["theme", "level", "result", "reward", "totalMoney"]) assert.equal(result[key], d[key], key);
       fs.rmSync(data, { recursive: true, force: true });
     }

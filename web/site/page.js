@@ -20,6 +20,7 @@
 
   const loading = document.getElementById("loading");
   const canvas = document.getElementById("canvas");
+  let ready = false;  // the game's functions may be called once its runtime is up
   window.coasterLog = [];  // every line the game printed, for whoever drives the page
   const keep = (line) => { if (window.coasterLog.length < 5000) window.coasterLog.push(line); };
 
@@ -32,6 +33,7 @@
       console.warn(line);
       if (line.includes("Loaded scene")) loading.hidden = true;  // the game draws from here on
     },
+    onRuntimeInitialized: () => { ready = true; },
     coasterExited: (code) => { window.coasterExitCode = code; console.log("coaster: exited with " + code); },
   };
 
@@ -41,7 +43,7 @@
   const angle = () => (screen.orientation ? screen.orientation.angle : (window.orientation || 0));
   window.addEventListener("devicemotion", (e) => {
     const g = e.accelerationIncludingGravity;
-    if (!g || g.x === null || !Module._coaster_device_motion) return;
+    if (!g || g.x === null || !ready) return;
     motionSeen = true;
     tiltButtons.hidden = true;
     Module._coaster_device_motion(g.x, g.y, g.z, angle());
@@ -58,7 +60,7 @@
     const set = (on) => (e) => {
       e.preventDefault();
       held[side] = on;
-      if (Module._coaster_tilt_buttons) Module._coaster_tilt_buttons(held.left ? 1 : 0, held.right ? 1 : 0);
+      if (ready) Module._coaster_tilt_buttons(held.left ? 1 : 0, held.right ? 1 : 0);
     };
     b.addEventListener("pointerdown", set(true));
     b.addEventListener("pointerup", set(false));
