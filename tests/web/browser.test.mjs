@@ -70,7 +70,9 @@ describe("web build", () => {
     // The run ends and its store is copied to IndexedDB before the page goes.
     await game.page.waitForFunction(() => window.coasterExitCode !== undefined, null, { timeout: 60000 });
     assert.equal(await game.page.evaluate(() => window.coasterExitCode), 0);
-    await game.page.waitForFunction(() => (Module.coasterPersisted || 0) > 0, null, { timeout: 30000 });
+    // The store's close is copied too; the copy is done when nothing more is queued.
+    await game.page.waitForFunction(() => Module.coasterPersistIdle() && (Module.coasterPersisted || 0) > 0, null,
+                                    { timeout: 30000, polling: 100 });
     const from = game.lines.length;
     await game.page.reload();
     const second = JSON.parse((await waitForLine(game, autoplayLine, { from, timeoutMs: 400000 })).line);
@@ -113,5 +115,32 @@ describe("web build", () => {
     assert.ok(tilted.result === "complete" || tilted.game_seconds > untilted.game_seconds + 5,
               `tilting right did not carry the train past the first tilt section: ${JSON.stringify(tilted)} vs ` +
               JSON.stringify(untilted));
+  });
+
+  test("a damaged save is moved aside and the game starts; once visited, it starts offline", async () => {
+    const context = await phoneContext(browser);
+    const game = await openGame(context, server.url, "?skip-splash=1");
+    await waitForLine(game, sceneLoaded("Menu"), { timeoutMs: 60000 });
+    // The offline worker has kept the game's files.
+    await game.page.waitForFunction(async () => {
+      const reg = await navigator.serviceWorker.getRegistration();
+      if (!reg || !reg.active) return false;
+      const cache = await caches.open("coaster-drive-v1");
+      return (await cache.keys()).length >= 8;
+    }, null, { timeout: 60000, polling: 500 });
+
+    // A store the browser kept, damaged: the next start moves it aside and begins afresh.
+    await game.page.evaluate(() => new Promise((resolve, reject) => {
+      Module.FS.writeFile("/data/prefs.sqlite", "this is not a database, " + "x".repeat(4000));
+      Module.FS.syncfs(false, (err) => (err ? reject(err) : resolve()));
+    }));
+    await context.setOffline(true);
+    const from = game.lines.length;
+    await game.page.reload();
+    await waitForLine(game, (l) => l.includes("is damaged") && l.includes("moved it to"), { from, timeoutMs: 60000 });
+    await waitForLine(game, sceneLoaded("Menu"), { from, timeoutMs: 60000 });
+    const moved = await game.page.evaluate(() => Module.FS.readdir("/data").filter((n) => n.includes(".corrupt-")));
+    assert.ok(moved.length >= 1, "the damaged file was not kept beside the new store");
+    await context.close();
   });
 });

@@ -503,6 +503,8 @@ void PlayerPrefs::Close() {
         std::lock_guard lock(store.mutex);
         CloseLocked(store);
     }
+    // The close's checkpoint rewrote the file.
+    Storage::Committed();
     Storage::Flush();
 }
 
