@@ -129,14 +129,25 @@ describe("web build", () => {
       return (await cache.keys()).length >= 8;
     }, null, { timeout: 60000, polling: 500 });
 
-    // A store the browser kept, damaged: the next start moves it aside and begins afresh.
+    // The store the browser keeps, damaged while the game is away: the next start moves it aside and
+    // begins afresh. The page is left first, so the game writes nothing over the damage.
+    await game.page.goto(server.url + "manifest.webmanifest");
     await game.page.evaluate(() => new Promise((resolve, reject) => {
-      Module.FS.writeFile("/data/prefs.sqlite", "this is not a database, " + "x".repeat(4000));
-      Module.FS.syncfs(false, (err) => (err ? reject(err) : resolve()));
+      const open = indexedDB.open("/data");
+      open.onerror = () => reject(open.error);
+      open.onsuccess = () => {
+        const tx = open.result.transaction("FILE_DATA", "readwrite");
+        const files = tx.objectStore("FILE_DATA");
+        const junk = new TextEncoder().encode("this is not a database, " + "x".repeat(4000));
+        files.put({ timestamp: new Date(), mode: 0o100666, contents: junk }, "/data/prefs.sqlite");
+        files.delete("/data/prefs.sqlite-wal");
+        tx.oncomplete = () => resolve();
+        tx.onerror = () => reject(tx.error);
+      };
     }));
     await context.setOffline(true);
     const from = game.lines.length;
-    await game.page.reload();
+    await game.page.goto(server.url + "?skip-splash=1");
     await waitForLine(game, (l) => l.includes("is damaged") && l.includes("moved it to"), { from, timeoutMs: 60000 });
     await waitForLine(game, sceneLoaded("Menu"), { from, timeoutMs: 60000 });
     const moved = await game.page.evaluate(() => Module.FS.readdir("/data").filter((n) => n.includes(".corrupt-")));
