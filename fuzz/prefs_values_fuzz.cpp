@@ -1,6 +1,7 @@
 // The preference store's rows as a damaged or hand-edited file may hold them: any kind, any value type,
 // any key. The input is one row per line, "kind|type|key|value", type being i (integer), r (real),
-// t (text), b (blob) or n (null); a key of "~" is NULL. The store is opened on them and every key read.
+// t (text), b (blob) or n (null); a key of "~" is NULL. The store is opened on them and every key read,
+// texts also as the game decodes the ones it stores as JSON (ride statistics).
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "FuzzInput.h"
+#include "level/RideStats.h"
 #include "platform/prefs/PlayerPrefs.h"
 
 namespace {
@@ -95,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const Row& r : rows) {
         (void)PlayerPrefs::HasKey(r.key);
         (void)PlayerPrefs::GetInt(r.key, -1);
-        (void)PlayerPrefs::GetString(r.key, "default");
+        (void)RideStats::Statistics::FromJson(PlayerPrefs::GetString(r.key, "default"));
     }
     PlayerPrefs::Close();
     PlayerPrefs::UseMemoryOnly();

@@ -2,7 +2,11 @@
 #include "app/Host.h"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
+#include <cmath>
 #include <csignal>
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -10,6 +14,7 @@
 
 #include "app/FramePacer.h"
 #include "content/LevelContentCheck.h"
+#include "menus/SaveWarning.h"
 #include "menus/VideoController.h"
 #include "platform/Platform.h"
 #include "platform/core/Core.h"
@@ -56,12 +61,35 @@ int CheckContent() {
 }  // namespace
 
 int ParseCommandLine(int argc, char** argv, AppOptions& o) {
+    // Ranges compare false against NaN, so a number must be finite before its range is checked.
+    const CLI::Validator kFinite(
+        [](std::string& text) -> std::string {
+            char* stop = nullptr;
+            const double value = std::strtod(text.c_str(), &stop);
+            if (stop != text.c_str() && !std::isfinite(value)) return "Value " + text + " is not a finite number";
+            return {};
+        },
+        "FINITE");
     CLI::App app{"Coaster Drive: drive a roller-coaster train to the park before the time runs out."};
     app.add_flag("--headless", o.headless,
                  "Run without a window, sound or GPU (same game, fixed frame time)");
     app.add_flag("--autoplay", o.autoplay, "Let the built-in driver play and print one JSON line per level");
     app.add_option("--data-dir", o.dataDir, "Folder for saves, logs and screenshots")->type_name("DIR");
-    app.add_option("--seed", o.seed, "Seed for everything random in the run")->type_name("N");
+    app.add_option_function<std::string>(
+           "--seed",
+           [&o](const std::string& text) {
+               // Read by hand: a negative number must not wrap into a huge seed, nor a long one saturate.
+               const char* end = text.data() + text.size();
+               uint64_t seed = 0;
+               const auto [stop, ec] = std::from_chars(text.data(), end, seed);
+               if (text.empty() || ec != std::errc() || stop != end)
+                   throw CLI::ValidationError("--seed", "\"" + text.substr(0, 32) +
+                                                            "\" is not a whole number from 0 to " +
+                                                            std::to_string(UINT64_MAX));
+               o.seed = seed;
+           },
+           "Seed for everything random in the run")
+        ->type_name("N");
     app.add_option("--screenshot", o.screenshot, "Write the last rendered frame to this PNG and exit")
         ->type_name("FILE");
     app.add_option("--frames", o.frames, "Run this many frames, then quit")
@@ -71,6 +99,7 @@ int ParseCommandLine(int argc, char** argv, AppOptions& o) {
     app.add_flag("--skip-splash", o.skipSplash, "Skip the splash video");
     app.add_option("--frame-time", o.frameTime, "Seconds per frame in headless runs")
         ->type_name("S")
+        ->check(kFinite)
         ->check(CLI::Range(0.001f, 0.25f));
     app.add_option("--width", o.width, "Window width in pixels")
         ->type_name("PX")
@@ -82,6 +111,7 @@ int ParseCommandLine(int argc, char** argv, AppOptions& o) {
     app.add_option("--ads-fill", o.adsFill,
                    "Share of ad requests the local ad network fills (0 = every load fails)")
         ->type_name("RATE")
+        ->check(kFinite)
         ->check(CLI::Range(0.0f, 1.0f));
     app.add_option("--config-url", o.configUrl, "Address of the game's remote configuration document")
         ->type_name("URL");
@@ -103,8 +133,13 @@ int ParseCommandLine(int argc, char** argv, AppOptions& o) {
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        // Help and version exit 0; any bad flag is a usage error.
-        return app.exit(e) == 0 ? 0 : 2;
+        // Help and version exit 0; any bad flag is a usage error, told in one line that names it.
+        if (e.get_exit_code() == 0) return app.exit(e);
+        std::string what = e.what();
+        for (char& c : what)
+            if (c == '\n' || c == '\r') c = ' ';
+        std::cerr << "coaster: " << what << "\n";
+        return 2;
     }
     for (const std::string* url : {&o.configUrl, &o.commonConfigUrl, &o.analyticsUrl, &o.storeUrl}) {
         if (!url->empty() && !IsHttpUrl(*url)) {
@@ -127,8 +162,7 @@ int ParseCommandLine(int argc, char** argv, AppOptions& o) {
     return -1;
 }
 
-void OpenRunContext(const AppOptions& o) {
-    auto dataDir = ResolveDataDir(o.dataDir);
+void OpenRunContext(const AppOptions& o, const std::filesystem::path& dataDir) {
     Application::persistentDataPath = dataDir;
     Log::SetFile((dataDir / "coaster.log").string());
     PlayerPrefs::OpenDefault(dataDir);
@@ -148,7 +182,19 @@ void OpenRunContext(const AppOptions& o) {
 GameHost::GameHost(const AppOptions& options) : options_(options), pacer_(options.frameTime) {
     AppOptions& o = options_;
     if (!o.screenshot.empty() && o.frames < 0) o.frames = kScreenshotFrames;
-    OpenRunContext(o);
+    // Autoplay plays to its own ends; without a folder named for it, it must not write into the player's
+    // save, so it gets a fresh store that goes when the run ends.
+    if (o.autoplay && o.dataDir.empty()) {
+        scratch_ = MakeTemporaryDataDir();
+        if (scratch_.empty()) {
+            std::cerr << "coaster: autoplay: could not make a temporary folder for its store; give --data-dir\n";
+            exitCode_ = 1;
+            return;
+        }
+        std::cerr << "coaster: autoplay without --data-dir plays on a fresh temporary store (" << scratch_.string()
+                  << "); your saved progress is not touched\n";
+    }
+    OpenRunContext(o, scratch_.empty() ? ResolveDataDir(o.dataDir) : scratch_);
 
     platform_ = std::make_unique<Platform>(PlatformOptions{o.headless, o.width, o.height, "Coaster Drive"});
     Platform& platform = *platform_;
@@ -180,6 +226,7 @@ GameHost::GameHost(const AppOptions& options) : options_(options), pacer_(option
     } else {
         SceneManager::LoadScene(0);
     }
+    SaveWarning::CreatePersistent();
     running_ = true;
 }
 
@@ -223,6 +270,11 @@ int GameHost::Stop() {
         platform_.reset();
     }
     PlayerPrefs::Close();
+    if (!scratch_.empty()) {
+        Log::SetFile("");
+        std::error_code ec;
+        std::filesystem::remove_all(scratch_, ec);
+    }
     return exitCode_;
 }
 
@@ -230,7 +282,7 @@ int RunApp(const AppOptions& o) {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     if (o.checkContent) {
-        OpenRunContext(o);
+        OpenRunContext(o, ResolveDataDir(o.dataDir));
         // The game is torn down before the store closes: objects may save as they go.
         int rc = CheckContent();
         PlayerPrefs::Close();

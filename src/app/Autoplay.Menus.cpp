@@ -8,6 +8,7 @@
 #include <iostream>
 #include <string>
 
+#include "level/GameManager.h"
 #include "level/ThemeLevel.h"
 #include "platform/core/Core.h"
 #include "platform/input/ScriptedInputBackend.h"
@@ -48,6 +49,7 @@ void AutoplayDriver::StartMenuRoute() {
     phase_ = Phase::Menus;
     framesInPhase_ = 0;
     levelScene_ = ThemeLevel::Scene(options_.theme);
+    GameManager::contentProblem.clear();
     routeScene_.clear();
     routePanel_.clear();
     sceneFrames_ = panelFrames_ = 0;

@@ -5,8 +5,10 @@
 #include <cmath>
 #include <iostream>
 #include <nlohmann/json.hpp>
+#include <string_view>
 
 #include "app/AutoplayPolicy.h"
+#include "level/CoinBalance.h"
 #include "level/CrashPopupHandler.h"
 #include "level/GameManager.h"
 #include "level/MarlowindLevelComplete.h"
@@ -42,33 +44,54 @@ std::string AutoplayJsonLine(const AutoplayResult& r) {
     j["reward"] = r.reward;
     j["totalMoney"] = r.totalMoney;
     if (!r.cause.empty()) j["cause"] = r.cause;
+    if (!r.problem.empty()) j["problem"] = r.problem;
     if (!r.statsJson.empty()) j["stats"] = nlohmann::ordered_json::parse(r.statsJson, nullptr, false);
-    return j.dump();
+    // The problem quotes a level file, which may hold anything: never fail the report over its bytes.
+    return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 std::optional<std::string> ParseLevelList(const std::string& text, std::vector<int>& out) {
-    auto number = [](const std::string& s, int& n) {
-        if (s.empty() || s.size() > 4 || s.find_first_not_of("0123456789") != std::string::npos) return false;
-        n = std::stoi(s);
-        return true;
+    // Every number is checked against the theme's levels and the list's length is counted before
+    // anything is expanded, so a huge list or range is refused without building it.
+    auto number = [](std::string_view s, int& n) {
+        if (s.empty() || s.size() > 2 || s.find_first_not_of("0123456789") != std::string_view::npos) return false;
+        n = 0;
+        for (char c : s) n = n * 10 + (c - '0');
+        return n >= 1 && n <= kLevelsPerTheme;
     };
     if (text.empty()) return "--level needs at least one level";
+    if (text.size() > kMaxLevelListText)
+        return "--level: the list is longer than " + std::to_string(kMaxLevelListText) + " characters";
+    struct Span {
+        int first, last;
+    };
+    std::vector<Span> spans;
+    size_t count = 0;
     size_t begin = 0;
     while (begin <= text.size()) {
         const size_t comma = std::min(text.find(',', begin), text.size());
-        const std::string item = text.substr(begin, comma - begin);
+        const std::string_view item = std::string_view(text).substr(begin, comma - begin);
         const size_t dash = item.find('-');
         int first = 0, last = 0;
+        const std::string shown(item.substr(0, 16));
         if (dash == std::string::npos) {
-            if (!number(item, first)) return "--level: \"" + item + "\" is not a level number";
+            if (!number(item, first))
+                return "--level: \"" + shown + "\" is not a level of a theme (1.." +
+                       std::to_string(kLevelsPerTheme) + ")";
             last = first;
         } else if (!number(item.substr(0, dash), first) || !number(item.substr(dash + 1), last) ||
                    last < first) {
-            return "--level: \"" + item + "\" is not a range of levels such as 1-10";
+            return "--level: \"" + shown + "\" is not a range of levels such as 1-10";
         }
-        for (int l = first; l <= last; ++l) out.push_back(l);
+        count += static_cast<size_t>(last - first + 1);
+        if (count > kMaxListedLevels)
+            return "--level: more than " + std::to_string(kMaxListedLevels) + " levels listed";
+        spans.push_back({first, last});
         begin = comma + 1;
     }
+    out.reserve(out.size() + count);
+    for (const Span& span : spans)
+        for (int l = span.first; l <= span.last; ++l) out.push_back(l);
     return std::nullopt;
 }
 
@@ -183,6 +206,7 @@ void AutoplayDriver::SetUpLevel() {
     const int theme = options_.theme, level = currentLevel();
     PlayerPrefs::SetInt(PrefKeys::SelectTheme, theme);
     PlayerPrefs::SetInt(PrefKeys::selectedLevel, level);
+    GameManager::contentProblem.clear();
     ThemeLevel::Set(theme, level);
     levelScene_ = ThemeLevel::Scene(theme);
     MarlowindLoading::nextlevel = levelScene_;
@@ -259,6 +283,14 @@ void AutoplayDriver::WatchLevel() {
         if (MarlowindLevelFailed::instance) Report("failed", 0, cause_);
         return;
     }
+    if (!GameManager::contentProblem.empty()) {
+        // The level scene found no content to play and is leaving for the menu: that is no result of play.
+        const std::string problem = GameManager::contentProblem;
+        std::cerr << "coaster: autoplay: level " << currentLevel() << " of theme " << options_.theme << ": "
+                  << problem << "\n";
+        Report("failed", 0, "content", problem);
+        return;
+    }
     if (scene != levelScene_) {
         // The theme's last level parks into the menu through the loading screen, paying nothing; any
         // other level that goes back to the menu could not be played.
@@ -296,7 +328,8 @@ void AutoplayDriver::WatchLevel() {
     if (ScriptedInputBackend* input = Scripted()) policy_->Act(*input);
 }
 
-void AutoplayDriver::Report(const std::string& result, int reward, const std::string& cause) {
+void AutoplayDriver::Report(const std::string& result, int reward, const std::string& cause,
+                            const std::string& problem) {
     policy_->EndLevel(Scripted());
     AutoplayResult r;
     r.theme = options_.theme;
@@ -304,12 +337,13 @@ void AutoplayDriver::Report(const std::string& result, int reward, const std::st
     r.result = result;
     r.gameSeconds = phase_ == Phase::Playing ? Time::time - levelStart_ : 0.0;
     r.reward = reward;
-    r.totalMoney = PlayerPrefs::GetInt(PrefKeys::totalMoney);
+    r.totalMoney = CoinBalance::Get();
     r.cause = cause;
     // The ride's figures when the level's recorder finished this level's ride.
     if (const auto& ride = RideStatsRecorder::Finished(); ride && ride->theme == r.theme && ride->level == r.level)
         r.statsJson = ride->stats.ToJson();
     RideStatsRecorder::ClearFinished();
+    r.problem = problem;
     results_.push_back(r);
     std::ostream& out = options_.out ? *options_.out : std::cout;
     out << AutoplayJsonLine(r) << std::endl;

@@ -41,19 +41,23 @@ struct AutoplayOptions {
 struct AutoplayResult {
     int theme = 0;
     int level = 0;
-    std::string result;        // "complete", "failed" or "stuck"
+    std::string result;        // "complete", "failed", "stuck" or "locked"
     double gameSeconds = 0.0;  // game time from the level scene's load to its result
     int reward = 0;            // coins the level paid (0 unless complete)
     int totalMoney = 0;        // the balance when the result was known
     std::string cause;         // empty when the game does not know
+    std::string problem;       // with cause "content": what was wrong with the level's file
     std::string statsJson;     // the ride's figures as one JSON object, empty when none were recorded
 };
 
 // {"theme":T,"level":L,"result":...,"game_seconds":...,"reward":...,"totalMoney":...[,"cause":...][,"stats":{...}]}
 std::string AutoplayJsonLine(const AutoplayResult& r);
 
-// Levels from a list of numbers and ascending ranges: "4", "1,3,5-7", "1-10". Appends to `out`; returns
-// what is wrong with the text, or none.
+// Levels from a list of numbers and ascending ranges: "4", "1,3,5-7", "1-10", each 1..kLevelsPerTheme,
+// at most kMaxListedLevels in all. Appends to `out`; returns what is wrong with the text, or none.
+inline constexpr int kLevelsPerTheme = 10;
+inline constexpr size_t kMaxListedLevels = 1000;
+inline constexpr size_t kMaxLevelListText = 8192;  // characters
 std::optional<std::string> ParseLevelList(const std::string& text, std::vector<int>& out);
 
 // Adds --theme, --level (numbers and ranges), --policy and --from-menu to the app's command line.
@@ -106,7 +110,8 @@ private:
     void TapContinue();
     void WatchLoading();
     void WatchLevel();
-    void Report(const std::string& result, int reward, const std::string& cause);
+    void Report(const std::string& result, int reward, const std::string& cause,
+                const std::string& problem = {});
     void NoteCause();
     int currentLevel() const { return options_.levels[index_]; }
     // The inputs the policies queue: the headless run's scripted backend, or the driver's own.

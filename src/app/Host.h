@@ -3,6 +3,7 @@
 // its own loop (sleeping until WakeTime between frames), a browser page from its animation frames.
 // Nothing inside a Tick blocks, so either loop stays in charge of time.
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <optional>
 
@@ -14,7 +15,8 @@ class Platform;
 
 class GameHost {
 public:
-    // Opens the data directory's store and settings and starts the game in its first scene.
+    // Opens the data directory's store and settings (a temporary one for an autoplay run given none) and
+    // starts the game in its first scene.
     explicit GameHost(const AppOptions& options);
     // Stops the run if Stop was not called.
     ~GameHost();
@@ -35,6 +37,7 @@ public:
 
 private:
     AppOptions options_;
+    std::filesystem::path scratch_;  // an autoplay run's own store, removed at Stop; empty otherwise
     std::unique_ptr<Platform> platform_;
     std::unique_ptr<AutoplayDriver> driver_;
     FramePacer pacer_;
@@ -44,6 +47,6 @@ private:
     int exitCode_ = 0;
 };
 
-// Opens the store and the service settings of this run's data directory (the host does it itself; the
+// Opens the store and the service settings of the run's data directory (the host does it itself; the
 // content check, which starts no host, calls it directly).
-void OpenRunContext(const AppOptions& options);
+void OpenRunContext(const AppOptions& options, const std::filesystem::path& dataDir);

@@ -1,6 +1,8 @@
 #include "level/GameManager.h"
 
 #include <algorithm>
+#include <memory>
+#include <thread>
 
 #include "level/LevelManager.h"
 #include "level/MarlowindTimer.h"
@@ -128,19 +130,28 @@ void GameManager::Start() {
     if (isTestMode) PlayerPrefs::SetInt(PrefKeys::SelectTheme, 1);
 
     const int theme = PlayerPrefs::GetInt(PrefKeys::SelectTheme);
+    contentProblem.clear();
+    // The loader tells what is wrong with a file only in the log: keep its first error line of this load.
+    auto firstError = std::make_shared<std::string>();
+    const auto self = std::this_thread::get_id();
+    const int sink = Log::AddSink([firstError, self](const LogLine& line) {
+        if (line.level == LogLevel::Error && firstError->empty() && std::this_thread::get_id() == self)
+            *firstError = line.message;
+    });
     if (theme >= 1 && theme <= 3) {
         levelToLoad = ContentLevel(theme, PlayerPrefs::GetInt(PrefKeys::selectedLevel));
         lvl = Resources::Instantiate(ContentName(theme, levelToLoad));
     }
+    Log::RemoveSink(sink);
     if (GameObject* content = lvl.get()) levelManager = content->GetComponent<LevelManager>();
     if (!levelManager || !levelManager->mainTrack) {
         // Without a track there is nothing to drive: leave for the menu rather than strand the player.
-        Log::Error("GameManager: no playable level content for theme " + std::to_string(theme) + " level " +
-                       std::to_string(PlayerPrefs::GetInt(PrefKeys::selectedLevel)) +
-                       (theme >= 1 && theme <= 3 ? " (\"" + ContentName(theme, levelToLoad) + "\")"
-                                                 : std::string()) +
-                       "; returning to the menu.",
-                   gameObject());
+        const std::string failure =
+            "no playable level content for theme " + std::to_string(theme) + " level " +
+            std::to_string(PlayerPrefs::GetInt(PrefKeys::selectedLevel)) +
+            (theme >= 1 && theme <= 3 ? " (\"" + ContentName(theme, levelToLoad) + "\")" : std::string());
+        contentProblem = firstError->empty() ? failure : *firstError;
+        Log::Error("GameManager: " + failure + "; returning to the menu.", gameObject());
         gameIsActive = false;
         ShowHud(false);
         SetShown(pausePage, false);

@@ -24,6 +24,8 @@ public:
     static inline bool gameIsPause = false;   // the pause page is open
     static inline int levelScore = 0;         // coins the current level pays
     static inline int levelMoney = 0;         // same value as levelScore; nothing reads it
+    // Why the last level scene had no content to play (the loader's first error); empty when it had.
+    static inline std::string contentProblem;
 
     // Scene references.
     std::vector<Ref<TarWhistle::Track::TrackCart>> allCarts;

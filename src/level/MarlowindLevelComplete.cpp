@@ -1,6 +1,7 @@
 #include "level/MarlowindLevelComplete.h"
 
 #include "level/GameManager.h"
+#include "level/CoinBalance.h"
 #include "level/PrefKeys.h"
 #include "level/ScreenFade.h"
 #include "level/ThemeLevel.h"
@@ -59,9 +60,9 @@ void MarlowindLevelComplete::Start() {
 
     const int reward = GameManager::levelScore;
     if (Text* t = levelScoreTxt.get()) t->text = kPrefix + std::to_string(reward);
-    PlayerPrefs::SetInt(PrefKeys::totalMoney, PlayerPrefs::GetInt(PrefKeys::totalMoney) + reward);
+    CoinBalance::Pay(reward);
     if (Text* t = totalScoreTxt.get())
-        t->text = kPrefix + std::to_string(PlayerPrefs::GetInt(PrefKeys::totalMoney));
+        t->text = kPrefix + std::to_string(CoinBalance::Get());
     MarloWindMainMenu::currentSceneLoaded = "LevelComplete";
     Invoke("ShowAd", 1.5f);
     if (FirebaseInit* analytics = FirebaseInit::instance)
@@ -84,13 +85,12 @@ void MarlowindLevelComplete::WatchVideoForDoubleReward() {
 
 void MarlowindLevelComplete::OnSuccessFullReward() {
     countReward += 1;
-    PlayerPrefs::SetInt(PrefKeys::totalMoney,
-                        PlayerPrefs::GetInt(PrefKeys::totalMoney) + GameManager::levelScore);
+    CoinBalance::Pay(GameManager::levelScore);
     if (Text* t = levelScoreTxt.get())
         t->text = kPrefix + std::to_string(GameManager::levelScore * countReward);
     // The balance text follows the payment too, so the screen never shows a stale balance.
     if (Text* t = totalScoreTxt.get())
-        t->text = kPrefix + std::to_string(PlayerPrefs::GetInt(PrefKeys::totalMoney));
+        t->text = kPrefix + std::to_string(CoinBalance::Get());
 }
 
 void MarlowindLevelComplete::ContinueGame() {

@@ -1,5 +1,6 @@
 #include "level/MarlowindLevelFailed.h"
 
+#include "level/CoinBalance.h"
 #include "level/PrefKeys.h"
 #include "level/ScreenFade.h"
 #include "level/ThemeLevel.h"
@@ -68,7 +69,7 @@ void MarlowindLevelFailed::WatchVideoForCoins() {
 }
 
 void MarlowindLevelFailed::UpdateCoins() {
-    if (Text* t = totalCoinsTxt.get()) t->text = std::to_string(PlayerPrefs::GetInt(PrefKeys::totalMoney));
+    if (Text* t = totalCoinsTxt.get()) t->text = std::to_string(CoinBalance::Get());
 }
 
 void MarlowindLevelFailed::RetryGame() {

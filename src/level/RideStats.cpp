@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Core.h"
+#include "platform/core/JsonInput.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/prefs/PlayerPrefs.h"
 
@@ -40,8 +41,9 @@ std::string Statistics::ToJson() const {
 
 std::optional<Statistics> Statistics::FromJson(const std::string& text) {
     // Stored by this game, but a hand-edited store must not stop the game: anything off reads as none.
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (!j.is_object()) return std::nullopt;
+    auto read = JsonInput::Parse(text);
+    if (!read || !read.doc->is_object()) return std::nullopt;
+    const nlohmann::json& j = *read.doc;
     auto number = [&j](const char* key, float& out, double scale = 1.0) {
         auto it = j.find(key);
         if (it == j.end() || !it->is_number()) return false;

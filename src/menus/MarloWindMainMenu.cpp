@@ -1,5 +1,6 @@
 #include "menus/MarloWindMainMenu.h"
 
+#include "level/CoinBalance.h"
 #include "level/PrefKeys.h"
 #include "level/ScreenFade.h"
 #include "menus/MarlowindLoading.h"
@@ -78,7 +79,7 @@ void MarloWindMainMenu::Start() {
 }
 
 void MarloWindMainMenu::Update() {
-    if (Text* t = totalCoinsTxt.get()) t->text = std::to_string(PlayerPrefs::GetInt(PrefKeys::totalMoney));
+    if (Text* t = totalCoinsTxt.get()) t->text = std::to_string(CoinBalance::Get());
 }
 
 void MarloWindMainMenu::Click() {

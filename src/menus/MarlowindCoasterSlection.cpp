@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "level/CoinBalance.h"
 #include "level/PrefKeys.h"
 #include "level/ScreenFade.h"
 #include "level/ThemeLevel.h"
@@ -162,7 +163,7 @@ void MarlowindCoasterSlection::FadeContinue(float alpha) {
 
 void MarlowindCoasterSlection::BuyCoaster() {
     const int k = continueIndx;
-    const int money = PlayerPrefs::GetInt(PrefKeys::totalMoney);
+    const int money = CoinBalance::Get();
     // A coaster without a price in the list cannot be bought.
     const bool priced = k >= 1 && k <= static_cast<int>(allCost.size());
     if (IsOwned(k) || !priced || money < allCost[k - 1]) {
@@ -203,11 +204,11 @@ void MarlowindCoasterSlection::WatchVideoForCoins() {
 void MarlowindCoasterSlection::OnWatchVideoForCoinsSuccess() {
     UpdateCoins();
     SetActive(watchVideoObj, false);
-    SetText(totalCoinsTxt, std::to_string(PlayerPrefs::GetInt(PrefKeys::totalMoney)));
+    SetText(totalCoinsTxt, std::to_string(CoinBalance::Get()));
 }
 
 void MarlowindCoasterSlection::UpdateCoins() {
-    SetText(totalCoinsTxt, std::to_string(PlayerPrefs::GetInt(PrefKeys::totalMoney)));
+    SetText(totalCoinsTxt, std::to_string(CoinBalance::Get()));
 }
 
 void MarlowindCoasterSlection::ContinueGame() {

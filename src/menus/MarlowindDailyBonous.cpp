@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "level/CoinBalance.h"
 #include "level/PrefKeys.h"
 #include "menus/DayClock.h"
 #include "menus/MenuClick.h"
@@ -54,7 +55,7 @@ void MarlowindDailyBonous::Start() {
 
 void MarlowindDailyBonous::Update() {
     coinscore = PlayerPrefs::GetInt(PrefKeys::Coins);
-    if (Text* t = totalCoinTxt.get()) t->text = std::to_string(PlayerPrefs::GetInt(PrefKeys::totalMoney));
+    if (Text* t = totalCoinTxt.get()) t->text = std::to_string(CoinBalance::Get());
 }
 
 void MarlowindDailyBonous::NewDay() {
@@ -87,9 +88,9 @@ void MarlowindDailyBonous::Claim(int k) {
     PlayerPrefs::SetInt(PrefKeys::days[k - 1], kClaimed);
     Reward();
     // The balance grows by the counter's new total, not by the day's amount alone.
-    coinscore = PlayerPrefs::GetInt(PrefKeys::Coins) + kDayAmounts[k - 1];
+    coinscore = CoinBalance::SaturatingAdd(PlayerPrefs::GetInt(PrefKeys::Coins), kDayAmounts[k - 1]);
     PlayerPrefs::SetInt(PrefKeys::Coins, coinscore);
-    PlayerPrefs::SetInt(PrefKeys::totalMoney, PlayerPrefs::GetInt(PrefKeys::totalMoney) + coinscore);
+    CoinBalance::Pay(coinscore);
     if (k == 7) ArmWeekReset();
 }
 

@@ -1,5 +1,6 @@
 #include "menus/MarlowindFreeRewardController.h"
 
+#include "level/CoinBalance.h"
 #include "level/PrefKeys.h"
 #include "menus/MenuClick.h"
 #include "menus/MenuPages.h"
@@ -27,7 +28,7 @@ void MarlowindFreeRewardController::Update() {
 }
 
 void MarlowindFreeRewardController::ShowBalance() {
-    if (Text* t = totalCoinsTxt.get()) t->text = std::to_string(PlayerPrefs::GetInt(PrefKeys::totalMoney));
+    if (Text* t = totalCoinsTxt.get()) t->text = std::to_string(CoinBalance::Get());
 }
 
 void MarlowindFreeRewardController::OpenFacebookUrl() {
@@ -49,9 +50,9 @@ void MarlowindFreeRewardController::LinkReward(const std::string& url, const cha
     (void)Application::OpenURL(url);
     if (PlayerPrefs::GetString(key) == PrefKeys::kTrue) return;
     PlayerPrefs::SetString(key, PrefKeys::kTrue);
-    coinscore += kLinkReward;
+    coinscore = CoinBalance::SaturatingAdd(coinscore, kLinkReward);
     PlayerPrefs::SetInt(PrefKeys::Coins, coinscore);
-    PlayerPrefs::SetInt(PrefKeys::totalMoney, PlayerPrefs::GetInt(PrefKeys::totalMoney) + kLinkReward);
+    CoinBalance::Pay(kLinkReward);
     ShowBalance();
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "level/CoinBalance.h"
 #include "level/PrefKeys.h"
 #include "menus/MenuClick.h"
 #include "platform/audio/AudioClip.h"
@@ -23,7 +24,7 @@ void ModeSelection::Start() {
 }
 
 void ModeSelection::Update() {
-    if (Text* t = totalCoinsTxt.get()) t->text = std::to_string(PlayerPrefs::GetInt(PrefKeys::totalMoney));
+    if (Text* t = totalCoinsTxt.get()) t->text = std::to_string(CoinBalance::Get());
 }
 
 void ModeSelection::CheckLevels() {

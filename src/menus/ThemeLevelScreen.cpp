@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "level/CoinBalance.h"
 #include "level/PrefKeys.h"
 #include "level/ScreenFade.h"
 #include "menus/LoadCurrentLevel.h"
@@ -35,7 +36,7 @@ void ThemeLevelScreen::Start() {
 }
 
 void ThemeLevelScreen::Update() {
-    if (Text* t = totalCoinsTxt.get()) t->text = std::to_string(PlayerPrefs::GetInt(PrefKeys::totalMoney));
+    if (Text* t = totalCoinsTxt.get()) t->text = std::to_string(CoinBalance::Get());
 }
 
 void ThemeLevelScreen::CheckLocks() {

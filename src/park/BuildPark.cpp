@@ -1,5 +1,6 @@
 #include "park/BuildPark.h"
 
+#include "level/CoinBalance.h"
 #include "level/PrefKeys.h"
 #include "park/TweenAnimation.h"
 #include "platform/anim/Animator.h"
@@ -77,7 +78,7 @@ void BuildPark::Start() {
         ads->HideMediumBannerAd();
         ads->HideAdaptiveBannerAd();
     }
-    ShowBalance(PlayerPrefs::GetInt(PrefKeys::totalMoney));
+    ShowBalance(CoinBalance::Get());
 
     for (int i = 0; i < kCount; ++i) {
         if (IsBuilt(i)) {
@@ -97,7 +98,7 @@ void BuildPark::Start() {
 }
 
 void BuildPark::Update() {
-    ShowBalance(PlayerPrefs::GetInt(PrefKeys::totalMoney));
+    ShowBalance(CoinBalance::Get());
 }
 
 void BuildPark::ShowBalance(int coins) {
@@ -147,7 +148,7 @@ void BuildPark::Btnbuy(int i) {
         return;
     }
     const int price = parkPrice[static_cast<size_t>(i)];
-    const int balance = PlayerPrefs::GetInt(PrefKeys::totalMoney);
+    const int balance = CoinBalance::Get();
     // Coins first: a player who cannot afford it hears that before hearing about the order.
     if (balance < price) {
         SetActive(notenoughcoins.get(), true);

@@ -1,5 +1,6 @@
 #include "park/MoneyManager.h"
 
+#include "level/CoinBalance.h"
 #include "level/PrefKeys.h"
 #include "platform/core/Core.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -40,7 +41,6 @@ void MoneyManager::Update() {
 void MoneyManager::IncrementCosts() {
     timeElapsed += Time::deltaTime;
     if (PlayerPrefs::GetInt(PrefKeys::StartGenerating) != 1 || timeElapsed < incrementInterval) return;
-    PlayerPrefs::SetInt(PrefKeys::totalMoney, PlayerPrefs::GetInt(PrefKeys::totalMoney) +
-                                                  PlayerPrefs::GetInt(PrefKeys::MoneyIncrement));
+    CoinBalance::Pay(PlayerPrefs::GetInt(PrefKeys::MoneyIncrement));
     timeElapsed = 0.0f;
 }

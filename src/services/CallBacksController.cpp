@@ -2,6 +2,7 @@
 
 #include "level/MarlowindLevelComplete.h"
 #include "level/MarlowindLevelFailed.h"
+#include "level/CoinBalance.h"
 #include "level/PrefKeys.h"
 #include "menus/MarlowindCoasterSlection.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -26,8 +27,7 @@ void CallBacksController::CallBackVideoWatched() {
     switch (type) {
         case 1:
             // Stored before any screen shows the new balance.
-            PlayerPrefs::SetInt(PrefKeys::totalMoney,
-                                PlayerPrefs::GetInt(PrefKeys::totalMoney) + kCoinsReward);
+            CoinBalance::Pay(kCoinsReward);
             if (MarlowindLevelFailed* failed = MarlowindLevelFailed::instance) failed->UpdateCoins();
             if (MarlowindCoasterSlection* coasters = MarlowindCoasterSlection::_instance)
                 coasters->OnWatchVideoForCoinsSuccess();

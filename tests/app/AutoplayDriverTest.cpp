@@ -229,7 +229,7 @@ TEST_F(AutoplayDriverTest, IdlePolicyTouchesNothing) {
 }
 
 TEST(AutoplayJsonLineTest, KeysInOrderAndCauseOnlyWhenKnown) {
-    AutoplayResult r{2, 7, "failed", 81.2345, 0, 3200, "crash", {}};
+    AutoplayResult r{2, 7, "failed", 81.2345, 0, 3200, "crash", "", ""};
     EXPECT_EQ(
         AutoplayJsonLine(r),
         R"({"theme":2,"level":7,"result":"failed","game_seconds":81.23,"reward":0,"totalMoney":3200,"cause":"crash"})");
@@ -241,6 +241,38 @@ TEST(AutoplayJsonLineTest, KeysInOrderAndCauseOnlyWhenKnown) {
     EXPECT_EQ(
         AutoplayJsonLine(r),
         R"({"theme":2,"level":7,"result":"failed","game_seconds":81.23,"reward":0,"totalMoney":3200,"stats":{"max_speed_kmh":80.5,"airtime_s":1.25}})");
+}
+
+TEST(AutoplayJsonLineTest, AContentFailureCarriesItsProblemAfterTheCauseAndStaysOneLine) {
+    AutoplayResult r{1, 10, "failed", 0.0, 0, 0, "content", "Level content level10n: bad\n\xff bytes", ""};
+    const std::string line = AutoplayJsonLine(r);
+    EXPECT_NE(line.find(R"("cause":"content","problem":"Level content level10n: bad\n)"), std::string::npos) << line;
+    EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+}
+
+TEST(AutoplayLevelListTest, AHugeListIsRefusedWithoutBeingExpanded) {
+    struct Case {
+        std::string text;
+        const char* says;
+    };
+    std::string manyRanges;
+    for (int i = 0; i < 25000; ++i) manyRanges += i ? ",1-10" : "1-10";  // 124 KB, 250 000 levels
+    std::string manyLevels;
+    for (int i = 0; i < 1001; ++i) manyLevels += i ? ",3" : "3";          // just over the most a run plays
+    const Case cases[] = {{manyRanges, "longer than"}, {manyLevels, "more than"},
+                          {"1-9999", "range"},         {"9999-9999", "range"},
+                          {"12", "not a level"}};
+    for (const Case& c : cases) {
+        std::vector<int> out;
+        const auto problem = ParseLevelList(c.text, out);
+        ASSERT_TRUE(problem.has_value()) << c.text.substr(0, 20);
+        EXPECT_NE(problem->find(c.says), std::string::npos) << *problem;
+        EXPECT_LT(problem->size(), 200u) << "the list is not echoed whole";
+        EXPECT_TRUE(out.empty()) << "nothing expanded for a refused list";
+    }
+    std::vector<int> out;
+    EXPECT_EQ(ParseLevelList("1-10,2", out), std::nullopt);
+    EXPECT_EQ(out.size(), 11u);
 }
 
 struct ArgsCase {

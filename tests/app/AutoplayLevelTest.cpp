@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "app/Autoplay.h"
+#include "content/LevelContentBuilder.h"
 #include "level/DriveSceneParts.h"
 #include "level/FlowSceneFixture.h"
 #include "level/PrefKeys.h"
@@ -234,6 +235,39 @@ TEST_F(AutoplayLevelTest, CarefulPressesThePedalAgainAfterAPressThePopupCovered)
     ASSERT_FALSE(gm->aiHelpPopUp->activeSelf()) << "the driver closed the popup";
     for (i = 0; i < 60 * 3 && !walking(); ++i) frame();
     EXPECT_TRUE(walking()) << "the pedal is pressed again once the popup is gone";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AutoplayLevelTest, ALevelWhoseContentDoesNotLoadIsFailedWithTheProblemNotCompleteOrStuck) {
+    // Level 10 would count its return to the menu as the theme's last ride, level 9 as stuck.
+    std::ofstream(dir_ / "levels" / "level9n.json") << "";
+    std::ofstream(dir_ / "levels" / "level10n.json") << "";
+    LevelContentBuilder::RegisterLevelPrefabs();
+    PlayerPrefs::SetInt(PrefKeys::unlockLevels, 10);
+    AutoplayOptions o;
+    o.theme = 1;
+    o.levels = {9, 10, 3};
+    o.out = &out;
+    AutoplayDriver driver(o);
+    for (int i = 0; i < 60 * 60 * 8 && !driver.done(); ++i) {
+        engine().Frame(1.0f / 60.0f);
+        driver.Frame();
+    }
+    ASSERT_TRUE(driver.done());
+    ASSERT_EQ(driver.results().size(), 3u) << out.str();
+    for (int i : {0, 1}) {
+        const AutoplayResult& r = driver.results()[static_cast<size_t>(i)];
+        EXPECT_EQ(r.result, "failed") << out.str();
+        EXPECT_EQ(r.cause, "content");
+        EXPECT_NE(r.problem.find(i == 0 ? "level9n" : "level10n"), std::string::npos) << r.problem;
+        EXPECT_EQ(r.reward, 0);
+    }
+    EXPECT_EQ(driver.results()[2].result, "complete") << "the next level plays as usual: " << out.str();
+    EXPECT_EQ(driver.exitCode(), AutoplayDriver::kExitNotAllComplete);
+    EXPECT_NE(out.str().find(R"("cause":"content","problem":")"), std::string::npos) << out.str();
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
+#include "platform/prefs/PlayerPrefs.h"
 #include "support/Process.h"
 
 namespace {
@@ -94,4 +98,80 @@ TEST(CommandLine, NoDisplayFallsBackToHeadlessWithOneLine) {
     EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("Ran 5 frames"), std::string::npos) << r.output;
     std::filesystem::remove_all(dir);
+}
+
+TEST(CommandLine, EachBadNumberExitsTwoWithOneLineNamingItsFlag) {
+    auto dir = TempDataDir("badnumbers");
+    struct Case {
+        std::vector<std::string> args;
+        const char* flag;
+    };
+    const std::string hugeList(126 * 1024 / 2, ',');  // "1,1,1,...": 126 KB
+    std::string levels;
+    levels.reserve(hugeList.size() * 2);
+    for (size_t i = 0; i < hugeList.size(); ++i) levels += "1,";
+    levels += "1";
+    const Case cases[] = {
+        {{"--frame-time", "nan"}, "--frame-time"},
+        {{"--frame-time", "inf"}, "--frame-time"},
+        {{"--ads-fill", "nan"}, "--ads-fill"},
+        {{"--ads-fill", "+NaN"}, "--ads-fill"},
+        {{"--seed", "-1"}, "--seed"},
+        {{"--seed", "18446744073709551616"}, "--seed"},
+        {{"--seed", "12x"}, "--seed"},
+        {{"--seed", std::string(100000, '7')}, "--seed"},
+        {{"--autoplay", "--level", levels}, "--level"},
+        {{"--autoplay", "--level", "1-9999"}, "--level"},
+        {{"--width", "0"}, "--width"},
+        {{"--no-such-flag"}, "--no-such-flag"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {COASTER_BINARY, "--headless", "--frames", "1", "--data-dir", dir};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        auto r = RunProcess(args);
+        const std::string shown = c.args.back().substr(0, 24);
+        EXPECT_EQ(r.exitCode, 2) << shown << ": " << r.output.substr(0, 300);
+        EXPECT_NE(r.output.find(c.flag), std::string::npos) << shown << ": " << r.output.substr(0, 300);
+        EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << shown << ": " << r.output.substr(0, 300);
+        EXPECT_LT(r.output.size(), 400u) << "the refusal does not echo a huge value";
+    }
+    std::filesystem::remove_all(dir);
+}
+
+TEST(CommandLine, TheLargestSeedIsTaken) {
+    auto dir = TempDataDir("seed");
+    auto r = RunProcess({COASTER_BINARY, "--headless", "--frames", "1", "--seed", "18446744073709551615",
+                         "--data-dir", dir});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    std::filesystem::remove_all(dir);
+}
+
+TEST(CommandLine, AutoplayWithoutADataDirLeavesThePlayersSaveUntouched) {
+    namespace fs = std::filesystem;
+    const fs::path home = TempDataDir("playerhome");
+    const fs::path save = home / "xdg" / "coaster-drive" / "prefs.sqlite";
+    fs::create_directories(save.parent_path());
+    // The player's own progress: 3600 coins after three levels.
+    ASSERT_TRUE(PlayerPrefs::Open(save));
+    PlayerPrefs::SetInt("totalMoney", 3600);
+    PlayerPrefs::SetInt("unlockLevels", 4);
+    PlayerPrefs::Close();
+    PlayerPrefs::UseMemoryOnly();
+    auto read = [](const fs::path& f) {
+        std::ifstream in(f, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string before = read(save);
+    auto r = RunProcess({"/usr/bin/env", "HOME=" + home.string(), "XDG_DATA_HOME=" + (home / "xdg").string(),
+                         COASTER_BINARY, "--headless", "--autoplay", "--level", "1"});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("fresh temporary store"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find(R"("level":1,"result":"complete")"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find(R"("totalMoney":1000)"), std::string::npos) << "played on an empty store: " << r.output;
+    EXPECT_EQ(read(save), before) << "the player's save is byte for byte as it was";
+    EXPECT_FALSE(fs::exists(save.string() + "-wal"));
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(save.parent_path(), ec))
+        EXPECT_EQ(e.path().filename(), "prefs.sqlite") << "nothing else written beside the save";
+    fs::remove_all(home);
 }

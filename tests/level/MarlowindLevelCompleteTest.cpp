@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "level/FakeAdController.h"
 #include "level/FlowSceneFixture.h"
 #include "level/MarlowindLevelComplete.h"
+
 #include "level/PrefKeys.h"
 #include "platform/ui/Text.h"
 
@@ -46,6 +49,22 @@ TEST_F(LevelCompleteTest, EachWatchedVideoPaysTheRewardAgain) {
     EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::totalMoney), 4700);
     EXPECT_EQ(screen->levelScoreTxt->text, ":  4200");
     EXPECT_EQ(screen->countReward, 3);
+}
+
+TEST_F(LevelCompleteTest, ABalanceNearTheLargestStoredValueSaturatesInsteadOfWrapping) {
+    auto* screen = OpenWith(1400, 2147483000, 1, 3);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::totalMoney), INT_MAX);
+    EXPECT_EQ(screen->totalScoreTxt->text, ":  2147483647");
+    screen->OnSuccessFullReward();
+    EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::totalMoney), INT_MAX) << "the double-reward video too";
+}
+
+TEST_F(LevelCompleteTest, ANegativeStoredBalanceCountsAsZero) {
+    auto* screen = OpenWith(1000, -2147483296, 1, 2);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::totalMoney), 1000);
+    EXPECT_EQ(screen->totalScoreTxt->text, ":  1000");
 }
 
 TEST_F(LevelCompleteTest, VideoButtonDoesNothingWithoutTheAdFacade) {

@@ -2,6 +2,8 @@
 // pays, and the week starting over when the game quits after day 7.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "menus/MarlowindDailyBonous.h"
 #include "menus/MenuPagesFixture.h"
 #include "platform/ui/Text.h"
@@ -47,6 +49,18 @@ TEST_F(DailyBonusTest, FreshInstallMakesDayOneClaimableAndItsClaimPaysFifty) {
     EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::totalMoney), 350);
     EXPECT_EQ(Look(*page, 1), kClaimedLook);
     EXPECT_EQ(page->totalCoinTxt->text, "350");
+}
+
+TEST_F(DailyBonusTest, AClaimOnABalanceNearTheLargestStoredValueSaturates) {
+    PlayerPrefs::SetInt(PrefKeys::totalMoney, INT_MAX - 20);
+    PlayerPrefs::SetInt(PrefKeys::Coins, INT_MAX - 10);
+    today = 9;
+    MarlowindDailyBonous* page = Page();
+    ASSERT_NE(page, nullptr);
+    Tap("GetReward_1");
+    EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::Coins), INT_MAX);
+    EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::totalMoney), INT_MAX);
+    EXPECT_EQ(page->totalCoinTxt->text, "2147483647");
 }
 
 TEST_F(DailyBonusTest, SameDayAgainOffersNothing) {
@@ -174,3 +188,5 @@ TEST_F(DailyBonusTest, QuittingMidWeekKeepsTheClaimedCards) {
 }
 
 }  // namespace
+
+

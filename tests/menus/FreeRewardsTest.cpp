@@ -44,6 +44,17 @@ TEST_P(FreeRewardLinkTest, FirstPressOpensAndPaysLaterPressesOnlyOpen) {
     EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::totalMoney), 1040) << "paid once only";
 }
 
+TEST_F(FreeRewardsTest, ALinkRewardOnABalanceNearTheLargestStoredValueSaturates) {
+    PlayerPrefs::SetInt(PrefKeys::totalMoney, 2147483000);
+    MarlowindFreeRewardController* page = Page();
+    ASSERT_NE(page, nullptr);
+    page->coinscore = 2147483000;
+    Tap("OpenFacebookUrl");
+    EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::totalMoney), 2147483647);
+    EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::Coins), 2147483647);
+    EXPECT_EQ(page->totalCoinsTxt->text, "2147483647");
+}
+
 INSTANTIATE_TEST_SUITE_P(Links, FreeRewardLinkTest,
                          ::testing::Values(LinkCase{"OpenFacebookUrl", "fbreward", &RewardLinks::social},
                                            LinkCase{"OpenYoutubeUrl", "ytreward", &RewardLinks::video},

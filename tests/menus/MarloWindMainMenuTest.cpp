@@ -83,6 +83,13 @@ TEST_F(MainMenuTest, ShowsTheCoinBalanceEveryFrame) {
     EXPECT_NE(GameObject::Find("CoinIcon"), nullptr);
 }
 
+TEST_F(MainMenuTest, ANegativeStoredBalanceShowsAsZero) {
+    PlayerPrefs::SetInt(PrefKeys::totalMoney, -2147483296);
+    Open("Menu");
+    ASSERT_NE(menu()->totalCoinsTxt.get(), nullptr);
+    EXPECT_EQ(menu()->totalCoinsTxt->text, "0");
+}
+
 TEST_F(MainMenuTest, QuitPageOpensByScaleAndClosesAgain) {
     Open("Menu");
     Image* quit = menu()->quitPage.get();

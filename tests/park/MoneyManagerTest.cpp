@@ -46,6 +46,15 @@ TEST_F(MoneyManagerTest, AfterTheFirstParkVisitPaysTheRateEverySixtySecondsOfGam
     EXPECT_EQ(Coins(), 15);
 }
 
+TEST_F(MoneyManagerTest, IncomeOnABalanceNearTheLargestStoredValueSaturates) {
+    PlayerPrefs::SetInt(PrefKeys::StartGenerating, 1);
+    PlayerPrefs::SetInt(PrefKeys::MoneyIncrement, 180);
+    PlayerPrefs::SetInt(PrefKeys::totalMoney, 2147483600);
+    Earner();
+    Seconds(130.0f);
+    EXPECT_EQ(Coins(), 2147483647);
+}
+
 TEST_F(MoneyManagerTest, PaysTheLatestRate) {
     PlayerPrefs::SetInt(PrefKeys::StartGenerating, 1);
     Earner();

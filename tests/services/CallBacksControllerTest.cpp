@@ -77,6 +77,17 @@ TEST_F(RewardPaymentTest, LevelFailedShowsTheNewBalanceAfterAWatchedVideo) {
     EXPECT_NE(screen->totalCoinsTxt->text.find("1250"), std::string::npos) << screen->totalCoinsTxt->text;
 }
 
+TEST_F(RewardPaymentTest, ACoinsVideoOnABalanceNearTheLargestStoredValueSaturates) {
+    PlayerPrefs::SetInt(PrefKeys::totalMoney, 2147483000);
+    Open("LevelFailed");
+    facade->rewardType = 1;
+    ASSERT_NE(CallBacksController::instance, nullptr);
+    CallBacksController::instance->CallBackVideoWatched();
+    EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::totalMoney), 2147483647);
+    ASSERT_NE(MarlowindLevelFailed::instance, nullptr);
+    EXPECT_EQ(MarlowindLevelFailed::instance->totalCoinsTxt->text, "2147483647");
+}
+
 TEST_F(RewardPaymentTest, LevelCompleteVideoButtonPaysTheRewardAgain) {
     PlayerPrefs::SetInt(PrefKeys::totalMoney, 500);
     GameManager::levelScore = 1400;

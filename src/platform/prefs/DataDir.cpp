@@ -42,3 +42,12 @@ std::filesystem::path ResolveDataDir(const std::string& override) {
     std::filesystem::create_directories(dir, ignored);
     return dir;
 }
+
+std::filesystem::path MakeTemporaryDataDir() {
+    std::error_code ec;
+    const std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+    if (ec) return {};
+    std::string pattern = (base / "coaster-drive-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) return {};
+    return pattern;
+}

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
@@ -102,6 +103,13 @@ struct Store {
     bool pendingDeleteAll = false;
     // Set after a failed write so a full disk logs once, not once per frame.
     bool writesFailing = false;
+    // The file could not be opened for writing: its saved values were read (when it could be read at all)
+    // and new writes stay in memory on top of them until a reopen for writing succeeds.
+    bool readOnly = false;
+    std::chrono::steady_clock::time_point nextReopen{};
+    // Raised once a run when progress cannot be saved; the game takes it to tell the player.
+    bool cannotSaveNotice = false;
+    bool cannotSaveTold = false;
     std::filesystem::path file;
     Connection connection;
 };
@@ -296,6 +304,57 @@ OpenResult TryOpen(const std::filesystem::path& file, Connection& out, Cache& ca
     return {OpenStatus::Ok, {}};
 }
 
+// "file:" URI of a path, with the characters a URI gives meaning to escaped.
+std::string FileUri(const std::filesystem::path& file) {
+    std::string uri = "file:";
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    for (unsigned char c : file.string()) {
+        if (c == '%' || c == '?' || c == '#' || c < 0x20 || c >= 0x7f) {
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 15];
+        } else {
+            uri += static_cast<char>(c);
+        }
+    }
+    return uri;
+}
+
+// Reads the saved values of a file that cannot be opened for writing. A WAL store normally needs its
+// -shm beside it even to read; where that cannot be made (a read-only folder) and there is no -wal to
+// miss, the file is read as immutable instead.
+OpenResult TryReadOnly(const std::filesystem::path& file, Cache& cache) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return Fail(OpenStatus::Failed, "there is no saved file to read");
+    auto attempt = [&](const std::string& name, int flags) -> OpenResult {
+        sqlite3* raw = nullptr;
+        int rc = sqlite3_open_v2(name.c_str(), &raw, flags, nullptr);
+        Database db(raw);
+        if (rc != SQLITE_OK) return Fail(OpenStatus::Failed, "cannot read " + file.string() + ": " + ErrorText(raw));
+        sqlite3_extended_result_codes(raw, 1);
+        sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+        std::string text;
+        rc = QueryText(raw, "PRAGMA quick_check", text);
+        if (rc != SQLITE_OK) return FailFrom(raw, rc, "checking " + file.string());
+        if (text != "ok") return Fail(OpenStatus::Corrupt, "integrity check failed: " + text);
+        bool exists = false;
+        if (OpenResult shape = CheckShape(raw, exists); shape.status != OpenStatus::Ok) return shape;
+        Cache loaded;
+        if (exists) {
+            if (OpenResult load = LoadCache(raw, loaded); load.status != OpenStatus::Ok) return load;
+        }
+        cache = std::move(loaded);
+        return {OpenStatus::Ok, {}};
+    };
+    OpenResult result = attempt(file.string(), SQLITE_OPEN_READONLY);
+    // An empty -wal (left by the failed attempt to open for writing) holds nothing to miss.
+    const auto walSize = std::filesystem::file_size(file.string() + "-wal", ec);
+    if (result.status == OpenStatus::Failed && (ec || walSize == 0)) {
+        result = attempt(FileUri(file) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+    }
+    return result;
+}
+
 std::string UtcStamp() {
     const std::time_t now = std::time(nullptr);
     std::tm utc{};
@@ -336,6 +395,10 @@ bool MoveAside(const std::filesystem::path& file, std::filesystem::path& movedTo
     return ok;
 }
 
+void NoteCannotSave(Store& store) {
+    if (!store.cannotSaveTold) store.cannotSaveNotice = true;
+}
+
 void ReportWrite(Store& store, bool ok, std::string_view what, std::string_view key) {
     if (ok) {
         Storage::Committed();
@@ -343,6 +406,7 @@ void ReportWrite(Store& store, bool ok, std::string_view what, std::string_view 
         store.writesFailing = false;
         return;
     }
+    NoteCannotSave(store);
     if (!store.writesFailing) {
         PrefsLog(kLogError, std::string("cannot ") + std::string(what) + " '" + std::string(key) + "' in " +
                                 store.file.string() + ": " + ErrorText(store.connection.db.get()) +
@@ -351,8 +415,26 @@ void ReportWrite(Store& store, bool ok, std::string_view what, std::string_view 
     store.writesFailing = true;
 }
 
+void SaveLocked(Store& store);
+
+// While read-only, tries (at most every couple of seconds unless forced) to open the file for writing
+// again; on success everything kept in memory is written.
+void MaybeReopen(Store& store, bool force) {
+    if (!store.readOnly || store.connection.db) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (!force && now < store.nextReopen) return;
+    store.nextReopen = now + std::chrono::seconds(2);
+    Connection connection;
+    Cache onDisk;  // what the file holds now; the values in memory are newer
+    if (TryOpen(store.file, connection, onDisk).status != OpenStatus::Ok) return;
+    store.connection = std::move(connection);
+    store.readOnly = false;
+    PrefsLog(kLogInfo, store.file.string() + " can be written again; saving the progress kept in memory");
+    SaveLocked(store);
+}
+
 bool WriteEntry(Store& store, std::string_view key, const Value& value) {
-    if (!store.connection.db) return true;
+    if (!store.connection.db) return !store.readOnly;
     sqlite3_stmt* statement = store.connection.upsert.get();
     StatementUse use(statement);
     sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
@@ -370,7 +452,7 @@ bool WriteEntry(Store& store, std::string_view key, const Value& value) {
 }
 
 bool DeleteRow(Store& store, std::string_view key) {
-    if (!store.connection.db) return true;
+    if (!store.connection.db) return !store.readOnly;
     sqlite3_stmt* statement = store.connection.remove.get();
     StatementUse use(statement);
     sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
@@ -380,7 +462,7 @@ bool DeleteRow(Store& store, std::string_view key) {
 }
 
 bool DeleteAllRows(Store& store) {
-    if (!store.connection.db) return true;
+    if (!store.connection.db) return !store.readOnly;
     sqlite3_stmt* statement = store.connection.removeAll.get();
     StatementUse use(statement);
     const bool ok = sqlite3_step(statement) == SQLITE_DONE;
@@ -402,9 +484,11 @@ void SetValue(std::string_view key, Value value) {
         }
     }
     it->second.persisted = WriteEntry(store, key, it->second.value);
+    if (!it->second.persisted) MaybeReopen(store, false);
 }
 
 void SaveLocked(Store& store) {
+    MaybeReopen(store, true);
     if (!store.connection.db) return;
     if (store.pendingDeleteAll && DeleteAllRows(store)) {
         store.pendingDeleteAll = false;
@@ -427,6 +511,22 @@ void SaveLocked(Store& store) {
 }
 
 void CloseLocked(Store& store) {
+    if (store.readOnly) {
+        SaveLocked(store);  // one last try to write what was kept in memory
+        if (store.readOnly) {
+            for (const auto& [key, entry] : store.cache) {
+                if (!entry.persisted) {
+                    PrefsLog(kLogError, store.file.string() + " could not be written; progress made this run, e.g. '" +
+                                            key + "', is lost");
+                    break;
+                }
+            }
+            store.readOnly = false;
+            store.pendingDeletes.clear();
+            store.pendingDeleteAll = false;
+            return;
+        }
+    }
     if (!store.connection.db) return;
     SaveLocked(store);
     if (store.pendingDeleteAll || !store.pendingDeletes.empty()) {
@@ -449,6 +549,9 @@ void ClearLocked(Store& store) {
     store.pendingDeletes.clear();
     store.pendingDeleteAll = false;
     store.writesFailing = false;
+    store.readOnly = false;
+    store.cannotSaveNotice = false;
+    store.cannotSaveTold = false;
     store.file.clear();
 }
 
@@ -474,6 +577,25 @@ bool PlayerPrefs::Open(const std::filesystem::path& file) {
             result = Fail(OpenStatus::Failed,
                           file.string() + " is damaged (" + result.reason + ") and could not be moved aside");
         }
+    }
+    if (result.status == OpenStatus::Failed) {
+        // Not damaged, just not writable (a read-only disk or folder, a full disk): show what was saved and
+        // keep new progress in memory until the file can be written.
+        Cache saved;
+        const OpenResult read = TryReadOnly(file, saved);
+        if (read.status != OpenStatus::Corrupt) {
+            store.file = file;
+            store.cache = std::move(saved);
+            store.readOnly = true;
+            store.nextReopen = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+            NoteCannotSave(store);
+            PrefsLog(kLogError, result.reason + (read.status == OpenStatus::Ok
+                                                     ? "; read the saved progress from it read-only"
+                                                     : "; " + read.reason) +
+                                    ", and new progress is kept in memory until the file can be written");
+            return false;
+        }
+        result = Fail(OpenStatus::Failed, result.reason + "; reading it: " + read.reason);
     }
     if (result.status != OpenStatus::Ok) {
         PrefsLog(kLogError, result.reason + "; progress will not be saved this run");
@@ -506,6 +628,15 @@ void PlayerPrefs::Close() {
     // The close's checkpoint rewrote the file.
     Storage::Committed();
     Storage::Flush();
+}
+
+bool PlayerPrefs::TakeCannotSaveNotice() {
+    Store& store = TheStore();
+    std::lock_guard lock(store.mutex);
+    if (!store.cannotSaveNotice) return false;
+    store.cannotSaveNotice = false;
+    store.cannotSaveTold = true;
+    return true;
 }
 
 bool PlayerPrefs::IsPersistent() {

@@ -177,7 +177,10 @@ TEST_F(ContactsTest, DestroyingObjectsInsideOnTriggerEnterIsSafe) {
             visitors.push_back(v);
         }
         auto* probe = zone->AddComponent<PhysicsProbe>();
+        // Counted here, not on the probe: the probe dies with the zone when the zone destroys itself.
+        int zoneEnters = 0;
         probe->onTriggerEnter = [&, zone](Collider& other) {
+            ++zoneEnters;
             Object* target = c.destroyVisitor ? static_cast<Object*>(other.gameObject()) : zone;
             if (c.immediate)
                 Object::DestroyImmediate(target);
@@ -194,7 +197,7 @@ TEST_F(ContactsTest, DestroyingObjectsInsideOnTriggerEnterIsSafe) {
                 EXPECT_EQ(visitorProbe->triggerEnters, 1);
             }
         }
-        EXPECT_GE(probe->triggerEnters, 0);
+        EXPECT_GE(zoneEnters, 1) << "the zone saw a visitor enter";
     }
 }
 

@@ -86,6 +86,44 @@ TEST_F(ServiceSettingsTest, ADocumentTooDeepOrWithANumberPastADoubleIsOneErrorAn
     }
 }
 
+struct NumberCase {
+    const char* key;
+    const char* value;  // as written in the file
+};
+
+TEST_F(ServiceSettingsTest, NumbersOutOfRangeAreRefusedWithOneLineNamingTheKey) {
+    const NumberCase cases[] = {
+        {"requestTimeout", "1e30"},        {"requestTimeout", "-1"},
+        {"analyticsBatchSize", "1e30"},    {"analyticsBatchSize", "2.5"},
+        {"analyticsBatchSize", "-4"},      {"analyticsFlushInterval", "1e30"},
+        {"androidApiLevel", "3e9"},        {"androidApiLevel", "33.5"},
+    };
+    const ServiceSettings defaults;
+    for (const auto& c : cases) {
+        Write(std::string("{\"") + c.key + "\": " + c.value + "}");
+        ServiceSettings s;
+        LogCapture log;
+        EXPECT_TRUE(ServiceSettings::LoadFile(file, s));
+        ASSERT_EQ(log.Count(LogLevel::Warning), 1) << c.key << " " << c.value;
+        EXPECT_NE(log.lines().back().message.find(c.key), std::string::npos) << log.lines().back().message;
+        EXPECT_EQ(s.requestTimeout, defaults.requestTimeout) << c.key << " " << c.value;
+        EXPECT_EQ(s.analyticsBatchSize, defaults.analyticsBatchSize) << c.key << " " << c.value;
+        EXPECT_EQ(s.analyticsFlushInterval, defaults.analyticsFlushInterval) << c.key << " " << c.value;
+        EXPECT_EQ(s.androidApiLevel, defaults.androidApiLevel) << c.key << " " << c.value;
+    }
+}
+
+TEST_F(ServiceSettingsTest, NumbersInRangeAreTaken) {
+    Write(R"({"requestTimeout": 2.5, "analyticsFlushInterval": 600, "androidApiLevel": 30})");
+    ServiceSettings s;
+    LogCapture log;
+    ASSERT_TRUE(ServiceSettings::LoadFile(file, s));
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0);
+    EXPECT_FLOAT_EQ(s.requestTimeout, 2.5f);
+    EXPECT_FLOAT_EQ(s.analyticsFlushInterval, 600.0f);
+    EXPECT_EQ(s.androidApiLevel, 30);
+}
+
 TEST_F(ServiceSettingsTest, AFileThatIsNotAnObjectIsAnError) {
     Write("[1, 2]");
     ServiceSettings s;
