@@ -46,7 +46,7 @@ describe("web build", () => {
     const context = await phoneContext(browser, { landscape: true });
     const game = await openGame(context, server.url, "?autoplay=1&theme=1&level=1");
     await waitForLine(game, sceneLoaded("InGame1"), { timeoutMs: 90000 });
-    await sleep(16000);  // past the opening camera, with the HUD up
+    await sleep(35000);  // past the opening camera, with the HUD up
     const shot = await game.page.screenshot();
     saveShot("ride-landscape-915x412.png", shot);
     assert.ok(distinctColours(shot) > 40, "the ride screenshot is nearly blank");
