@@ -195,6 +195,7 @@ void ParsePiece(Checker& c, const json& j, const std::string& where, const Defau
             c.Fail(where + ".kind", "unknown kind \"" + s + "\" (normal, station, lift)");
     }
     c.OptNumber(j, "waitTime", where, p.waitTime);
+    c.OptBool(j, "tunnel", where, p.tunnel);
 }
 
 void ParsePieces(Checker& c, const json& j, const std::string& where, const Defaults& d,
@@ -553,6 +554,8 @@ std::optional<LevelContent> LevelContent::Parse(const json& doc, const std::stri
         c.OptBool(s, "terrain", "scenery", sc.terrain);
         c.OptNumber(s, "terrainY", "scenery", sc.terrainY);
         c.OptNumber(s, "terrainSize", "scenery", sc.terrainSize);
+        c.OptNumber(s, "terrainRelief", "scenery", sc.terrainRelief);
+        if (sc.terrainRelief < 0) c.Fail("scenery.terrainRelief", "must not be negative");
     }
 
     if (!c.problems.empty()) {

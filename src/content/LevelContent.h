@@ -29,6 +29,7 @@ struct LevelPieceData {
     Kind kind = Kind::Normal;
     float waitTime = 6.0f;     // station pieces: s the track station holds a cart
     float tieInterval = 2.0f;  // world units
+    bool tunnel = false;       // runs through the ground: drawn with portals and a lit bore, no supports
 };
 
 // A route: the main chain, or a branch leaving the end of a main piece.
@@ -96,6 +97,7 @@ struct LevelSceneryData {
     bool terrain = true;         // a ground object named "Terrain"
     float terrainY = -2.0f;      // world height of the ground's top
     float terrainSize = 600.0f;  // world units, square, centred under the track's start
+    float terrainRelief = 4.0f;  // metres of hills away from the track; the theme may choose its own
 };
 
 // Sizes no real level comes near (the largest has 77 pieces, 49 triggers and 241 props in 52 KB). A file

@@ -1,15 +1,18 @@
 #include "content/LevelContentBuilder.h"
 
+#include <cmath>
 #include <filesystem>
 #include <map>
 
 #include "content/LevelContentSwitchRoute.h"
+#include "content/LevelGround.h"
 #include "content/models/ProceduralModels.h"
 #include "level/CartPhysicChanger.h"
 #include "level/LevelManager.h"
 #include "platform/core/Core.h"
 #include "platform/core/JsonInput.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/MeshCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
@@ -45,6 +48,14 @@ std::shared_ptr<Material> RailMaterial() {
         return mat;
     }();
     return m;
+}
+
+std::shared_ptr<Material> VertexColoured(const std::string& name, float smoothness) {
+    auto mat = std::make_shared<Material>();
+    mat->name = name;
+    mat->vertexColors = true;
+    mat->smoothness = smoothness;
+    return mat;
 }
 
 GameObject* Group(const std::string& name, Transform* parent) {
@@ -252,17 +263,41 @@ GameObject* LevelContentBuilder::Build(const LevelContent& c) {
     }
 
     if (c.scenery.terrain) {
-        const LevelSceneryData& s = c.scenery;
+        // One height field is drawn and collided with, shaped from the ride so the rails run above it.
+        const auto ride = LevelGround::SampleRide(c);
+        const LevelGround ground = LevelGround::Shape(c);
+        auto mesh = ground.BuildMesh(GroundColours{});
         GameObject* terrain = GameObject::Create("Terrain", rt);
-        terrain->transform()->localPosition = Vector3(c.start.position.x, s.terrainY, c.start.position.z);
-        auto* box = terrain->AddComponent<BoxCollider>();
-        box->SetSize(Vector3(s.terrainSize, 1.0f, s.terrainSize));
-        box->SetCenter(Vector3(0.0f, -0.5f, 0.0f));
-        if (Resources::HasPrefab("TerrainPatch")) {
-            GameObject* look = Resources::Instantiate("TerrainPatch");
-            look->transform()->SetParent(terrain->transform(), false);
-            const float k = s.terrainSize / TerrainSettings{}.size;
-            look->transform()->localScale = Vector3(k, 1.0f, k);
+        terrain->AddComponent<MeshCollider>()->SetMesh(mesh);
+        GameObject* look = GameObject::Create("TerrainPatch", terrain->transform());
+        look->AddComponent<MeshFilter>()->mesh = mesh;
+        look->AddComponent<MeshRenderer>()->material = VertexColoured("Terrain", 0.05f);
+
+        GameObject* supports = GameObject::Create("Supports", rt);
+        supports->AddComponent<MeshFilter>()->mesh = BuildTrackSupports(ride, ground);
+        auto* supportLook = supports->AddComponent<MeshRenderer>();
+        supportLook->material = VertexColoured("TrackSupports", 0.4f);
+        supportLook->material->color = Color::FromHex(0xC9CDD2);
+
+        const TunnelMeshes tunnels = BuildTunnels(ride, GroundColours{});
+        if (tunnels.structure) {
+            GameObject* tunnel = GameObject::Create("Tunnels", rt);
+            tunnel->AddComponent<MeshFilter>()->mesh = tunnels.structure;
+            tunnel->AddComponent<MeshRenderer>()->material = VertexColoured("Tunnel", 0.1f);
+            GameObject* lamps = GameObject::Create("TunnelLamps", tunnel->transform());
+            lamps->AddComponent<MeshFilter>()->mesh = tunnels.lamps;
+            auto* glow = lamps->AddComponent<MeshRenderer>();
+            glow->material = VertexColoured("TunnelLamp", 0.0f);
+            glow->material->unlit = true;
+            glow->castShadows = false;
+        }
+
+        // Props standing on the plain stand on the ground that is drawn there.
+        for (Transform* prop : propGroup->transform()->children()) {
+            Vector3 p = prop->localPosition;
+            if (std::fabs(p.y - c.scenery.terrainY) > 0.5f || !ground.Inside(p.x, p.z)) continue;
+            p.y += ground.HeightAt(p.x, p.z) - c.scenery.terrainY;
+            prop->localPosition = p;
         }
     }
     return root;

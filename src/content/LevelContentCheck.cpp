@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "content/LevelContentBuilder.h"
+#include "content/LevelGround.h"
 #include "level/GameManager.h"
 #include "level/LevelManager.h"
 #include "level/MarlowindTimer.h"
@@ -270,13 +271,60 @@ void CheckBuilt(const LevelContent& c, std::vector<std::string>& problems) {
     Object::DestroyImmediate(root);
 }
 
+// The rail under the drawn ground (outside tunnels) and the ride's cameras inside it.
+void CheckGround(const LevelContent& c, LevelContentReport& r) {
+    const LevelGround ground = LevelGround::Shape(c);
+    if (!ground.present()) return;
+    const auto ride = LevelGround::SampleRide(c, LevelContentCheck::groundSpacing);
+    for (const RideSample& s : ride) {
+        const Vector3& p = s.pose.position;
+        if (s.tunnel || !ground.Inside(p.x, p.z)) continue;
+        const float over = ground.HeightAt(p.x, p.z) - (p.y - LevelGround::trackDepth);
+        if (over <= 0.0f) continue;
+        r.buried += s.length;
+        r.deepest = std::max(r.deepest, over);
+    }
+    const auto cameras = LevelGround::CameraPlaces(c, LevelGround::SampleRide(c));
+    for (const auto& cam : cameras) {
+        const Vector3& p = cam.position;
+        if (!ground.Inside(p.x, p.z) || (cam.tunnel && InsideTunnelBore(ride, p))) continue;
+        if (ground.HeightAt(p.x, p.z) > p.y - LevelContentCheck::cameraNear) ++r.camerasInGround;
+    }
+    // Scenery a camera would pass through: a prop's trunk or crown, as a standing cylinder.
+    for (size_t i = 0; i < c.props.size(); ++i) {
+        const LevelPropData& prop = c.props[i];
+        if (prop.prefab.rfind("Station", 0) == 0 || prop.prefab.rfind("Coaster", 0) == 0) continue;
+        const float radius = LevelContentCheck::propClearance * std::max(prop.scale.x, prop.scale.z);
+        const float top = prop.position.y + LevelContentCheck::propHeight * prop.scale.y;
+        const bool hit = std::any_of(cameras.begin(), cameras.end(), [&](const LevelGround::CameraPlace& cam) {
+            const Vector3 d = cam.position - prop.position;
+            return d.y < top - prop.position.y && d.y > -1.0f && d.x * d.x + d.z * d.z < radius * radius;
+        });
+        if (hit)
+            r.problems.push_back("props[" + std::to_string(i) + "] (" + prop.prefab +
+                                 ") stands where the ride's cameras pass");
+    }
+    if (r.buried > 0.0f) {
+        std::ostringstream s;
+        s.setf(std::ios::fixed);
+        s.precision(1);
+        s << r.buried << " m of track run under the ground outside tunnels (deepest " << r.deepest << " m)";
+        r.problems.push_back(s.str());
+    }
+    if (r.camerasInGround > 0)
+        r.problems.push_back(std::to_string(r.camerasInGround) + " camera places along the ride are inside the ground");
+}
+
 }  // namespace
 
 std::string LevelContentReport::Line() const {
     std::ostringstream s;
     if (ok()) {
+        s.setf(std::ios::fixed);
+        s.precision(1);
         s << name << " ok " << Metres(length + 0.5f) << " m, " << pieces << " pieces, " << triggers
-          << " triggers";
+          << " triggers, " << buried << " m under ground (deepest " << deepest << " m), " << camerasInGround
+          << " cameras in ground";
         return s.str();
     }
     s << name << " FAILED:";
@@ -299,6 +347,7 @@ LevelContentReport LevelContentCheck::Check(const LevelContent& c) {
     CheckPlaces(c, rail, r.problems);
     CheckPropsClearOfRail(c, rail, r.problems);
     CheckReferences(c, r.problems);
+    CheckGround(c, r);
     if (r.ok()) CheckBuilt(c, r.problems);
     return r;
 }

@@ -14,10 +14,16 @@ struct LevelContentReport {
     float length = 0.0f;  // world units along the main route's rail
     int pieces = 0;       // on every route
     int triggers = 0;     // trigger volumes listed in the file
+    // What a rider would see of the ground: rail under the drawn surface outside tunnels, and the places
+    // the ride's cameras pass that lie inside it.
+    float buried = 0.0f;       // world units of rail under the surface
+    float deepest = 0.0f;      // m the surface stands over the rail at worst
+    int camerasInGround = 0;   // sampled camera places inside the ground
     std::vector<std::string> problems;
 
     [[nodiscard]] bool ok() const { return problems.empty(); }
-    // "level4n ok 1234 m, 14 pieces, 9 triggers", or the name followed by every problem.
+    // "level4n ok 1234 m, 14 pieces, 9 triggers, 0 m under ground (deepest 0.0 m), 0 cameras in ground",
+    // or the name followed by every problem.
     [[nodiscard]] std::string Line() const;
 };
 
@@ -30,6 +36,10 @@ struct LevelContentCheck {
     // foot than propHeight stands on the track.
     static constexpr float propClearance = 2.5f;
     static constexpr float propHeight = 8.0f;
+    // World units between the rail points measured against the ground.
+    static constexpr float groundSpacing = 0.5f;
+    // A camera closer than this (m) above the surface sees into it through its near plane.
+    static constexpr float cameraNear = 0.2f;
 
     // Checks parsed content. `name` decides which levels play it, and so its time limit.
     static LevelContentReport Check(const LevelContent& content);

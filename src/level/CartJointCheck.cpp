@@ -30,6 +30,7 @@ void CartJointCheck::Update() {
     if (!broken || !gameIsRunning) return;
     gameIsRunning = false;
     PresentationLinks::PlaySound(3);
+    GameManager::NoteFailCause(FailCause::CameApart);
     Input::RumbleGamepad(0.7f, 1.0f, 0.6f);  // the train came apart
     if (GameManager* gm = GameManager::_instance) gm->LevelFailed();
     for (auto& ref : allCarts) {

@@ -191,6 +191,8 @@ Text* Label(const std::string& name, Transform* parent, const std::string& text,
     t->bold = true;
     t->color = color;
     t->raycastTarget = false;
+    // A dark rim keeps the label readable on the bright faces and over the scene.
+    t->outlineWidth = 3.0f;
     return t;
 }
 

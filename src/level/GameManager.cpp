@@ -176,6 +176,7 @@ void GameManager::Start() {
     Invoke("ShowBannerAd", 0.5f);
 
     isLevelFailed = false;
+    failCause = FailCause::None;
     SetShown(pausePage, false);
     gameIsActive = false;
     ShowHud(false);

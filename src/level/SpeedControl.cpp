@@ -195,6 +195,8 @@ void SpeedControl::ApplyChange(size_t courseIndex, float v) {
             if (v == 0.0f && gm && gm->firstBreakHelp) {
                 Time::timeScale = 1.0f;
                 gm->firstBreakHelp = false;
+                // The lesson is over, so its prompt goes with it.
+                Show(gm->handStopAnimation, false);
                 cartMaxSpeed = 10.0f;
                 cartSpeedCalculator = 30.0f;
                 Log::Info("Stop here", this);

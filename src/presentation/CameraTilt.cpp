@@ -4,6 +4,7 @@
 #include "platform/core/Core.h"
 #include "platform/input/Input.h"
 #include "platform/tween/Tween.h"
+#include "presentation/GroundClearance.h"
 
 namespace {
 constexpr float kDeadZone = 3.1f;       // degrees of roll that count as level
@@ -96,7 +97,8 @@ void CameraTilt::Update() {
         wantedPosition = tgt->TransformPoint(Vector3(0.0f, height, distance));
         rot = Vector3::zero;
     }
-    self->SetPosition(Vector3::Lerp(self->position(), wantedPosition, Mathf::Clamp01(dt * damping)));
+    self->SetPosition(
+        GroundClearance::Clear(Vector3::Lerp(self->position(), wantedPosition, Mathf::Clamp01(dt * damping))));
     if (smoothRotation && followBehind) {
         const Quaternion look = Quaternion::LookRotation(tgt->position() - self->position(), tgt->up());
         self->SetRotation(Quaternion::Slerp(self->rotation(), look, dt * rotationDamping));

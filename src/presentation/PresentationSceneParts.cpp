@@ -168,7 +168,9 @@ ParticleSystem* WindStreaks(Transform* lead) {
     ps->shape = ParticleShape::Box;
     ps->boxSize = Vector3(14.0f, 7.0f, 1.0f);
     ps->emissionRate = 70.0f;
-    ps->startLifetime = MinMax(0.6f, 0.9f);
+    // Streaks die over the riders: one that reached the cameras behind the train would pass through
+    // the near plane and cover the screen as a grey slab.
+    ps->startLifetime = MinMax(0.3f, 0.42f);
     ps->startSpeed = MinMax(26.0f, 34.0f);
     ps->startSize = MinMax(0.05f, 0.09f);
     ps->startColor = ColorRange(Color(1, 1, 1, 0.35f), Color(0.85f, 0.92f, 1.0f, 0.5f));
@@ -216,6 +218,7 @@ void BuildPraise(LevelSceneRefs& refs) {
         t->bold = true;
         t->color = p.color;
         t->horizontalOverflow = HorizontalWrapMode::Overflow;
+        t->outlineWidth = 7.0f;  // over the open sky and snow
         GameObject* go = t->gameObject();
         go->transform()->localScale = Vector3(0.0f, 0.0f, 1.0f);
         AddSource(go, "Cheer", false, 0.8f, false);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "content/LevelContent.h"
+#include "content/LevelGround.h"
 #include "content/models/MeshBuilder.h"
 #include "content/models/ModelParts.h"
 #include "content/models/ProceduralModels.h"
@@ -20,6 +21,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "presentation/PresentationSceneParts.h"
 #include "presentation/ThemeDress.h"
+#include "presentation/WeatherLight.h"
 #include "scenes/LevelScene.h"
 
 namespace tt = TarWhistle::Track;
@@ -38,7 +40,7 @@ struct ThemeLook {
     // Ground colours, the pine the theme grows, its station and its start platform's deck and trim.
     bool ownGround = false;  // the ground is rebuilt in the theme's colours, kept low along the track
     Color ground = Color::FromHex(0x6DA544), groundDark = Color::FromHex(0x4E8A34), groundRock = Color::FromHex(0x8C8478);
-    float groundRelief = 0.0f;  // metres of hills away from the track
+    Color supports = Color::FromHex(0xC9CDD2);  // the track's columns
     std::string pine = "TreePine", station = "Station";
     Color deck = Color::FromHex(0xD9D4C7), trim = Color::FromHex(0xE63946);
     int mountains = 0;           // snow-capped peaks ringed round the ride
@@ -65,7 +67,7 @@ ThemeLook LookFor(int theme) {
                     Color::FromHex(0xF1F4F8),
                     Color::FromHex(0xD9E0EA),
                     Color::FromHex(0x8A8E96),
-                    7.0f,
+                    Color::FromHex(0x7A5236),
                     "TreePineSnow",
                     "StationSnow",
                     Color::FromHex(0x9C6B3F),
@@ -91,7 +93,7 @@ ThemeLook LookFor(int theme) {
                     Color::FromHex(0xE6D3B0),
                     Color::FromHex(0xD99A6C),
                     Color::FromHex(0x9C8F7E),
-                    0.6f,
+                    Color::FromHex(0xF4F1EA),
                     "TreePine",
                     "StationPark",
                     Color::FromHex(0xE9D8A6),
@@ -114,24 +116,6 @@ ThemeLook LookFor(int theme) {
                     {"Ferriswheel", "Jintwheel", "RolateSwing", "PetsRing", "Foun"}};
     }
 }
-
-// Where the content's ground is at (x, z): the hills of the terrain patch, scaled as the content scales it.
-struct Ground {
-    bool present = false;
-    float y = 0.0f, k = 1.0f;
-    Vector3 centre;
-    float halfSize = 0.0f;
-    std::function<float(float, float)> local;  // the patch's height at its own (x, z); none: the default hills
-    float HeightAt(float x, float z) const {
-        if (!present) return y;
-        const float lx = (x - centre.x) / k, lz = (z - centre.z) / k;
-        return y + (local ? local(lx, lz) : DefaultTerrainHeight(lx, lz));
-    }
-    bool Inside(float x, float z, float margin) const {
-        return !present ||
-               (std::fabs(x - centre.x) < halfSize - margin && std::fabs(z - centre.z) < halfSize - margin);
-    }
-};
 
 GameObject* Place(const std::string& prefab, const Vector3& at, float yaw, float scale, Transform* parent) {
     GameObject* go = Resources::Instantiate(prefab, at, Quaternion::Euler(0, yaw, 0), parent);
@@ -197,6 +181,11 @@ GameObject* StartPlatform(float groundBelow, const ThemeLook& look, Transform* p
     return go;
 }
 
+// Props keep 4 units in from the ground's edge; without a ground they stand anywhere.
+bool OnGround(const LevelGround& ground, float x, float z) {
+    return !ground.present() || ground.Inside(x, z, 4.0f);
+}
+
 bool ClearOf(const std::vector<Vector3>& samples, const Vector3& p, float radius) {
     for (const Vector3& s : samples) {
         const float dx = s.x - p.x, dz = s.z - p.z;
@@ -211,42 +200,35 @@ float NearestTrack(const std::vector<Vector3>& samples, float x, float z) {
     return std::sqrt(best);
 }
 
-// The theme's ground: hills that fall away to nothing near the track so the rails never run through them.
-void ShapeGround(const ThemeLook& look, const std::vector<Vector3>& samples, Ground& ground) {
-    // Coarse track points keep the height function cheap on big patches.
-    std::vector<Vector3> coarse;
-    for (size_t i = 0; i < samples.size(); i += 2) coarse.push_back(samples[i]);
-    const Vector3 centre = ground.centre;
-    const float k = ground.k, relief = look.groundRelief;
-    ground.local = [coarse, centre, k, relief](float lx, float lz) {
-        const float wx = centre.x + lx * k, wz = centre.z + lz * k;
-        const float clear = Mathf::SmoothStep(0.0f, 1.0f, (NearestTrack(coarse, wx, wz) - 14.0f) / 70.0f);
-        const float hills = ModelParts::ValueNoise(wx * 0.006f, wz * 0.006f, 31) * 0.5f + 0.5f +
-                            0.35f * ModelParts::ValueNoise(wx * 0.02f, wz * 0.02f, 32);
-        return relief * clear * hills;
-    };
-}
-
-// Replaces the ground patch the content built with one in the theme's colours and shape; the ground's
-// collider stays as it was.
-void RepaintGround(const ThemeLook& look, const Ground& ground) {
+// Repaints the content's ground in the theme's colours: the same heights the ground collides with.
+void RepaintGround(const ThemeLook& look, const LevelGround& ground) {
     GameObject* terrain = GameObject::Find("Terrain");
-    if (!terrain || terrain->transform()->childCount() == 0 || !ground.local) return;
+    if (!terrain || terrain->transform()->childCount() == 0 || !ground.present()) return;
     MeshFilter* filter = terrain->transform()->GetChild(0)->gameObject()->GetComponent<MeshFilter>();
     if (!filter) return;
-    TerrainSettings settings;
-    settings.height = ground.local;
-    settings.grass = look.ground;
-    settings.grassDark = look.groundDark;
-    settings.sand = look.groundDark;
-    settings.rock = look.groundRock;
-    settings.sandBelow = -100.0f;
-    filter->mesh = BuildTerrainPatch(settings);
-    filter->mesh->name = "TerrainPatch" + look.station;
+    GroundColours colours;
+    colours.grass = look.ground;
+    colours.grassDark = look.groundDark;
+    colours.earth = look.groundDark;
+    colours.rock = look.groundRock;
+    filter->mesh = ground.BuildMesh(colours, "TerrainPatch" + look.station);
+}
+
+// The track's columns in the theme's colour, the tunnels' earth in its ground colours.
+void DressStructures(const ThemeLook& look, const std::vector<RideSample>& ride) {
+    if (GameObject* supports = GameObject::Find("Supports"))
+        if (auto* r = supports->GetComponent<MeshRenderer>(); r && r->material) r->material->color = look.supports;
+    GameObject* tunnels = GameObject::Find("Tunnels");
+    auto* filter = tunnels ? tunnels->GetComponent<MeshFilter>() : nullptr;
+    if (!filter || !look.ownGround) return;
+    GroundColours colours;
+    colours.grass = look.ground;
+    colours.grassDark = look.groundDark;
+    if (auto built = BuildTunnels(ride, colours).structure) filter->mesh = built;
 }
 
 // Snow-capped peaks in a ring beyond the ride, far enough that the haze softens them.
-void RingOfMountains(const ThemeLook& look, const std::vector<Vector3>& samples, const Ground& ground,
+void RingOfMountains(const ThemeLook& look, const std::vector<Vector3>& samples, const LevelGround& ground,
                      std::mt19937& rng, Transform* parent) {
     if (look.mountains <= 0 || samples.empty()) return;
     Vector3 lo = samples.front(), hi = samples.front();
@@ -263,13 +245,13 @@ void RingOfMountains(const ThemeLook& look, const std::vector<Vector3>& samples,
         const float dist = reach + 160.0f + 160.0f * u(rng);
         Vector3 p(mid.x + std::cos(angle) * dist, 0.0f, mid.z + std::sin(angle) * dist);
         if (NearestTrack(samples, p.x, p.z) < 140.0f) continue;
-        p.y = ground.y - 0.5f;
+        p.y = ground.plainY() - 0.5f;
         Place("Mountain", p, u(rng) * 360.0f, 2.2f + 2.0f * u(rng), group->transform());
     }
 }
 
 // Lamp posts beside the track and bunting strung across the ground between them.
-void LampsAlongTrack(const ThemeLook& look, const std::vector<Vector3>& samples, const Ground& ground,
+void LampsAlongTrack(const ThemeLook& look, const std::vector<Vector3>& samples, const LevelGround& ground,
                      std::mt19937& rng, Transform* parent) {
     if (look.lampsPerHundred <= 0 || samples.size() < 2) return;
     std::uniform_real_distribution<float> u(0.0f, 1.0f);
@@ -285,11 +267,11 @@ void LampsAlongTrack(const ThemeLook& look, const std::vector<Vector3>& samples,
         run = 0.0f;
         const Vector3 side = Vector3(d.z, 0.0f, -d.x) / len * (u(rng) < 0.5f ? -1.0f : 1.0f);
         Vector3 p = samples[i] + side * 7.0f;
-        if (!ClearOf(samples, p, 6.0f) || !ground.Inside(p.x, p.z, 4.0f)) continue;
+        if (!ClearOf(samples, p, 6.0f) || !OnGround(ground, p.x, p.z)) continue;
         p.y = ground.HeightAt(p.x, p.z);
         Place("LampPost", p, 0.0f, 1.0f, group->transform());
         Vector3 q = samples[i] + side * 16.0f;
-        if (ClearOf(samples, q, 9.0f) && ground.Inside(q.x, q.z, 4.0f)) {
+        if (ClearOf(samples, q, 9.0f) && OnGround(ground, q.x, q.z)) {
             q.y = ground.HeightAt(q.x, q.z);
             const float yaw = std::atan2(d.x, d.z) * Mathf::Rad2Deg;
             Place("Bunting", q, yaw + 90.0f, 1.0f, group->transform());
@@ -331,6 +313,10 @@ void BuildPresentationScenery(LevelSceneRefs& refs) {
     auto* light = sun->AddComponent<Light>();
     light->color = look.sun;
     light->intensity = look.sunIntensity;
+    auto* weather = sun->AddComponent<WeatherLight>();
+    weather->sun = light;
+    weather->rain = refs.rainPrefab;
+    weather->snow = refs.snowparticle;
 
     GameObject* group =
         GameObject::Create("Scenery", refs.contentRoot ? refs.contentRoot->transform() : nullptr);
@@ -340,35 +326,34 @@ void BuildPresentationScenery(LevelSceneRefs& refs) {
     std::optional<LevelContent> content;
     if (refs.contentValid && !refs.contentName.empty()) content = LevelContent::Load(refs.contentName);
 
-    Ground ground;
+    LevelGround ground;
     std::vector<Vector3> samples{start.position};
+    std::vector<Vector3> cameraSpots;  // where the ride's cameras pass: no tree may stand there
+    std::vector<RideSample> ride;
     if (content) {
-        const LevelSceneryData& s = content->scenery;
-        ground.present = s.terrain;
-        ground.y = s.terrainY;
-        ground.k = s.terrainSize / TerrainSettings{}.size;
-        ground.centre = content->start.position;
-        ground.halfSize = s.terrainSize * 0.5f;
+        ground = LevelGround::Shape(*content);
         samples = TrackSamples(*content);
+        ride = LevelGround::SampleRide(*content, 4.0f);
+        for (const auto& place : LevelGround::CameraPlaces(*content, ride)) cameraSpots.push_back(place.position);
     } else {
         for (float z = -30.0f; z <= 120.0f; z += 5.0f) samples.push_back(start * Vector3(0, 0, z));
     }
 
-    if (look.ownGround && ground.present) ShapeGround(look, samples, ground);
-    if (look.ownGround) {
-        // The content is created when the controller starts; dress it on the first frame.
-        auto* dress = group->AddComponent<ThemeDress>();
-        dress->calls.push_back([look, ground] {
+    // The content is created when the controller starts; dress it on the first frame.
+    auto* dress = group->AddComponent<ThemeDress>();
+    dress->calls.push_back([look, ground, ride] {
+        if (look.ownGround) {
             RepaintGround(look, ground);
             DressStations(look);
-        });
-    }
+        }
+        DressStructures(look, ride);
+    });
 
     // The boarding platform beside the train's start.
     const tt::SimpleTransform upright(start.position,
                                       Quaternion::Euler(0, start.rotation.eulerAngles().y, 0));
     const float groundBelow =
-        ground.present ? ground.HeightAt(start.position.x, start.position.z) - start.position.y : -2.0f;
+        ground.present() ? ground.HeightAt(start.position.x, start.position.z) - start.position.y : -2.0f;
     upright.ApplyTo(*StartPlatform(groundBelow, look, root)->transform());
 
     // Trees and rocks either side of the track, thinning out with distance.
@@ -382,7 +367,8 @@ void BuildPresentationScenery(LevelSceneRefs& refs) {
             const float angle = u(rng) * 2.0f * Mathf::PI;
             const float dist = 9.0f + 40.0f * u(rng) * u(rng);
             Vector3 p(s.x + std::cos(angle) * dist, 0.0f, s.z + std::sin(angle) * dist);
-            if (!ClearOf(samples, p, 9.0f) || !ground.Inside(p.x, p.z, 4.0f)) continue;
+            if (!ClearOf(samples, p, 9.0f) || !OnGround(ground, p.x, p.z)) continue;
+            if (!ClearOf(cameraSpots, p, 5.0f)) continue;
             if (ClearOf({start.position}, p, 14.0f) == false) continue;  // keep the station open
             p.y = ground.HeightAt(p.x, p.z) - 0.1f;
             const bool rock = static_cast<int>(u(rng) * 10.0f) < look.rocksPerTen;

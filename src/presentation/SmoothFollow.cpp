@@ -1,6 +1,7 @@
 #include "presentation/SmoothFollow.h"
 
 #include "platform/core/Core.h"
+#include "presentation/GroundClearance.h"
 
 SmoothFollow::SmoothFollow() {
     SetCallbacks(kFixedUpdate | kUpdate);
@@ -60,7 +61,7 @@ void SmoothFollow::FixedUpdate() {
     Transform* self = transform();
     const float dt = Time::fixedDeltaTime;
     const Vector3 wanted = pivot->TransformPoint(Vector3(0.0f, height, followBehind ? -distance : distance));
-    self->SetPosition(Vector3::Lerp(self->position(), wanted, Mathf::Clamp01(dt * damping)));
+    self->SetPosition(GroundClearance::Clear(Vector3::Lerp(self->position(), wanted, Mathf::Clamp01(dt * damping))));
     const Vector3 toPivot = pivot->position() - self->position();
     const Quaternion look = Quaternion::LookRotation(toPivot, pivot->up());
     if (smoothRotation)

@@ -507,10 +507,8 @@ void BuildIntroScene(Scene&) {
                                             {0, y > 0 ? -60.0f : 60.0f}, {1920, 120}, Color(0, 0, 0, 1));
         bar->raycastTarget = false;
     }
-    const char* themeNames[] = {"Classic Valley", "Mountain Pass", "Theme Park"};
-    Text* caption = ShadowLabel("IntroCaption", canvas,
-                                theme >= 1 && theme <= 3 ? themeNames[theme - 1] : "Coaster Drive", 96,
-                                {0.5f, 0.5f}, {0, 300}, {1600, 140}, kGold);
+    Text* caption = ShadowLabel("IntroCaption", canvas, FlowSceneUI::ThemeName(theme), 96, {0.5f, 0.5f},
+                                {0, 300}, {1600, 140}, kGold);
     auto* captionGroup = caption->transform()->parent()->gameObject()->AddComponent<CanvasGroup>();
     captionGroup->alpha = 0.0f;
     Tween::Alpha(captionGroup, 1.0f, 1.2f).SetDelay(1.0f).SetEase(EaseType::linear);

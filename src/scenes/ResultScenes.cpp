@@ -1,13 +1,17 @@
-// The two result screens' scenes: a panel with a title, stars or a broken track, the reward and the
-// balance, and the buttons the screens animate in.
+// The two result screens' scenes: the theme's 3D scene behind a panel with a title, stars or the cause
+// of the failure, the reward and the balance, and the buttons the screens animate in.
 #include "level/MarlowindLevelComplete.h"
 #include "level/MarlowindLevelFailed.h"
+#include "level/PrefKeys.h"
 #include "menus/StoreLinks.h"
 #include "platform/core/Core.h"
+#include "platform/prefs/PlayerPrefs.h"
 #include "platform/ui/UIFactory.h"
 #include "scenes/AdSafeArea.h"
 #include "scenes/FlowSceneUI.h"
 #include "scenes/FlowScenes.h"
+#include "scenes/RideStatsUI.h"
+#include "scenes/ResultBackdrop.h"
 #include "services/RateScript.h"
 #include "services/RatingPrompt.h"
 
@@ -20,8 +24,17 @@ namespace {
 constexpr Vector2 kBlockSize{700, 900};
 constexpr Vector2 kPanelSize{700, 740};
 
+// A light veil over the 3D scene: it keeps the scene in view and the panel in front of it.
+constexpr Color kVeil = Color(0.04f, 0.07f, 0.14f, 0.25f);
+
+// The ride's figures, when there are any, take a strip at the foot of the block.
+float StatisticsHeight() {
+    return RideStatsUI::HasStatistics() ? RideStatsUI::kStatisticsPanelHeight + 20.0f : 0.0f;
+}
+
 Transform* CreateBlock(Transform* canvas, const std::string& name) {
-    RectTransform* block = UIFactory::CreateRect(name, canvas, {0.5f, 0.5f}, Vector2::zero, kBlockSize);
+    const Vector2 size{kBlockSize.x, kBlockSize.y + StatisticsHeight()};
+    RectTransform* block = UIFactory::CreateRect(name, canvas, {0.5f, 0.5f}, Vector2::zero, size);
     block->gameObject()->AddComponent<AdSafeArea>();
     return block->transform();
 }
@@ -55,15 +68,15 @@ GameObject* Bind(Button* b, Behaviour* screen, const std::string& method) {
 // The reward button under the panel, at the foot of the block.
 Button* CreateRewardButton(Transform* block, const std::string& label) {
     Button* b = CreateButton(block, "watchVideoBtn", label, Vector2::zero, kGold, {460, 110});
-    b->GetComponent<RectTransform>()->SetAnchoredRect({0.5f, 0.0f}, {0, 60}, {460, 110});
+    b->GetComponent<RectTransform>()->SetAnchoredRect({0.5f, 0.0f}, {0, 60 + StatisticsHeight()}, {460, 110});
     return b;
 }
 
 }  // namespace
 
 void BuildLevelCompleteScene(Scene&) {
-    CreateMainCamera(kBackdropTop);
-    Transform* canvas = CreateScreenCanvas("LevelCompleteCanvas", Color::FromHex(0x16324F));
+    BuildResultBackdrop(PlayerPrefs::GetInt(PrefKeys::SelectTheme), BackdropScene::Parked);
+    Transform* canvas = CreateScreenCanvas("LevelCompleteCanvas", kVeil);
     Transform* block = CreateBlock(canvas, "ResultBlock");
     Transform* panel = CreatePanel(block, kGreen, "Level Complete!");
     Text* stars = UIFactory::CreateText("Stars", panel, "\u2605 \u2605 \u2605", 110, {0.5f, 1.0f}, {0, -240},
@@ -85,6 +98,7 @@ void BuildLevelCompleteScene(Scene&) {
     screen->continueBtn = Bind(CreateButton(panel, "continueBtn", "Next", {230, -260}, kGreen, {200, 110}),
                                screen, "ContinueGame");
     screen->watchVideoBtn = Bind(CreateRewardButton(block, "x2 Reward"), screen, "WatchVideoForDoubleReward");
+    RideStatsUI::AddStatisticsPanel(block, true);
     // Over the screen's own elements; it shows the medium rectangle, so its panel keeps beside it.
     if (RateScript* rate = BuildRatingPrompt(canvas))
         if (GameObject* popup = rate->ratePopUp.get()) popup->AddComponent<AdSafeArea>();
@@ -92,13 +106,14 @@ void BuildLevelCompleteScene(Scene&) {
 }
 
 void BuildLevelFailedScene(Scene&) {
-    CreateMainCamera(kBackdropTop);
-    Transform* canvas = CreateScreenCanvas("LevelFailedCanvas", Color::FromHex(0x2B1B2E));
+    BuildResultBackdrop(PlayerPrefs::GetInt(PrefKeys::SelectTheme), BackdropScene::Derailed);
+    Transform* canvas = CreateScreenCanvas("LevelFailedCanvas", kVeil);
     Transform* block = CreateBlock(canvas, "ResultBlock");
     Transform* panel = CreatePanel(block, kRed, "Level Failed");
-    Text* sad = UIFactory::CreateText("Wreck", panel, "So close! Try that ride again", 40, {0.5f, 1.0f},
-                                      {0, -230}, {660, 80});
-    sad->color = Color(1, 1, 1, 0.85f);
+    // The screen writes what failed the level here when it starts.
+    Text* cause = UIFactory::CreateText("failCauseTxt", panel, "", 44, {0.5f, 1.0f}, {0, -235}, {680, 110});
+    cause->bold = true;
+    cause->color = Color::FromHex(0xFFD6D9);
     Text* score = CreateRow(panel, "totalScoreTxt", "Score", 0);
     Text* coins = CreateRow(panel, "totalCoinsTxt", "Coins", -90);
 
@@ -106,6 +121,7 @@ void BuildLevelFailedScene(Scene&) {
     auto* screen = holder->AddComponent<MarlowindLevelFailed>();
     screen->totalCoinsTxt = coins;
     screen->totalScoreTxt = score;
+    screen->failCauseTxt = cause;
     screen->rateUrl = StoreLinks::current().gamePage;
     screen->moreGamesUrl = StoreLinks::current().developerPage;
     screen->homeBtn =
@@ -113,5 +129,6 @@ void BuildLevelFailedScene(Scene&) {
     screen->retryBtn =
         Bind(CreateButton(panel, "retryBtn", "Retry", {165, -260}, kGreen, {290, 110}), screen, "RetryGame");
     screen->watchVideoBtn = Bind(CreateRewardButton(block, "+1000 Coins"), screen, "WatchVideoForCoins");
+    RideStatsUI::AddStatisticsPanel(block, false);
     CreateFadeObject(canvas);
 }

@@ -149,45 +149,48 @@ void AddGMeterSwitch(Transform* panel, float y) {
     show(GMeterOn());
 }
 
-void AddStatisticsPanel(Transform* parent, bool completeScreen) {
+bool HasStatistics() { return RideStatsRecorder::Finished().has_value(); }
+
+void AddStatisticsPanel(Transform* block, bool completeScreen) {
     const auto& finished = RideStatsRecorder::Finished();
     if (!finished) return;
     const RideStats::Statistics& s = finished->stats;
-    const Vector2 size{440, 740};
-    Image* panel = UIFactory::CreateImage("RideStatsPanel", parent, {1.0f, 1.0f}, {-size.x * 0.5f, -size.y * 0.5f},
-                                          size, Color(kPlate.r, kPlate.g, kPlate.b, 0.94f));
-    panel->sprite = FlowSceneUI::RoundSprite(size, 40.0f);
+    const Vector2 size{kStatisticsPanelWidth, kStatisticsPanelHeight};
+    Image* panel = UIFactory::CreateImage("RideStatsPanel", block, {0.5f, 0.0f}, {0, size.y * 0.5f}, size,
+                                          Color(kPlate.r, kPlate.g, kPlate.b, 0.94f));
+    panel->sprite = FlowSceneUI::RoundSprite(size, 32.0f);
     panel->raycastTarget = false;
     Transform* p = panel->transform();
-    Line("RideStatsTitle", p, "Ride stats", 50, {0, -60}, {400, 80}, Color::white, TextAnchor::MiddleCenter);
+    std::string title = "Ride stats   " + RideStats::FormatTime(s.time);
+    Color titleColor = Color::white;
+    if (completeScreen && finished->newBest) {
+        title += finished->previousBest ? "   New best time!" : "   First finish!";
+        titleColor = Color::FromHex(0x7BE495);
+    } else if (completeScreen && finished->previousBest) {
+        title += "   Best " + RideStats::FormatTime(finished->previousBest->time);
+    }
+    Line("RideStatsTitle", p, title, 34, {0, -30}, {660, 48}, titleColor, TextAnchor::MiddleCenter);
     const struct {
         const char* name;
         const char* label;
         std::string value;
-    } rows[] = {
-        {"StatTime", "Time", RideStats::FormatTime(s.time)},
+    } cells[] = {
         {"StatSpeed", "Top speed", Fixed(s.maxSpeed * 3.6f, 0, " km/h")},
         {"StatMaxG", "Max G", Fixed(s.maxVerticalG, 1, " g")},
         {"StatMinG", "Min G", Fixed(s.minVerticalG, 1, " g")},
-        {"StatLateral", "Lateral", Fixed(s.maxLateralG, 1, " g")},
+        {"StatLateral", "Lateral G", Fixed(s.maxLateralG, 1, " g")},
         {"StatAirtime", "Airtime", Fixed(s.airtime, 1, " s")},
         {"StatHeight", "Height", Fixed(s.maxHeight, 0, " m")},
         {"StatDrop", "Drop", Fixed(s.drop, 0, " m")},
         {"StatLength", "Length", Fixed(s.length, 0, " m")},
     };
-    float y = -130;
-    for (const auto& row : rows) {
-        Line(std::string(row.name) + "Label", p, row.label, 34, {-95, y}, {210, 54}, kMuted, TextAnchor::MiddleLeft,
-             false);
-        Line(row.name, p, row.value, 36, {105, y}, {190, 54}, kValue, TextAnchor::MiddleRight);
-        y -= 58;
-    }
-    if (completeScreen && finished->newBest) {
-        Line("NewBest", p, finished->previousBest ? "New best time!" : "First finish!", 40, {0, y - 12},
-             {400, 60}, Color::FromHex(0x7BE495), TextAnchor::MiddleCenter);
-    } else if (completeScreen && finished->previousBest) {
-        Line("BestTime", p, "Best " + RideStats::FormatTime(finished->previousBest->time), 36, {0, y - 12},
-             {400, 60}, kMuted, TextAnchor::MiddleCenter);
+    // Four columns, two rows: a label over its value.
+    for (size_t i = 0; i < std::size(cells); ++i) {
+        const float x = -262.5f + 175.0f * static_cast<float>(i % 4);
+        const float y = -88.0f - 86.0f * static_cast<float>(i / 4);
+        Line(std::string(cells[i].name) + "Label", p, cells[i].label, 26, {x, y}, {170, 34}, kMuted,
+             TextAnchor::MiddleCenter, false);
+        Line(cells[i].name, p, cells[i].value, 34, {x, y - 36}, {170, 42}, kValue, TextAnchor::MiddleCenter);
     }
 }
 

@@ -17,8 +17,11 @@ bool GMeterOn();
 void RegisterLevelScenePart();
 // The G-meter's on/off switch, a row of the settings panel at `y` below its top.
 void AddGMeterSwitch(Transform* settingsPanel, float y);
-// The finished ride's figures on a result screen; nothing when no ride was recorded.
-void AddStatisticsPanel(Transform* canvas, bool completeScreen);
+// The finished ride's figures on a result screen, a panel of kStatisticsPanelSize hung from the bottom
+// of `block`; nothing when no ride was recorded (HasStatistics false).
+inline constexpr float kStatisticsPanelWidth = 700.0f, kStatisticsPanelHeight = 250.0f;
+bool HasStatistics();
+void AddStatisticsPanel(Transform* block, bool completeScreen);
 // "Best 1:02.35" for a level tile, or nothing when the level has no completed ride.
 std::string BestTimeLabel(int theme, int level);
 // A label under each of a theme's 3D level tiles (tile i is level i + 1) with its best time, following the

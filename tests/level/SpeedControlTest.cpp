@@ -170,6 +170,21 @@ TEST_F(Throttle, BrakeLessonEndsOnBrakeWhileFrozenAndCapsTheRestAt10) {
     for (tt::Track* p : pieces) EXPECT_FLOAT_EQ(Target(p), 10.0f);
 }
 
+TEST_F(Throttle, TheBrakeLessonsPromptLeavesWithTheLesson) {
+    Hold(3.0f);
+    GameObject* prompt = GameObject::Create("handStopAnimation");
+    gm->handStopAnimation = prompt;
+    gm->firstBreakHelp = true;
+    Time::timeScale = 0.0f;
+    sc->istriggermove(false);
+    Frames(3);
+    EXPECT_TRUE(prompt->activeSelf()) << "up while the lesson waits";
+    sc->Break();
+    Frames(1);
+    EXPECT_FALSE(gm->firstBreakHelp);
+    EXPECT_FALSE(prompt->activeSelf());
+}
+
 TEST_F(Throttle, BrakeStopsTheLeadCartsTrackAndZeroesTheControls) {
     Hold(3.0f);
     sc->istriggermove(false);

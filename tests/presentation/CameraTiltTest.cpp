@@ -276,3 +276,24 @@ TEST_F(CameraTiltTest, FrontViewDuringARollLooksAtTheRollTargetFromAhead) {
     EXPECT_VEC3_NEAR(tilt->transform()->position(), roll->transform()->TransformPoint(Vector3(0, 2.2f, 0.5f)),
                      1e-2f);
 }
+
+// A hill rising behind the train: the tilt camera's place 10 m back and 4.5 m up lies inside it, so the
+// camera stands on the hill's surface instead; once the train is clear of the hill it comes back down.
+TEST_F(CameraTiltTest, StaysOutOfTheGroundBehindTheTrain) {
+    GameObject* hill = nullptr;
+    {
+        BuildScope scope;
+        hill = GameObject::Create("Terrain");
+        hill->transform()->SetPosition(Vector3(0, 0, -14));
+        auto* box = hill->AddComponent<BoxCollider>();
+        box->SetSize(Vector3(40, 14, 12));  // top at 7 m, from 8 to 20 m behind the train
+    }
+    Frames(120);
+    const Vector3 p = tilt->transform()->position();
+    EXPECT_NEAR(p.z, -10.0f, 0.5f);
+    EXPECT_GE(p.y, 7.0f + 0.6f - 0.05f);
+    EXPECT_LT(p.y, 7.0f + 0.6f + 0.3f);
+    Object::Destroy(hill);
+    Frames(120);
+    EXPECT_NEAR(tilt->transform()->position().y, 4.5f, 0.1f);
+}

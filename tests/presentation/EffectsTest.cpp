@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "level/CurrentCoasterCart.h"
 #include "level/PrefKeys.h"
 #include "platform/audio/AudioClip.h"
@@ -13,6 +15,8 @@
 #include "presentation/ParticleTrigger.h"
 #include "presentation/PresentationFixture.h"
 #include "presentation/RainEffect.h"
+#include "presentation/WeatherLight.h"
+#include "platform/render/Light.h"
 #include "presentation/ReverseRotate.h"
 #include "presentation/Rotate.h"
 #include "presentation/TextureOffsetMove.h"
@@ -152,6 +156,64 @@ TEST_F(EncourageTextTest, WithSoundOffOrNoSourceTheTextShowsSilently) {
     EXPECT_EQ(praise->clipsound.get(), nullptr);
 }
 
+namespace {
+int TextsUp(const GameManager& gm) {
+    int n = 0;
+    for (const auto& t : gm.encouragementTxt)
+        if (t && t->activeSelf()) ++n;
+    return n;
+}
+}  // namespace
+
+TEST_F(EncourageTextTest, AWholeTrainThroughItsVolumeShowsOneTextThatLeavesOnTime) {
+    std::vector<GameObject*> cars;
+    for (int i = 0; i < 5; ++i)
+        cars.push_back(Mover("Cart" + std::to_string(i + 1), Vector3(0, 0, -10), "Player"));
+    Frames(2);
+    // The cars reach the volume a few frames apart, as a train at speed does.
+    GameObject* first = nullptr;
+    int most = 0;
+    for (GameObject* car : cars) {
+        car->transform()->SetPosition(Vector3::zero);
+        Frames(6);
+        if (!first) first = Shown();
+        most = std::max(most, TextsUp(*gm));
+        EXPECT_EQ(Shown(), first) << "a later car does not pick another text";
+    }
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(most, 1);
+    Seconds(2.3f);  // past 2.21 s after the first car
+    EXPECT_EQ(TextsUp(*gm), 0) << "nothing is left standing on screen";
+}
+
+TEST_F(EncourageTextTest, ANewPraiseReplacesTheOneOnScreenAndKeepsItsFullTime) {
+    GameObject* train = Mover("Cart1", Vector3(0, 0, -10), "Player");
+    Frames(2);
+    train->transform()->SetPosition(Vector3::zero);  // the volume's praise: shrinks from 1.35 s
+    Frames(1);
+    ASSERT_NE(Shown(), nullptr);
+    int most = 0;
+    for (int i = 0; i < 70; ++i) {  // to 1.2 s
+        Frames(1);
+        most = std::max(most, TextsUp(*gm));
+    }
+    // A tilt check praises through the same praiser.
+    praise->Scalein();
+    praise->StartCoroutine(praise->ScaleOut());
+    praise->StartCoroutine(praise->SoundOut());
+    GameObject* second = Shown();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(TextsUp(*gm), 1);
+    Seconds(0.3f);  // 1.5 s: the first praise's shrink would be under way on it by now
+    EXPECT_NEAR(second->transform()->localScale.x, 0.5f, 0.08f);
+    Seconds(0.5f);  // 2.0 s: 0.8 s after it showed, shrunk but not yet hidden
+    EXPECT_TRUE(second->activeSelf());
+    Seconds(0.2f);  // 2.2 s: past its hide at 0.86 s after it showed
+    EXPECT_FALSE(second->activeSelf());
+    EXPECT_EQ(TextsUp(*gm), 0);
+    EXPECT_EQ(most, 1);
+}
+
 class WeatherTest : public PresentationFixture {
 protected:
     // The train passing through a volume.
@@ -188,6 +250,54 @@ TEST_F(WeatherTest, RainZonesShareTheLevelsRainAndStartAndStopIt) {
     EXPECT_FALSE(rain->isEmitting());
     Pass(train, Vector3(0, 0, 10));
     EXPECT_TRUE(rain->isEmitting()) << "a start zone entered again restarts it";
+}
+
+// Rain and snow dim the sun and take its shadows; clear weather brings both back, over the fade time.
+TEST_F(WeatherTest, TheSunDimsAndLosesItsShadowsUnderRainAndSnow) {
+    ParticleSystem* rain = System("Rain");
+    rain->Stop();
+    GameObject* snow = Obj("SnowEffect");
+    snow->SetActive(false);
+    Light* light = nullptr;
+    WeatherLight* weather = nullptr;
+    {
+        BuildScope scope;
+        GameObject* sun = GameObject::Create("Sun");
+        light = sun->AddComponent<Light>();
+        light->intensity = 1.2f;
+        weather = sun->AddComponent<WeatherLight>();
+        weather->sun = light;
+        weather->rain = rain->gameObject();
+        weather->snow = snow;
+    }
+    const Color ambient = RenderSettings::ambientLight;
+    struct Step {
+        const char* what;
+        bool raining, snowing;
+        float intensity;  // after the fade
+        bool shadows;
+    };
+    for (const Step& s : {Step{"clear", false, false, 1.2f, true}, Step{"rain", true, false, 1.2f * 0.45f, false},
+                          Step{"cleared", false, false, 1.2f, true}, Step{"snow", false, true, 1.2f * 0.6f, false},
+                          Step{"rain and snow", true, true, 1.2f * 0.45f, false},
+                          Step{"clear again", false, false, 1.2f, true}}) {
+        if (s.raining) rain->Play(); else rain->Stop();
+        snow->SetActive(s.snowing);
+        Seconds(weather->fadeTime + 0.5f);
+        EXPECT_NEAR(light->intensity, s.intensity, 0.01f) << s.what;
+        EXPECT_EQ(light->shadows, s.shadows) << s.what;
+        if (s.intensity < 1.2f) {
+            EXPECT_GT(RenderSettings::ambientLight.r, ambient.r) << s.what << ": the overcast sky lights more evenly";
+        } else {
+            EXPECT_NEAR(RenderSettings::ambientLight.r, ambient.r, 1e-4f) << s.what;
+        }
+    }
+    // Early in a fade the light is on its way, not switched.
+    rain->Play();
+    Seconds(weather->fadeTime * 0.25f);
+    EXPECT_GT(light->intensity, 1.2f * 0.45f + 0.1f);
+    EXPECT_LT(light->intensity, 1.2f - 0.1f);
+    RenderSettings::ambientLight = ambient;
 }
 
 TEST_F(WeatherTest, WindOnTheTrainBlowsFromRolldownStartToRollEnd) {

@@ -188,6 +188,33 @@ TEST_F(PresentationScene, StationPassengersBoardWhenTheTrainStopsAtTheStation) {
     }
 }
 
+// The wind through a roll streams back past the riders and is gone before the cameras behind the train
+// (the nearest 5 m back), so no streak ever crosses a camera's near plane.
+TEST_F(PresentationScene, RollWindStreaksEndBeforeTheCamerasBehindTheTrain) {
+    Open(true);
+    Play(1, 3, "InGame1");
+    GameObject* cart = Find("Cart1");
+    ASSERT_NE(cart, nullptr);
+    Transform* found = cart->transform()->Find("WindEffect");  // hidden until a roll
+    ASSERT_NE(found, nullptr);
+    GameObject* wind = found->gameObject();
+    wind->SetActive(true);
+    auto* ps = wind->GetComponent<ParticleSystem>();
+    ASSERT_NE(ps, nullptr);
+    Transform* lead = wind->transform()->parent();
+    float rearmost = 100.0f;
+    int seen = 0;
+    for (int f = 0; f < 180; ++f) {
+        Frames(1);
+        for (const Particle& p : ps->particles()) {
+            rearmost = std::min(rearmost, lead->InverseTransformPoint(ps->WorldPosition(p)).z);
+            ++seen;
+        }
+    }
+    EXPECT_GT(seen, 1000);
+    EXPECT_GT(rearmost, -4.0f);
+}
+
 TEST_F(PresentationScene, ScreenshotOfTheFirstLevelShowsSkyGroundAndTrain) {
     xvfb = std::make_unique<XvfbServer>();
     if (!xvfb->Start()) GTEST_SKIP() << "Xvfb is not installed or did not start";

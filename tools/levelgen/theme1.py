@@ -5,10 +5,11 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from gen import *
 
 GROUND = -3.0
+RELIEF = 4  # metres of hills the game raises away from the track
 ZONES = {"acceleration": {"targetSpeed": 0, "maxForce": 40, "direction": "Forward"},
          "brakes": {"targetSpeed": 0, "maxForce": 40, "direction": "Both"}}
 SKY1 = {"skyTop": [0.25, 0.52, 0.92], "skyHorizon": [0.80, 0.88, 0.97], "fogColor": [0.78, 0.86, 0.95],
-        "fogStart": 180, "fogEnd": 900, "terrain": True, "terrainY": GROUND, "terrainSize": 2400}
+        "fogStart": 180, "fogEnd": 900, "terrain": True, "terrainY": GROUND, "terrainSize": 2400, "terrainRelief": RELIEF}
 SKY_RAIN = dict(SKY1, skyTop=[0.38, 0.45, 0.55], skyHorizon=[0.66, 0.70, 0.75], fogColor=[0.62, 0.66, 0.70],
                 fogStart=120, fogEnd=700)
 SKY_SNOW = dict(SKY1, skyTop=[0.55, 0.62, 0.75], skyHorizon=[0.88, 0.90, 0.94], fogColor=[0.86, 0.88, 0.92],

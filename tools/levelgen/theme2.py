@@ -4,12 +4,13 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from gen import *
 
 GROUND = -3.0
+RELIEF = 7  # metres of hills the game raises away from the track
 ZONES = {"acceleration": {"targetSpeed": 0, "maxForce": 40, "direction": "Forward"},
          "brakes": {"targetSpeed": 0, "maxForce": 40, "direction": "Both"}}
 # Pale winter sky, low white haze.
 SKY2 = {"skyTop": [0.52, 0.64, 0.82], "skyHorizon": [0.90, 0.93, 0.96], "skyBottom": [0.80, 0.82, 0.85],
         "ambient": [0.58, 0.62, 0.70], "fogColor": [0.88, 0.91, 0.95], "fog": True,
-        "fogStart": 90, "fogEnd": 620, "terrain": True, "terrainY": GROUND, "terrainSize": 2400}
+        "fogStart": 90, "fogEnd": 620, "terrain": True, "terrainY": GROUND, "terrainSize": 2400, "terrainRelief": RELIEF}
 
 
 class Ride:

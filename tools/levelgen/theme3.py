@@ -10,9 +10,10 @@ from gen import add, rot, write  # noqa: E402
 from ride import Ride  # noqa: E402
 
 GROUND = -3.0
+RELIEF = 0.6  # metres of hills the game raises away from the track
 SKY3 = {"skyTop": [0.32, 0.42, 0.80], "skyHorizon": [0.98, 0.80, 0.62], "skyBottom": [0.62, 0.58, 0.52],
         "ambient": [0.52, 0.46, 0.50], "fog": True, "fogColor": [0.96, 0.80, 0.68], "fogStart": 160,
-        "fogEnd": 900, "terrain": True, "terrainY": GROUND, "terrainSize": 2400}
+        "fogEnd": 900, "terrain": True, "terrainY": GROUND, "terrainSize": 2400, "terrainRelief": RELIEF}
 ATTRACTIONS = ["Ferriswheel", "Jintwheel", "RolateSwing", "PetsRing", "Foun", "WaterHouse", "Roll", "Train"]
 
 

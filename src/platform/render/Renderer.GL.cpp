@@ -107,6 +107,14 @@ float ShadowTerm() {
     return mix(1.0, lit, fade);
 }
 
+// Lit colours keep their value up to a knee and roll off above it towards just under white, so a bright
+// surface in full sun reads as bright paint instead of clipping to a flat white patch.
+vec3 ToneMap(vec3 c) {
+    const float knee = 0.8, top = 0.97;
+    vec3 over = max(c - knee, 0.0);
+    return min(c, vec3(knee)) + (top - knee) * (1.0 - exp(-over / (top - knee)));
+}
+
 void main() {
     vec4 base = uColor;
     if (uUseVertexColor == 1) base *= vColor;
@@ -123,7 +131,7 @@ void main() {
         vec3 h = normalize(uLightDir + v);
         float gloss = mix(8.0, 128.0, uSmoothness);
         float spec = pow(max(dot(n, h), 0.0), gloss) * uSmoothness * ndl * shadow;
-        color = base.rgb * (ambient + uLightColor * (ndl * shadow)) + uLightColor * spec;
+        color = ToneMap(base.rgb * (ambient + uLightColor * (ndl * shadow)) + uLightColor * spec);
         float fog = clamp((dist - uFogParams.x) / max(uFogParams.y - uFogParams.x, 1e-3), 0.0, 1.0);
         color = mix(color, uFogColor, fog * uFogParams.z);
     }

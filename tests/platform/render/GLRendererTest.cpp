@@ -7,7 +7,13 @@
 
 #include <stb_image.h>
 
+#include "content/models/MeshBuilder.h"
 #include "content/models/ProceduralModels.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/core/Core.h"
 #include "platform/render/DrawList2D.h"
 #include "platform/render/Renderer.h"
@@ -134,6 +140,46 @@ TEST_F(GLRendererTest, DrawListIsDrawnOverTheSceneAndCleared) {
     EXPECT_NEAR(c.r, 1.0f, 0.02f);
     EXPECT_NEAR(c.g, 0.0f, 0.02f);
     EXPECT_NEAR(c.b, 1.0f, 0.02f);
+}
+
+// A white deck square to a strong sun with the sky's light on top, as a station platform at noon: its
+// lit colour is past 1 before the tone curve, which must leave it bright but short of pure white.
+TEST_F(GLRendererTest, APaleSurfaceInFullSunIsNotClippedToWhite) {
+    SceneManager::RegisterScene("Deck", 1, [](Scene&) {
+        RenderSettings::ambientLight = Color(0.5f, 0.5f, 0.5f, 1.0f);
+        RenderSettings::fog = false;
+        GameObject* cam = GameObject::Create("Main Camera");
+        auto* camera = cam->AddComponent<Camera>();
+        camera->clearFlags = CameraClearFlags::SolidColor;
+        camera->backgroundColor = Color(0, 0, 0, 1);
+        cam->transform()->SetPosition(Vector3(0, 6, -6));
+        cam->transform()->SetRotation(Quaternion::Euler(45, 0, 0));
+        GameObject* sun = GameObject::Create("Sun");
+        sun->transform()->SetRotation(Quaternion::Euler(90, 0, 0));
+        sun->AddComponent<Light>()->intensity = 1.4f;
+        MeshBuilder b;
+        b.AddBox(Vector3::zero, Vector3(12, 0.5f, 12));
+        GameObject* deck = GameObject::Create("Deck");
+        deck->AddComponent<MeshFilter>()->mesh = b.Build("Deck");
+        auto mat = std::make_shared<Material>();
+        mat->color = Color(0.95f, 0.95f, 0.93f, 1);
+        mat->smoothness = 0.0f;
+        deck->AddComponent<MeshRenderer>()->material = mat;
+    });
+    SceneManager::LoadScene("Deck");
+    engine->RunFrames(3);
+    Image img = Shot("deck.png");
+    ASSERT_GT(img.width, 0);
+    int white = 0, bright = 0;
+    for (int y = img.height / 3; y < img.height * 2 / 3; ++y)
+        for (int x = img.width / 3; x < img.width * 2 / 3; ++x) {
+            const uint8_t* p = &img.rgb[(static_cast<size_t>(y) * img.width + x) * 3];
+            if (p[0] == 255 && p[1] == 255 && p[2] == 255) ++white;
+            if (p[0] > 200) ++bright;
+        }
+    EXPECT_EQ(white, 0);
+    EXPECT_GT(bright, img.width * img.height / 9 / 2) << "the deck still reads as bright paint";
+    RenderSettings::fog = true;
 }
 
 }  // namespace
