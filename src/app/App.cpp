@@ -1,4 +1,5 @@
 #include "app/App.h"
+#include "app/Host.h"
 
 #include <CLI/CLI.hpp>
 #include <charconv>
@@ -22,6 +23,7 @@
 #include "platform/net/HttpClient.h"
 #include "platform/prefs/DataDir.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/Storage.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
 #include "platform/services/ads/AdsModule.h"
@@ -37,28 +39,6 @@ void OnSignal(int sig) {
 }
 
 constexpr int kScreenshotFrames = 3;  // frames run before a screenshot when --frames is not given
-
-// Runs frames until quit, the frame budget is spent or the autoplay driver is done; returns how many ran.
-int64_t RunLoop(Platform& platform, const AppOptions& o, AutoplayDriver* driver) {
-    Engine& engine = platform.engine();
-    FramePacer pacer(o.frameTime);
-    int64_t frame = 0;
-    while (!Application::quitRequested() && (o.frames < 0 || frame < o.frames) &&
-           !(driver && driver->done())) {
-        if (platform.headless() || o.fixedFrameTime) {
-            // Fixed steps keep headless runs (and windowed ones given --frame-time) reproducible.
-            engine.Frame(o.frameTime);
-        } else {
-            engine.Frame(pacer.BeginFrame(FramePacer::Clock::now()));
-            if (auto wake = pacer.WakeTime(FramePacer::Clock::now(), Application::targetFrameRate,
-                                           QualitySettings::vSyncCount))
-                std::this_thread::sleep_until(*wake);
-        }
-        if (driver) driver->Frame();
-        ++frame;
-    }
-    return frame;
-}
 
 // Writes the last frame to `path`, drawing one more frame when the renderer has none to give yet.
 bool TakeScreenshot(Platform& platform, const std::string& path, float frameTime) {
@@ -80,51 +60,6 @@ int CheckContent() {
     return rc;
 }
 
-int RunGame(AppOptions o) {
-    if (!o.screenshot.empty() && o.frames < 0) o.frames = kScreenshotFrames;
-
-    Platform platform(PlatformOptions{o.headless, o.width, o.height, "Coaster Drive", o.seed});
-    if (!o.screenshot.empty() && platform.headless()) {
-        std::cerr << "coaster: no screenshot written to " << o.screenshot << ": screenshots need a window\n";
-        return 1;
-    }
-    if (o.fullscreen && platform.window()) platform.window()->SetFullscreen(true);
-    if (auto* ads = platform.engine().GetModule<AdsModule>()) ads->network().settings.fillRate = o.adsFill;
-    // Nobody looks at a headless run's picture.
-    if (platform.headless() && platform.renderer()) platform.renderer()->SetSceneWalk(false);
-
-    RegisterGameScenes();
-    MarlowindGame_Settings::ApplySavedQuality();
-    VideoController::skipSplash = o.skipSplash;
-    std::unique_ptr<AutoplayDriver> driver;
-    if (o.autoplay) {
-        // The driver sets the level up itself and goes through the loading screen, or, from the menu,
-        // starts where a player does.
-        driver = std::make_unique<AutoplayDriver>(o.autoplayOptions);
-        if (o.autoplayOptions.fromMenu) SceneManager::LoadScene(0);
-    } else if (!o.scene.empty()) {
-        if (!SceneManager::HasScene(o.scene)) {
-            std::cerr << "coaster: unknown scene '" << o.scene << "'\n";
-            return 2;
-        }
-        SceneManager::LoadScene(o.scene);
-    } else {
-        SceneManager::LoadScene(0);
-    }
-
-    SaveWarning::CreatePersistent();
-    int64_t frames = RunLoop(platform, o, driver.get());
-    int rc = driver ? driver->exitCode() : 0;
-    if (!o.screenshot.empty()) {
-        if (!TakeScreenshot(platform, o.screenshot, o.frameTime)) {
-            std::cerr << "coaster: could not write the screenshot " << o.screenshot << "\n";
-            rc = 1;
-        }
-    }
-    platform.engine().Shutdown();
-    Log::Info("Ran " + std::to_string(frames) + " frames");
-    return rc;
-}
 }  // namespace
 
 int ParseCommandLine(int argc, char** argv, AppOptions& o) {
@@ -231,24 +166,7 @@ int ParseCommandLine(int argc, char** argv, AppOptions& o) {
     return -1;
 }
 
-int RunApp(const AppOptions& o) {
-    InstallGameStartup();
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
-
-    // Autoplay plays to its own ends; without a folder named for it, it must not write into the player's
-    // save, so it gets a fresh store that goes when the run ends.
-    std::filesystem::path scratch;
-    if (o.autoplay && o.dataDir.empty() && !o.checkContent) {
-        scratch = MakeTemporaryDataDir();
-        if (scratch.empty()) {
-            std::cerr << "coaster: autoplay: could not make a temporary folder for its store; give --data-dir\n";
-            return 1;
-        }
-        std::cerr << "coaster: autoplay without --data-dir plays on a fresh temporary store (" << scratch.string()
-                  << "); your saved progress is not touched\n";
-    }
-    auto dataDir = scratch.empty() ? ResolveDataDir(o.dataDir) : scratch;
+void OpenRunContext(const AppOptions& o, const std::filesystem::path& dataDir) {
     Application::persistentDataPath = dataDir;
     Log::SetFile((dataDir / "coaster.log").string());
     PlayerPrefs::OpenDefault(dataDir);
@@ -263,13 +181,123 @@ int RunApp(const AppOptions& o) {
         services.notificationPermission = o.notificationPermission;
     else if (o.autoplay)
         services.notificationPermission = "granted";  // the driver answers no system dialogs
-    // The game is torn down before the store closes: objects may save as they go.
-    int rc = o.checkContent ? CheckContent() : RunGame(o);
+}
+
+GameHost::GameHost(const AppOptions& options) : options_(options), pacer_(options.frameTime) {
+    AppOptions& o = options_;
+    if (!o.screenshot.empty() && o.frames < 0) o.frames = kScreenshotFrames;
+    // Autoplay plays to its own ends; without a folder named for it, it must not write into the player's
+    // save, so it gets a fresh store that goes when the run ends.
+    if (o.autoplay && o.dataDir.empty()) {
+        scratch_ = MakeTemporaryDataDir();
+        if (scratch_.empty()) {
+            std::cerr << "coaster: autoplay: could not make a temporary folder for its store; give --data-dir\n";
+            exitCode_ = 1;
+            return;
+        }
+        std::cerr << "coaster: autoplay without --data-dir plays on a fresh temporary store (" << scratch_.string()
+                  << "); your saved progress is not touched\n";
+    }
+    OpenRunContext(o, scratch_.empty() ? ResolveDataDir(o.dataDir) : scratch_);
+
+    platform_ = std::make_unique<Platform>(PlatformOptions{o.headless, o.width, o.height, "Coaster Drive", o.seed});
+    Platform& platform = *platform_;
+    if (!o.screenshot.empty() && platform.headless()) {
+        std::cerr << "coaster: no screenshot written to " << o.screenshot << ": screenshots need a window\n";
+        exitCode_ = 1;
+        o.screenshot.clear();
+        return;
+    }
+    if (o.fullscreen && platform.window()) platform.window()->SetFullscreen(true);
+    if (auto* ads = platform.engine().GetModule<AdsModule>()) ads->network().settings.fillRate = o.adsFill;
+    // Nobody looks at a headless run's picture.
+    if (platform.headless() && platform.renderer()) platform.renderer()->SetSceneWalk(false);
+
+    RegisterGameScenes();
+    MarlowindGame_Settings::ApplySavedQuality();
+    VideoController::skipSplash = o.skipSplash;
+    if (o.autoplay) {
+        // The driver sets the level up itself and goes through the loading screen, or, from the menu,
+        // starts where a player does.
+        driver_ = std::make_unique<AutoplayDriver>(o.autoplayOptions);
+        if (o.autoplayOptions.fromMenu) SceneManager::LoadScene(0);
+    } else if (!o.scene.empty()) {
+        if (!SceneManager::HasScene(o.scene)) {
+            std::cerr << "coaster: unknown scene '" << o.scene << "'\n";
+            exitCode_ = 2;
+            return;
+        }
+        SceneManager::LoadScene(o.scene);
+    } else {
+        SceneManager::LoadScene(0);
+    }
+    SaveWarning::CreatePersistent();
+    running_ = true;
+}
+
+GameHost::~GameHost() { Stop(); }
+
+bool GameHost::Tick() {
+    if (!running_) return false;
+    const AppOptions& o = options_;
+    if (Application::quitRequested() || (o.frames >= 0 && frames_ >= o.frames) || (driver_ && driver_->done())) {
+        running_ = false;
+        return false;
+    }
+    Engine& engine = platform_->engine();
+    // Fixed steps keep headless runs (and windowed ones given --frame-time) reproducible.
+    const bool fixed = platform_->headless() || o.fixedFrameTime;
+    engine.Frame(fixed ? o.frameTime : pacer_.BeginFrame(FramePacer::Clock::now()));
+    if (driver_) driver_->Frame();
+    ++frames_;
+    // What this frame committed to the store is kept before the next one.
+    Storage::Flush();
+    return true;
+}
+
+std::optional<FramePacer::Clock::time_point> GameHost::WakeTime() const {
+    if (!running_ || platform_->headless() || options_.fixedFrameTime) return std::nullopt;
+    return pacer_.WakeTime(FramePacer::Clock::now(), Application::targetFrameRate, QualitySettings::vSyncCount);
+}
+
+int GameHost::Stop() {
+    if (stopped_) return exitCode_;
+    stopped_ = true;
+    running_ = false;
+    if (driver_) exitCode_ = driver_->exitCode();
+    if (platform_) {
+        if (!options_.screenshot.empty() && !TakeScreenshot(*platform_, options_.screenshot, options_.frameTime)) {
+            std::cerr << "coaster: could not write the screenshot " << options_.screenshot << "\n";
+            exitCode_ = 1;
+        }
+        platform_->engine().Shutdown();
+        Log::Info("Ran " + std::to_string(frames_) + " frames");
+        driver_.reset();
+        platform_.reset();
+    }
     PlayerPrefs::Close();
-    if (!scratch.empty()) {
+    if (!scratch_.empty()) {
         Log::SetFile("");
         std::error_code ec;
-        std::filesystem::remove_all(scratch, ec);
+        std::filesystem::remove_all(scratch_, ec);
     }
-    return rc;
+    return exitCode_;
+}
+
+int RunApp(const AppOptions& o) {
+    InstallGameStartup();
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    if (o.checkContent) {
+        OpenRunContext(o, ResolveDataDir(o.dataDir));
+        // The game is torn down before the store closes: objects may save as they go.
+        int rc = CheckContent();
+        PlayerPrefs::Close();
+        return rc;
+    }
+    GameHost host(o);
+    while (host.Tick()) {
+        if (auto wake = host.WakeTime()) std::this_thread::sleep_until(*wake);
+    }
+    return host.Stop();
 }

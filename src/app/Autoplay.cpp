@@ -108,9 +108,11 @@ void AddAutoplayOptions(CLI::App& app, AutoplayOptions& o) {
         ->type_name("L[-L][,...]");
     const std::map<std::string, AutoplayPolicyKind> policies = {{"careful", AutoplayPolicyKind::Careful},
                                                                 {"throttle", AutoplayPolicyKind::Throttle},
-                                                                {"idle", AutoplayPolicyKind::Idle}};
+                                                                {"idle", AutoplayPolicyKind::Idle},
+                                                                {"untilted", AutoplayPolicyKind::Untilted}};
     app.add_option("--policy", o.policy,
-                   "Autoplay: careful (tries to win), throttle (only accelerates), idle")
+                   "Autoplay: careful (tries to win), throttle (only accelerates), idle, untilted (careful, "
+                   "but the player tilts)")
         ->type_name("NAME")
         ->transform(CLI::CheckedTransformer(policies, CLI::ignore_case));
     app.add_flag("--from-menu", o.fromMenu,

@@ -22,6 +22,7 @@ enum class AutoplayPolicyKind {
     Careful,   // tries to win: cruises, slows for speed checks, tilts, answers lessons, takes the right track
     Throttle,  // only ever holds the accelerator
     Idle,      // touches nothing
+    Untilted,  // as careful, but leaves the tilt to the player: the device's sensor or the tilt keys
 };
 
 struct AutoplayOptions {

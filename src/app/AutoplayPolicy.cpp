@@ -36,6 +36,8 @@ public:
 // cart, tilts through tilt sections, answers lessons and popups, and keeps the switch off the wrong track.
 class CarefulPolicy : public AutoplayPolicy {
 public:
+    explicit CarefulPolicy(bool tilts = true) : tilts_(tilts) {}
+
     void BeginLevel(int theme, int level) override {
         map_ = AutoplayMap::Load(theme, level);
         passed_.assign(map_.marks.size(), 0);
@@ -51,7 +53,7 @@ public:
         GameObject* lead = lead_.get();
         if (lead) MarkPassed(*lead);
         AnswerPrompts(input);
-        Tilt(input, lead);
+        if (tilts_) Tilt(input, lead);
         Switch(input);
         HoldAccelerator(input, WantThrottle(input, lead));
     }
@@ -211,6 +213,7 @@ private:
     int frame_ = 0;
     int lastTap_ = -1000;
     float tilt_ = 0.0f;
+    bool tilts_ = true;  // false: the player tilts
 };
 
 }  // namespace
@@ -257,6 +260,8 @@ std::unique_ptr<AutoplayPolicy> AutoplayPolicy::Create(AutoplayPolicyKind kind) 
             return std::make_unique<ThrottlePolicy>();
         case AutoplayPolicyKind::Idle:
             return std::make_unique<IdlePolicy>();
+        case AutoplayPolicyKind::Untilted:
+            return std::make_unique<CarefulPolicy>(false);
         case AutoplayPolicyKind::Careful:
             break;
     }

@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 
 #include "platform/core/Log.h"
@@ -19,8 +21,19 @@ std::string FloatText(float f) {
     const float mag = std::fabs(f);
     const auto format = (mag == 0.0f || (mag >= 1e-5f && mag < 1e7f)) ? std::chars_format::fixed
                                                                       : std::chars_format::scientific;
+#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 14000
+    // Older C++ libraries (the browser build's) cannot write floats with to_chars: the fewest digits
+    // that read back as the same float, found by trying each precision.
+    const bool fixed = format == std::chars_format::fixed;
+    for (int precision = 0; precision < 40; ++precision) {
+        std::snprintf(buf, sizeof buf, fixed ? "%.*f" : "%.*e", precision, static_cast<double>(f));
+        if (std::strtof(buf, nullptr) == f) break;
+    }
+    return std::string(buf);
+#else
     auto res = std::to_chars(buf, buf + sizeof buf, f, format);
     return std::string(buf, res.ptr);
+#endif
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The driver on the real level scene of the small test ride, with the train, HUD and presentation.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <limits>
 #include <fstream>
 #include <sstream>
 
@@ -148,6 +150,26 @@ TEST_F(AutoplayLevelTest, ThrottleOnlyWrecksTheTrainInATiltSection) {
     auto r = Play(1, 4, AutoplayPolicyKind::Throttle);
     EXPECT_EQ(r.result, "failed") << out.str();
     EXPECT_FALSE(r.cause.empty());
+}
+
+// The untilted driver plays as the careful one but leaves the tilt to the player's device: without it
+// the tilt section wrecks the train, with the phone held rolled right the train comes through.
+TEST_F(AutoplayLevelTest, UntiltedLeavesTheTiltSectionToThePlayersDevice) {
+    struct Case {
+        const char* what;
+        float heldRollDegrees;  // NaN: the phone is never rolled
+        const char* result;
+    };
+    const Case cases[] = {{"no tilt", std::numeric_limits<float>::quiet_NaN(), "failed"},
+                          {"rolled right", 35.0f, "complete"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlayerPrefs::DeleteAll();
+        if (!std::isnan(c.heldRollDegrees)) input().SetTilt(c.heldRollDegrees);
+        auto r = Play(1, 4, AutoplayPolicyKind::Untilted);
+        EXPECT_EQ(r.result, c.result) << out.str();
+        input().SetTilt(0.0f);
+    }
 }
 
 }  // namespace

@@ -2,9 +2,14 @@
 
 #include <cmath>
 #include <functional>
-#include <future>
+#include <algorithm>
+#include <atomic>
+#include <exception>
 #include <map>
 #include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
 #include <utility>
 
 #include "content/sounds/Synth.h"
@@ -357,13 +362,31 @@ std::shared_ptr<AudioClip> SynthClips::Make(const std::string& name) {
 }
 
 void RegisterSynthClips() {
-    // Clips are independent, so they are made side by side; start-up waits only for the longest one.
-    std::vector<std::pair<const char*, std::future<std::shared_ptr<AudioClip>>>> jobs;
-    for (const SynthClipInfo& info : SynthClips::All()) {
-        if (Resources::Has<AudioClip>(info.name)) continue;
-        const std::string name = info.name;
-        jobs.emplace_back(info.name,
-                          std::async(std::launch::async, [name] { return SynthClips::Make(name); }));
+    std::vector<std::string> names;
+    for (const SynthClipInfo& info : SynthClips::All())
+        if (!Resources::Has<AudioClip>(info.name)) names.emplace_back(info.name);
+    // Clips are independent: a few threads, this one among them, take them in turn, so start-up waits
+    // about as long as the longest clip without a thread per clip (a browser has a fixed pool of them).
+    std::vector<std::shared_ptr<AudioClip>> made(names.size());
+    std::vector<std::exception_ptr> failed(names.size());
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i; (i = next++) < names.size();) {
+            try {
+                made[i] = SynthClips::Make(names[i]);
+            } catch (...) {
+                failed[i] = std::current_exception();
+            }
+        }
+    };
+    const size_t helpers = std::min<size_t>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u) - 1,
+                                            names.size());
+    std::vector<std::thread> threads;
+    for (size_t t = 0; t < helpers; ++t) threads.emplace_back(work);
+    work();
+    for (auto& t : threads) t.join();
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (failed[i]) std::rethrow_exception(failed[i]);
+        Resources::Register<AudioClip>(names[i], made[i]);
     }
-    for (auto& [name, job] : jobs) Resources::Register<AudioClip>(name, job.get());
 }

@@ -1,33 +1,19 @@
 #include "platform/core/Application.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <thread>
 #include <vector>
 
+#include "platform/core/LinkOpener.h"
 #include "platform/core/Log.h"
-
-extern char** environ;
 
 namespace {
 std::atomic<bool> g_quit{false};
 int g_quality = 3;
 
-bool SpawnOpener(const std::string& url) {
-    // xdg-open with an argument vector: the link is one argument and never reaches a shell.
-    std::vector<char*> argv = {const_cast<char*>("xdg-open"), const_cast<char*>(url.c_str()), nullptr};
-    pid_t pid = 0;
-    int rc = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv.data(), environ);
-    if (rc != 0) return false;
-    // Reap it off the main thread so a slow opener never stalls a frame.
-    std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
-    return true;
-}
-Application::UrlOpener g_opener = &SpawnOpener;
+Application::UrlOpener g_opener = &OpenLinkExternally;
 
 bool IsWebLink(const std::string& url) {
     auto lower = url;
@@ -55,7 +41,7 @@ bool Application::OpenURL(const std::string& url) {
     return true;
 }
 
-void Application::SetUrlOpener(UrlOpener opener) { g_opener = opener ? opener : &SpawnOpener; }
+void Application::SetUrlOpener(UrlOpener opener) { g_opener = opener ? opener : &OpenLinkExternally; }
 
 void QualitySettings::SetQualityLevel(int level, bool) { g_quality = std::clamp(level, 0, 5); }
 int QualitySettings::GetQualityLevel() { return g_quality; }

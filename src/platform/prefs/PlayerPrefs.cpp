@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "platform/core/Log.h"
+#include "platform/prefs/Storage.h"
 #include <variant>
 
 namespace {
@@ -400,6 +401,7 @@ void NoteCannotSave(Store& store) {
 
 void ReportWrite(Store& store, bool ok, std::string_view what, std::string_view key) {
     if (ok) {
+        Storage::Committed();
         if (store.writesFailing) PrefsLog(kLogInfo, "writes to " + store.file.string() + " work again");
         store.writesFailing = false;
         return;
@@ -567,6 +569,7 @@ bool PlayerPrefs::Open(const std::filesystem::path& file) {
     if (result.status == OpenStatus::Corrupt) {
         std::filesystem::path movedTo;
         if (MoveAside(file, movedTo)) {
+            Storage::Committed();  // the damaged copy is kept under its new name
             PrefsLog(kLogError, file.string() + " is damaged (" + result.reason + "); moved it to " +
                                     movedTo.string() + " and started an empty store");
             result = TryOpen(file, connection, cache);
@@ -601,6 +604,7 @@ bool PlayerPrefs::Open(const std::filesystem::path& file) {
     store.file = file;
     store.connection = std::move(connection);
     store.cache = std::move(cache);
+    Storage::Committed();  // a new store's table
     return true;
 }
 
@@ -616,9 +620,14 @@ void PlayerPrefs::UseMemoryOnly() {
 }
 
 void PlayerPrefs::Close() {
-    Store& store = TheStore();
-    std::lock_guard lock(store.mutex);
-    CloseLocked(store);
+    {
+        Store& store = TheStore();
+        std::lock_guard lock(store.mutex);
+        CloseLocked(store);
+    }
+    // The close's checkpoint rewrote the file.
+    Storage::Committed();
+    Storage::Flush();
 }
 
 bool PlayerPrefs::TakeCannotSaveNotice() {

@@ -4,7 +4,7 @@
 // A frame: shadow map (quality 3+) -> sky + meshes + particles into the scene target (multisampled at
 // quality 4, resolved into the frame target) -> 2D list into the frame target -> frame target copied to
 // the window. The frame target outlives the swap, so a screenshot can read the last frame at any time.
-#include <GL/glew.h>
+#include "platform/render/GLApi.h"
 
 #include <algorithm>
 #include <array>

@@ -129,11 +129,14 @@ private:
 
 LocalAdNetwork::LocalAdNetwork(LocalAdNetworkSettings s)
     : settings(std::move(s)), seed_(settings.seed), consent_(std::make_unique<LocalConsent>(*this)) {
-    worker_ = std::jthread([this](std::stop_token stop) { WorkerLoop(stop); });
+    worker_ = std::thread([this] { WorkerLoop(); });
 }
 
 LocalAdNetwork::~LocalAdNetwork() {
-    worker_.request_stop();
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
     wake_.notify_all();
     if (worker_.joinable()) worker_.join();
 }
@@ -208,20 +211,20 @@ void LocalAdNetwork::Enqueue(std::function<void(const Decision&, int64_t)> answe
     wake_.notify_all();
 }
 
-void LocalAdNetwork::WorkerLoop(std::stop_token stop) {
+void LocalAdNetwork::WorkerLoop() {
     std::mt19937_64 rng(seed_);
     std::uniform_real_distribution<float> uniform(0.0f, 1.0f);
     std::unique_lock lock(mutex_);
-    while (!stop.stop_requested()) {
+    while (!stopping_) {
         if (jobs_.empty()) {
-            wake_.wait(lock, stop, [&] { return !jobs_.empty(); });
+            wake_.wait(lock, [&] { return stopping_ || !jobs_.empty(); });
             continue;
         }
         auto it = std::min_element(jobs_.begin(), jobs_.end(),
                                    [](const Job& a, const Job& b) { return a.dueTime < b.dueTime; });
         if (it->dueTime > std::chrono::steady_clock::now()) {
             const uint64_t seen = generation_;
-            wake_.wait_until(lock, stop, it->dueTime, [&] { return generation_ != seen; });
+            wake_.wait_until(lock, it->dueTime, [&] { return stopping_ || generation_ != seen; });
             continue;
         }
         Job job = std::move(*it);

@@ -164,7 +164,7 @@ private:
     template <class Local, class Iface>
     void LoadFullScreen(AdFormat format, const std::string& unitId, const AdRequest& request,
                         AdLoadCallback<Iface> onLoaded, float seconds);
-    void WorkerLoop(std::stop_token stop);
+    void WorkerLoop();
     void WaitForDueAnswers(int64_t pump);
     double Now() const;
 
@@ -190,5 +190,8 @@ private:
     std::vector<int64_t> runningDue_;  // due frames of jobs taken but not finished
     uint64_t nextResponseId_ = 1;
     uint64_t generation_ = 0;  // bumps with every new job, so a waiting worker looks again
-    std::jthread worker_;      // last: stops and joins before the state above goes
+    bool stopping_ = false;    // the destructor asks the worker to finish
+    // A plain thread with its own stop flag: the browser build's C++ library has no jthread. Joined by
+    // the destructor before the state above goes.
+    std::thread worker_;
 };

@@ -56,7 +56,6 @@ private:
     mutable std::mutex mutex_;
     std::set<std::string> topics_;
     std::string token_;
-    bool started_ = false;
     float sinceScan_ = 0;
     std::atomic<bool> scanQueued_{false};
 };

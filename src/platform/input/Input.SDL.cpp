@@ -11,6 +11,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/input/DeviceTilt.h"
 #include "platform/input/InputModule.h"
 
 namespace {
@@ -249,10 +250,13 @@ void SdlInputBackend::Poll(InputModule& input) {
                         }
                         break;
                     }
+                    // A page in a background tab is hidden without always losing the focus first.
                     case SDL_WINDOWEVENT_FOCUS_LOST:
+                    case SDL_WINDOWEVENT_HIDDEN:
                         pause(true);
                         break;
                     case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    case SDL_WINDOWEVENT_SHOWN:
                         pause(false);
                         break;
                     default:
@@ -364,11 +368,13 @@ void SdlInputBackend::Poll(InputModule& input) {
                 break;
         }
         if (impl_->haveReading) input.Feed(InputEvent::Accel(a));
+    } else if (Vector3 g; ReadDeviceTilt(g)) {
+        input.Feed(InputEvent::Accel(g));
     } else {
-        int dir = 0;
+        int dir = DeviceTiltButtons();
         if (input.Key(KeyCode::LeftArrow) || input.Key(KeyCode::A)) --dir;
         if (input.Key(KeyCode::RightArrow) || input.Key(KeyCode::D)) ++dir;
-        tilt_.Update(dir, Time::unscaledDeltaTime);
+        tilt_.Update(dir < 0 ? -1 : dir > 0 ? 1 : 0, Time::unscaledDeltaTime);
         // Only a change is fed, so a level phone leaves tilt from other sources (the autoplay driver) alone.
         const Vector3 a = tilt_.acceleration();
         if (!fedTilt_ || a != lastTilt_) {

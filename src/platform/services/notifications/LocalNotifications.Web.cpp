@@ -1,0 +1,39 @@
+#include <emscripten.h>
+
+#include "platform/services/notifications/LocalNotifications.h"
+
+namespace {
+
+// The browser's Notification API when the player allowed it; false (the in-game toast) otherwise. The
+// first refusal-free attempt asks for the permission, which the browser may grant for the next one.
+bool ShowBrowserNotification(const std::vector<std::string>& args) {
+    // The argument vector ends with "--", the title and the text.
+    if (args.size() < 3 || args[args.size() - 3] != "--") return false;
+    const std::string& title = args[args.size() - 2];
+    const std::string& text = args.back();
+    const int shown = MAIN_THREAD_EM_ASM_INT(
+        {
+            if (typeof Notification === "undefined") return 0;
+            if (Notification.permission === "granted") {
+                try {
+                    new Notification(UTF8ToString($0), {body: UTF8ToString($1), tag: "coaster-drive"});
+                    return 1;
+                } catch (e) {
+                    return 0;  // some phones allow notifications only from a service worker
+                }
+            }
+            if (Notification.permission === "default" && !Module.coasterAskedNotify) {
+                Module.coasterAskedNotify = true;
+                Notification.requestPermission().catch(() => {});
+            }
+            return 0;
+        },
+        title.c_str(), text.c_str());
+    return shown != 0;
+}
+
+}  // namespace
+
+LocalNotifications::Launcher LocalNotifications::DesktopLauncher() {
+    return &ShowBrowserNotification;
+}
