@@ -15,6 +15,7 @@
 #include "level/MarlowindLevelFailed.h"
 #include "level/MarlowindTimer.h"
 #include "level/PrefKeys.h"
+#include "level/RideStats.h"
 #include "level/ThemeLevel.h"
 #include "menus/MarlowindLoading.h"
 #include "platform/core/Core.h"
@@ -44,6 +45,7 @@ std::string AutoplayJsonLine(const AutoplayResult& r) {
     j["totalMoney"] = r.totalMoney;
     if (!r.cause.empty()) j["cause"] = r.cause;
     if (!r.problem.empty()) j["problem"] = r.problem;
+    if (!r.statsJson.empty()) j["stats"] = nlohmann::ordered_json::parse(r.statsJson, nullptr, false);
     // The problem quotes a level file, which may hold anything: never fail the report over its bytes.
     return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
@@ -335,6 +337,10 @@ void AutoplayDriver::Report(const std::string& result, int reward, const std::st
     r.reward = reward;
     r.totalMoney = CoinBalance::Get();
     r.cause = cause;
+    // The ride's figures when the level's recorder finished this level's ride.
+    if (const auto& ride = RideStatsRecorder::Finished(); ride && ride->theme == r.theme && ride->level == r.level)
+        r.statsJson = ride->stats.ToJson();
+    RideStatsRecorder::ClearFinished();
     r.problem = problem;
     results_.push_back(r);
     std::ostream& out = options_.out ? *options_.out : std::cout;

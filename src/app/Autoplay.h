@@ -46,9 +46,10 @@ struct AutoplayResult {
     int totalMoney = 0;        // the balance when the result was known
     std::string cause;         // empty when the game does not know
     std::string problem;       // with cause "content": what was wrong with the level's file
+    std::string statsJson;     // the ride's figures as one JSON object, empty when none were recorded
 };
 
-// {"theme":T,"level":L,"result":...,"game_seconds":...,"reward":...,"totalMoney":...[,"cause":...]}
+// {"theme":T,"level":L,"result":...,"game_seconds":...,"reward":...,"totalMoney":...[,"cause":...][,"stats":{...}]}
 std::string AutoplayJsonLine(const AutoplayResult& r);
 
 // Levels from a list of numbers and ascending ranges: "4", "1,3,5-7", "1-10", each 1..kLevelsPerTheme,

@@ -8,6 +8,7 @@
 #include "level/SpeedControl.h"
 #include "platform/core/Core.h"
 #include "platform/input/ScriptedInputBackend.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
 #include "track/TrackSwitcher.h"
 
@@ -237,11 +238,17 @@ void AutoplayPolicy::HoldAccelerator(ScriptedInputBackend& input, bool want) {
         visible = ScriptedInputBackend::OnScreen(*button);
         if (ScriptedInputBackend::IsUi(*button)) uiAccelerator_ = button;
     }
-    if (!want || !visible) {
+    // A press made while something covered the button (a popup's backdrop) went to the cover: the finger is
+    // down but the pedal is not. Lift it so it presses the pedal afresh once the pedal can be reached.
+    const Button* pedal = button ? button->GetComponent<Button>() : nullptr;
+    const bool missed = input.IsHeld(accelerator) && heldAtLastCall_ && pedal && !pedal->isPressed();
+    heldAtLastCall_ = false;
+    if (!want || !visible || missed) {
         if (input.IsHeld(accelerator)) input.Release(accelerator);
         return;
     }
     if (!input.IsHeld(accelerator)) input.Press(accelerator);
+    heldAtLastCall_ = true;
 }
 
 std::unique_ptr<AutoplayPolicy> AutoplayPolicy::Create(AutoplayPolicyKind kind) {

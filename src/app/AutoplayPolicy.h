@@ -51,4 +51,5 @@ protected:
 private:
     NamedObject accelerator_{AutoplayControls::accelerator};
     Ref<GameObject> uiAccelerator_;
+    bool heldAtLastCall_ = false;  // the finger was on the accelerator when the last frame ran
 };

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "content/LevelContentBuilder.h"
+#include "platform/core/JsonInput.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "track/TrackCurve.h"
@@ -25,11 +27,12 @@ struct Checker {
             Fail(where, "expected a number");
             return false;
         }
-        out = j.get<float>();
-        if (!std::isfinite(out)) {
-            Fail(where, "number is not finite");
+        const auto v = JsonInput::FiniteFloat(j);
+        if (!v) {
+            Fail(where, JsonInput::AsWritten(j) + " is out of range");
             return false;
         }
+        out = *v;
         return true;
     }
     void OptNumber(const json& obj, const char* key, const std::string& where, float& out) {
@@ -37,11 +40,17 @@ struct Checker {
     }
     void OptInt(const json& obj, const char* key, const std::string& where, int& out) {
         if (!obj.contains(key)) return;
-        if (!obj[key].is_number_integer()) {
+        const json& j = obj[key];
+        if (!j.is_number_integer()) {
             Fail(where + "." + key, "expected a whole number");
             return;
         }
-        out = obj[key].get<int>();
+        const auto v = JsonInput::WholeNumber(j, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+        if (!v) {
+            Fail(where + "." + key, JsonInput::AsWritten(j) + " is out of range");
+            return;
+        }
+        out = static_cast<int>(*v);
     }
     void OptBool(const json& obj, const char* key, const std::string& where, bool& out) {
         if (!obj.contains(key)) return;
@@ -229,6 +238,29 @@ void CheckPlace(Checker& c, const LevelContent& content, const LevelPlaceData& a
                                      " (it has " + std::to_string(r->pieces.size()) + ")");
 }
 
+// Measured on the document before anything is parsed, so an oversized file costs no more than its count.
+bool WithinLimits(Checker& c, const json& doc) {
+    auto listSize = [](const json& obj, const char* key) -> std::size_t {
+        auto it = obj.find(key);
+        return it != obj.end() && it->is_array() ? it->size() : 0;
+    };
+    auto limit = [&](const char* what, std::size_t count, std::size_t most) {
+        if (count > most)
+            c.Fail(what, std::to_string(count) + " in the file, more than the " + std::to_string(most) +
+                             " a level may have");
+    };
+    std::size_t pieces = listSize(doc, "pieces");
+    if (auto bs = doc.find("branches"); bs != doc.end() && bs->is_array())
+        for (const json& b : *bs)
+            if (b.is_object()) pieces += listSize(b, "pieces");
+    limit("pieces", pieces, LevelContentLimits::pieces);
+    limit("branches", listSize(doc, "branches"), LevelContentLimits::branches);
+    limit("triggers", listSize(doc, "triggers"), LevelContentLimits::triggers);
+    limit("stations", listSize(doc, "stations"), LevelContentLimits::stations);
+    limit("props", listSize(doc, "props"), LevelContentLimits::props);
+    return c.problems.empty();
+}
+
 std::vector<std::string>& ExtraTriggerNames() {
     static std::vector<std::string> names;
     return names;
@@ -320,6 +352,10 @@ std::optional<LevelContent> LevelContent::Parse(const json& doc, const std::stri
         Log::Error("Level content " + source + ": the file is not a JSON object.");
         return std::nullopt;
     }
+    if (!WithinLimits(c, doc)) {
+        for (auto& p : c.problems) Log::Error("Level content " + source + ": " + p);
+        return std::nullopt;
+    }
     if (doc.contains("start")) c.Pose(doc["start"], "start", content.start);
 
     Defaults d;
@@ -387,7 +423,7 @@ std::optional<LevelContent> LevelContent::Parse(const json& doc, const std::stri
                 }
                 const std::string name = a.get<std::string>();
                 if (name == "main") {
-                    if (sw.piece + 1 >= static_cast<int>(content.main.pieces.size()))
+                    if (sw.piece >= static_cast<int>(content.main.pieces.size()) - 1)
                         c.Fail(where, "\"main\" needs a main piece after the switch piece");
                 } else if (const LevelRouteData* b = content.Route(name); !b) {
                     c.Fail(where, "no branch named \"" + name + "\"");
@@ -429,10 +465,15 @@ std::optional<LevelContent> LevelContent::Parse(const json& doc, const std::stri
             c.OptString(ts[i], "tag", where, t.tag);
             c.OptBool(ts[i], "active", where, t.active);
             if (ts[i].contains("params")) {
-                if (ts[i]["params"].is_object())
+                if (ts[i]["params"].is_object()) {
                     t.params = ts[i]["params"];
-                else
+                    // Read as an int by the coupling-strength volume: a value beyond one must not wrap.
+                    if (auto bt = t.params.find("breakTorque"); bt != t.params.end() && bt->is_number() &&
+                                                                !JsonInput::BoundedInt(*bt))
+                        c.Fail(where + ".params.breakTorque", JsonInput::AsWritten(*bt) + " is out of range");
+                } else {
                     c.Fail(where + ".params", "expected an object");
+                }
             }
             CheckPlace(c, content, t.at, where + ".at");
             const auto& known = KnownLevelTriggerNames();
@@ -526,10 +567,10 @@ std::optional<LevelContent> LevelContent::Load(const std::string& name) {
         Log::Error("Level content " + name + ": no file levels/" + name + ".json in the resources.");
         return std::nullopt;
     }
-    auto doc = Resources::LoadJson(name);
-    if (!doc) {
-        Log::Error("Level content " + name + ": the file could not be read as JSON.");
+    auto read = Resources::ReadJson(name, LevelContentLimits::fileBytes);
+    if (!read) {
+        Log::Error("Level content " + name + ": the file is unusable: " + read.error);
         return std::nullopt;
     }
-    return Parse(*doc, name);
+    return Parse(*read.doc, name);
 }

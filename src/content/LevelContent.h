@@ -2,6 +2,7 @@
 // A level's content as plain data: the file format of resources/levels/*.json parsed and checked, before
 // anything is built (LevelContentBuilder turns it into objects). resources/levels/FORMAT.md describes
 // the file.
+#include <cstddef>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -97,6 +98,17 @@ struct LevelSceneryData {
     float terrainSize = 600.0f;  // world units, square, centred under the track's start
 };
 
+// Sizes no real level comes near (the largest has 77 pieces, 49 triggers and 241 props in 52 KB). A file
+// beyond any of them is refused whole: it would take minutes and gigabytes to build.
+struct LevelContentLimits {
+    static constexpr std::size_t fileBytes = 1024 * 1024;
+    static constexpr std::size_t pieces = 1000;  // on every route together
+    static constexpr std::size_t branches = 100;
+    static constexpr std::size_t triggers = 1000;
+    static constexpr std::size_t stations = 100;
+    static constexpr std::size_t props = 2000;  // scenery objects
+};
+
 struct LevelContent {
     std::string name;                          // resource name, "level1n"
     TarWhistle::Track::SimpleTransform start;  // world pose of the main route's start
@@ -112,7 +124,8 @@ struct LevelContent {
     // Checks and converts a parsed file. Every problem is logged as an error naming `source` and where
     // in the file it is; any problem gives none.
     static std::optional<LevelContent> Parse(const nlohmann::json& doc, const std::string& source);
-    // Reads "levels/<name>.json" from the resources and parses it; none (logged) when missing or bad.
+    // Reads "levels/<name>.json" from the resources and parses it; none (logged) when missing, larger
+    // than LevelContentLimits::fileBytes, not JSON or bad.
     static std::optional<LevelContent> Load(const std::string& name);
 
     const LevelRouteData* Route(const std::string& routeName) const;

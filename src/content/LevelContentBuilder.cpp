@@ -8,6 +8,7 @@
 #include "level/CartPhysicChanger.h"
 #include "level/LevelManager.h"
 #include "platform/core/Core.h"
+#include "platform/core/JsonInput.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Light.h"
@@ -29,8 +30,8 @@ std::map<std::string, LevelContentBuilder::TriggerExtension>& Extensions() {
     static std::map<std::string, LevelContentBuilder::TriggerExtension> e = {
         {"cartPhysicChanger", [](GameObject& volume, const nlohmann::json& params) {
              auto* changer = volume.AddComponent<CartPhysicChanger>();
-             if (params.contains("breakTorque") && params["breakTorque"].is_number())
-                 changer->breakTorque = params["breakTorque"].get<int>();
+             if (auto bt = params.find("breakTorque"); bt != params.end())
+                 if (auto v = JsonInput::BoundedInt(*bt)) changer->breakTorque = *v;
          }}};
     return e;
 }

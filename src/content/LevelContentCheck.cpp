@@ -1,6 +1,7 @@
 #include "content/LevelContentCheck.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <limits>
 #include <ostream>
@@ -27,6 +28,15 @@ struct RailPoint {
     int piece;
     Vector3 position;
 };
+
+// Whole metres (dropping the fraction) for a report; a distance beyond any int (a far-off offset, an
+// endless rail) is written as the number it is, never cast.
+std::string Metres(float m) {
+    if (std::isfinite(m) && std::abs(m) < 1e9f) return std::to_string(static_cast<long long>(m));
+    std::ostringstream s;
+    s << m;
+    return s.str();
+}
 
 std::string Where(const LevelPlaceData& at) {
     return "route \"" + at.route + "\" piece " + std::to_string(at.piece);
@@ -143,7 +153,7 @@ void CheckPlaces(const LevelContent& c, const std::vector<RailPoint>& rail,
         if (!pose) return;  // the parser has said why
         const float d = DistanceToRail(rail, pose->position);
         if (d > LevelContentCheck::nearTrack)
-            problems.push_back(what + " at " + Where(at) + " stands " + std::to_string(static_cast<int>(d)) +
+            problems.push_back(what + " at " + Where(at) + " stands " + Metres(d) +
                                " m off the track");
     };
     const auto& known = KnownLevelTriggerNames();
@@ -163,7 +173,7 @@ void CheckPlaces(const LevelContent& c, const std::vector<RailPoint>& rail,
         nearRail(c.stations[i].at, what);
         const float side = c.stations[i].side;
         if (side < 1.5f || side > 10.0f)
-            problems.push_back(what + ": its platform stands " + std::to_string(static_cast<int>(side)) +
+            problems.push_back(what + ": its platform stands " + Metres(side) +
                                " m beside the rail, not next to it (1.5 to 10)");
     }
     if (c.aiCart) nearRail(c.aiCart->at, "the AI cart");
@@ -265,12 +275,13 @@ void CheckBuilt(const LevelContent& c, std::vector<std::string>& problems) {
 std::string LevelContentReport::Line() const {
     std::ostringstream s;
     if (ok()) {
-        s << name << " ok " << static_cast<int>(length + 0.5f) << " m, " << pieces << " pieces, " << triggers
+        s << name << " ok " << Metres(length + 0.5f) << " m, " << pieces << " pieces, " << triggers
           << " triggers";
         return s.str();
     }
     s << name << " FAILED:";
-    for (size_t i = 0; i < problems.size(); ++i) s << (i ? "; " : " ") << problems[i];
+    // Problems quote the file (trigger names, prefab names): one report stays one line.
+    for (size_t i = 0; i < problems.size(); ++i) s << (i ? "; " : " ") << Log::Escape(problems[i]);
     return s.str();
 }
 
@@ -323,15 +334,15 @@ std::vector<LevelContentReport> LevelContentCheck::CheckAll() {
     });
     std::vector<LevelContentReport> out;
     for (const std::string& name : names) {
-        auto doc = Resources::LoadJson(name);
-        if (!doc) {
+        auto read = Resources::ReadJson(name, LevelContentLimits::fileBytes);
+        if (!read) {
             LevelContentReport r;
             r.name = name;
-            r.problems.push_back("the file could not be read as JSON");
+            r.problems.push_back("the file is unusable: " + read.error);
             out.push_back(r);
             continue;
         }
-        out.push_back(CheckDocument(*doc, name));
+        out.push_back(CheckDocument(*read.doc, name));
     }
     return out;
 }

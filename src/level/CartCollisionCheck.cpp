@@ -26,6 +26,7 @@ void CartCollisionCheck::OnCollisionEnter(Collision& collision) {
     GameObject* other = collision.gameObject;
     if (!other) return;
     if (other->name == "AiCart") {
+        GameManager::NoteFailCause(FailCause::HitOtherCart);
         GameManager* gm = GameManager::_instance;
         if (gm) gm->isLevelFailed = true;
         Vector3 at = other->transform()->position();

@@ -4,6 +4,7 @@
 #include "level/PresentationLinks.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/input/Input.h"
 #include "platform/physics/ConfigurableJoint.h"
 #include "platform/physics/Rigidbody.h"
 #include "track/TrackCart.h"
@@ -29,6 +30,8 @@ void CartJointCheck::Update() {
     if (!broken || !gameIsRunning) return;
     gameIsRunning = false;
     PresentationLinks::PlaySound(3);
+    GameManager::NoteFailCause(FailCause::CameApart);
+    Input::RumbleGamepad(0.7f, 1.0f, 0.6f);  // the train came apart
     if (GameManager* gm = GameManager::_instance) gm->LevelFailed();
     for (auto& ref : allCarts) {
         TrackCart* c = ref.get();

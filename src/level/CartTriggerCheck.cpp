@@ -151,6 +151,12 @@ void CartTriggerCheck::HandleTrigger(GameObject& volume) {
     } else if (name == "TiltCheck") {
         _isRight = _isLeft = false;
         PresentationLinks::SetTiltEnabled(false);
+        // The section is over: a tilt prompt the player never answered does not stay up.
+        if (gm) {
+            Show(gm->ShowTiltpop, false);
+            Show(gm->RightTilt_Help, false);
+            Show(gm->LeftTilt_Help, false);
+        }
         PresentationLinks::Praise();
     } else if (name == "GyroEnable") {
         PresentationLinks::SetTiltEnabled(true);
@@ -167,11 +173,13 @@ void CartTriggerCheck::HandleTrigger(GameObject& volume) {
         }
         Time::timeScale = 0.0f;
     } else if (name == "trackCrossedTrigger") {
+        GameManager::NoteFailCause(FailCause::WrongTrack);
         if (gm) {
             gm->isLevelFailed = true;
             gm->ReachedStation();
         }
     } else if (name == "levelFailedTrigger") {
+        GameManager::NoteFailCause(FailCause::FellOff);
         if (gm) gm->isLevelFailed = true;
         for (auto& ref : allCarts)
             if (TrackCart* c = ref.get()) CrashStaging::ThrowOffTrack(*c);
@@ -217,6 +225,7 @@ void CartTriggerCheck::SpeedCheck() {
     SpeedControl* sc = SpeedControl::_instance ? SpeedControl::_instance : ControlOnScene();
     if (!gm || !sc) return;
     if (gm->cartMainSpeed < sc->cartMaxSpeed - 10.0f) return;
+    GameManager::NoteFailCause(FailCause::TooFast);
     gm->LevelFailed();
     PresentationLinks::ThrowOutPassengers(allCharacters);
     for (auto& ref : allCarts) {
@@ -241,6 +250,7 @@ void CartTriggerCheck::LateUpdate() {
 
 void CartTriggerCheck::TiltCrash() {
     _isRight = _isLeft = false;
+    GameManager::NoteFailCause(FailCause::WrongLean);
     if (AllCartController* all = AllCartController::instance) all->SplitCarts();
     for (auto& ref : allCarts) {
         TrackCart* c = ref.get();

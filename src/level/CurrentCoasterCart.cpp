@@ -18,6 +18,10 @@ int ChosenModelIndex() {
 }
 }  // namespace
 
+int CurrentCoasterCart::ChosenModel() {
+    return ChosenModelIndex();
+}
+
 CurrentCoasterCart::CurrentCoasterCart() {
     RegisterMethod("CheckCoaster", &CurrentCoasterCart::CheckCoaster);
 }

@@ -17,6 +17,8 @@ public:
     std::vector<Ref<GameObject>> allCoasters;  // by 0-based model index
 
     void CheckCoaster();
+    // The 0-based index of the model the coaster screen left chosen (the first without a visit).
+    static int ChosenModel();
     // The model index shown (-1 when none).
     int shownIndex = -1;
 

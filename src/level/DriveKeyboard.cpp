@@ -4,6 +4,7 @@
 #include "level/SpeedControl.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
+#include "platform/ui/FocusNavigator.h"
 
 void DriveKeyboard::Update() {
     SpeedControl* sc = speedControl.get();
@@ -20,6 +21,7 @@ void DriveKeyboard::Update() {
         }
     }
     if (!hudShown) return;
+    FocusNavigator::Suppress();  // the arrows and A drive while the HUD shows
     if (sc && (Input::GetKeyDown(KeyCode::DownArrow) || Input::GetKeyDown(KeyCode::S))) sc->Break();
     if (Input::GetKeyDown(KeyCode::Space))
         if (CanvasButtonEvents* sw = switchButton.get()) sw->tSwitch();

@@ -16,6 +16,7 @@
 #include "level/CartTriggerCheck.h"
 #include "level/CrashPopupHandler.h"
 #include "level/CurrentCoasterCart.h"
+#include "level/DriveGamepad.h"
 #include "level/DriveKeyboard.h"
 #include "level/GameManager.h"
 #include "level/SpeedControl.h"
@@ -190,6 +191,8 @@ Text* Label(const std::string& name, Transform* parent, const std::string& text,
     t->bold = true;
     t->color = color;
     t->raycastTarget = false;
+    // A dark rim keeps the label readable on the bright faces and over the scene.
+    t->outlineWidth = 3.0f;
     return t;
 }
 
@@ -282,6 +285,10 @@ void BuildHud(LevelSceneRefs& refs, SpeedControl& sc, GameObject& control) {
     keys->speedControl = &sc;
     keys->switchButton = events;
     keys->hud = refs.HUD;
+    auto* pad = control.AddComponent<DriveGamepad>();
+    pad->speedControl = &sc;
+    pad->switchButton = events;
+    pad->hud = refs.HUD;
 }
 
 void AddBanner(GameObject* popup, CrashPopupHandler*& slot) {

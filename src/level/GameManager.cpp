@@ -7,10 +7,12 @@
 #include "level/LevelManager.h"
 #include "level/MarlowindTimer.h"
 #include "level/PrefKeys.h"
+#include "level/RideStats.h"
 #include "menus/LevelThemeMountain.h"
 #include "menus/LevelthemPark.h"
 #include "menus/MarlowindLevelSelection.h"
 #include "platform/core/Core.h"
+#include "platform/input/Input.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/Camera.h"
 #include "services/AdController.h"
@@ -174,6 +176,7 @@ void GameManager::Start() {
     Invoke("ShowBannerAd", 0.5f);
 
     isLevelFailed = false;
+    failCause = FailCause::None;
     SetShown(pausePage, false);
     gameIsActive = false;
     ShowHud(false);
@@ -188,6 +191,7 @@ void GameManager::Update() {
 }
 
 void GameManager::StartGame() {
+    RideStatsRecorder::RideStarted();
     gameIsActive = true;
     ShowHud(true);
     if (GameObject* t = timer.get())
@@ -228,6 +232,7 @@ void GameManager::AfterStation() {
 }
 
 void GameManager::CartParked() {
+    RideStatsRecorder::RideEnded(!isLevelFailed);
     gameIsActive = false;
     ShowHud(false);
     SetTiltEnabled(false);
@@ -262,6 +267,7 @@ void GameManager::LevelComplete() {
 }
 
 void GameManager::LevelFailed() {
+    Input::RumbleGamepad(1.0f, 0.8f, 0.8f);  // a crash
     Fail(crashPopupHandler.get());
 }
 
@@ -270,6 +276,7 @@ void GameManager::LevelFailed_time() {
 }
 
 void GameManager::Fail(CrashPopupHandler* banner) {
+    RideStatsRecorder::RideEnded(false);
     HideBannerAd();
     gameIsActive = false;
     ShowHud(false);

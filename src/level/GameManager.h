@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "level/FailCause.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
@@ -24,6 +25,12 @@ public:
     static inline bool gameIsPause = false;   // the pause page is open
     static inline int levelScore = 0;         // coins the current level pays
     static inline int levelMoney = 0;         // same value as levelScore; nothing reads it
+    // What failed the level played last: the first cause noted since it started (a missed tilt that
+    // breaks the couplings stays a missed tilt). Read by the failed screen.
+    static inline FailCause failCause = FailCause::None;
+    static void NoteFailCause(FailCause cause) {
+        if (failCause == FailCause::None) failCause = cause;
+    }
     // Why the last level scene had no content to play (the loader's first error); empty when it had.
     static inline std::string contentProblem;
 

@@ -1,6 +1,7 @@
 #include "level/MarlowindLevelFailed.h"
 
 #include "level/CoinBalance.h"
+#include "level/GameManager.h"
 #include "level/PrefKeys.h"
 #include "level/ScreenFade.h"
 #include "level/ThemeLevel.h"
@@ -50,6 +51,7 @@ void MarlowindLevelFailed::Start() {
                 .SetDelay(delay);
 
     UpdateCoins();
+    if (Text* t = failCauseTxt.get()) t->text = std::string(FailCauseText(GameManager::failCause));
     if (Text* t = totalScoreTxt.get()) t->text = std::to_string(PlayerPrefs::GetInt(PrefKeys::totalScore));
     MarloWindMainMenu::currentSceneLoaded = "LevelFailed";
     Invoke("ShowAd", 1.5f);

@@ -16,6 +16,7 @@ public:
 
     Ref<Text> totalCoinsTxt;  // "totalMoney"
     Ref<Text> totalScoreTxt;  // "totalScore" (nothing writes it, so 0)
+    Ref<Text> failCauseTxt;   // what failed the level, in the player's words
     Ref<GameObject> homeBtn;
     Ref<GameObject> retryBtn;
     Ref<GameObject> watchVideoBtn;

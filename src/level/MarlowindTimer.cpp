@@ -72,6 +72,7 @@ void MarlowindTimer::CountDown() {
         // A countdown the player cannot see (the first level's lesson) never ends the level.
         if (!gameObject()->activeInHierarchy()) return;
         gm->isLevelFailed = false;
+        GameManager::NoteFailCause(FailCause::TimeUp);
         gm->LevelFailed_time();
     }
 }

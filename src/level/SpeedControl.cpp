@@ -5,12 +5,14 @@
 #include <string>
 
 #include "level/GameManager.h"
+#include "level/PrefKeys.h"
 #include "menus/MarlowindLevelSelection.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/prefs/PlayerPrefs.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -55,7 +57,9 @@ void SpeedControl::OnDestroy() {
 
 void SpeedControl::Start() {
     _instance = this;
-    if (MarlowindLevelSelection::selectedLevel == 1) {
+    // The gentle first-level cap belongs to theme 1's first level; the theme-1 level number outlives
+    // theme 1's levels, so it only counts while theme 1 is being played.
+    if (PlayerPrefs::GetInt(PrefKeys::SelectTheme) == 1 && MarlowindLevelSelection::selectedLevel == 1) {
         cartMaxSpeed = 90.0f;
         cartSpeedCalculator = 15.0f;
     } else {
@@ -191,6 +195,8 @@ void SpeedControl::ApplyChange(size_t courseIndex, float v) {
             if (v == 0.0f && gm && gm->firstBreakHelp) {
                 Time::timeScale = 1.0f;
                 gm->firstBreakHelp = false;
+                // The lesson is over, so its prompt goes with it.
+                Show(gm->handStopAnimation, false);
                 cartMaxSpeed = 10.0f;
                 cartSpeedCalculator = 30.0f;
                 Log::Info("Stop here", this);

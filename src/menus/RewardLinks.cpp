@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/core/Application.h"
+#include "platform/core/JsonInput.h"
 #include "platform/core/Log.h"
 
 namespace {
@@ -14,11 +15,13 @@ std::unique_ptr<RewardLinks> g_links;
 
 RewardLinks RewardLinks::FromJson(std::string_view json, const RewardLinks& base) {
     RewardLinks out = base;
-    nlohmann::json doc = nlohmann::json::parse(json, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        Log::Warning("links.json is not a JSON object; using the built-in links");
+    auto read = JsonInput::Parse(json);
+    if (!read || !read.doc->is_object()) {
+        Log::Warning(std::string("links.json is not a JSON object") + (read ? "" : " (" + read.error + ")") +
+                     "; using the built-in links");
         return out;
     }
+    const nlohmann::json& doc = *read.doc;
     auto take = [&](const char* key, std::string& field) {
         auto it = doc.find(key);
         if (it == doc.end()) return;

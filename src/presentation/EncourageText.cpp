@@ -42,24 +42,39 @@ void EncourageText::Scalein() {
         const auto& texts = gm->encouragementTxt;
         const size_t pick = std::uniform_int_distribution<size_t>(0, texts.size() - 1)(Rng());
         textwow = texts[pick];
+        // One praise at a time: whatever is still up makes way at once.
+        for (const auto& ref : texts)
+            if (GameObject* other = ref.get(); other && other != textwow.get() && other->activeSelf()) {
+                Tween::Cancel(other);
+                other->transform()->localScale = Vector3(0.0f, 0.0f, 1.0f);
+                other->SetActive(false);
+            }
         if (GameObject* t = textwow.get()) t->SetActive(true);
     }
-    if (GameObject* t = textwow.get())
+    shown_ = ++shownCount;
+    if (GameObject* t = textwow.get()) {
+        Tween::Cancel(t);  // a text shown again starts its pop afresh
         Tween::Scale(t, Vector3(0.5f, 0.5f, 1.0f), 0.35f)
             .SetAxes(TweenAxes::XY)
             .SetEase(EaseType::easeOutElastic);
+    }
 }
 
 Coroutine EncourageText::ScaleOut() {
+    const unsigned mine = shown_;
     co_await WaitForSeconds{0.35f};
+    if (mine != shownCount) co_return;
     if (GameObject* t = textwow.get())
         Tween::Scale(t, Vector3(0.0f, 0.0f, 1.0f), 0.35f).SetAxes(TweenAxes::XY).SetEase(EaseType::linear);
     co_await WaitForSeconds{0.51f};
+    if (mine != shownCount) co_return;
     if (GameObject* t = textwow.get()) t->SetActive(false);
 }
 
 Coroutine EncourageText::SoundOut() {
+    const unsigned mine = shown_;
     co_await WaitForSeconds{0.6f};
+    if (mine != shownCount) co_return;
     GameObject* t = textwow.get();
     clipsound = t ? t->GetComponent<AudioSource>() : nullptr;
     AudioSource* s = clipsound.get();
@@ -78,7 +93,19 @@ Coroutine EncourageText::SoundOut() {
 
 void EncourageText::OnTriggerEnter(Collider& other) {
     if (!other.CompareTag("Player")) return;
+    // Every car of the train enters the volume; the text the first one brought up stays for the rest of
+    // the train instead of a new pick per car.
+    if (shown_ != 0 && shown_ == shownCount && textwow && textwow->activeSelf()) return;
     Scalein();
-    Invoke([this] { StartCoroutine(ScaleOut()); }, 1.0f, "ScaleOut");
-    Invoke([this] { StartCoroutine(SoundOut()); }, 2.0f, "SoundOut");
+    const unsigned mine = shown_;
+    Invoke(
+        [this, mine] {
+            if (mine == shownCount) StartCoroutine(ScaleOut());
+        },
+        1.0f, "ScaleOut");
+    Invoke(
+        [this, mine] {
+            if (mine == shownCount) StartCoroutine(SoundOut());
+        },
+        2.0f, "SoundOut");
 }

@@ -17,9 +17,16 @@ public:
     Ref<GameObject> textwow;     // the text shown now
     Ref<AudioSource> clipsound;  // that text's sound, looked up when it plays
 
+    // Shows a praise text; the one on screen, from this or any other praiser, makes way for it.
     void Scalein();
+    // Hide the text and play its sound; each does nothing once a newer text has replaced it.
     Coroutine ScaleOut();
     Coroutine SoundOut();
+
+private:
+    // Texts shown so far by every praiser; a step meant for an earlier text does nothing.
+    static inline unsigned shownCount = 0;
+    unsigned shown_ = 0;  // the count when this praiser showed its text, 0 for none
 
 protected:
     void OnEnable() override;

@@ -216,6 +216,7 @@ void BuildPraise(LevelSceneRefs& refs) {
         t->bold = true;
         t->color = p.color;
         t->horizontalOverflow = HorizontalWrapMode::Overflow;
+        t->outlineWidth = 7.0f;  // over the open sky and snow
         GameObject* go = t->gameObject();
         go->transform()->localScale = Vector3(0.0f, 0.0f, 1.0f);
         AddSource(go, "Cheer", false, 0.8f, false);

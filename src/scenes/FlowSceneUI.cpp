@@ -37,6 +37,11 @@ std::shared_ptr<Texture> RoundSprite(const Vector2& size, float radius) {
     return t;
 }
 
+const char* ThemeName(int theme) {
+    static const char* const names[] = {"Classic Valley", "Mountain Pass", "Theme Park"};
+    return theme >= 1 && theme <= 3 ? names[theme - 1] : "Coaster Drive";
+}
+
 GameObject* CreateMainCamera(const Color& background) {
     GameObject* cam = GameObject::Create("Main Camera");
     cam->tag = "MainCamera";

@@ -26,6 +26,9 @@ inline constexpr Color kPurple = Color::FromHex(0x7B5EA7);
 // with a soft edge; kept per size.
 std::shared_ptr<Texture> RoundSprite(const Vector2& size, float radius);
 
+// The name of theme 1..3 as the screens show it; the game's name for any other value.
+const char* ThemeName(int theme);
+
 // The scene's camera, tagged "MainCamera" (click sounds play at its position).
 GameObject* CreateMainCamera(const Color& background);
 // A canvas with a full-screen backdrop; returns the canvas's transform.

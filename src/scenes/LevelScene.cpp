@@ -25,6 +25,7 @@
 #include "scenes/AdSafeArea.h"
 #include "scenes/BelowTopBanner.h"
 #include "scenes/FlowSceneUI.h"
+#include "scenes/KeepClear.h"
 #include "track/TrackCart.h"
 
 namespace tt = TarWhistle::Track;
@@ -70,6 +71,8 @@ constexpr Color kGold = Color::FromHex(0xFFC300);
 
 using FlowSceneUI::RoundSprite;
 
+constexpr float kOutline = 3.0f;  // canvas units of dark rim round HUD labels
+
 // Corner radius for an element: half the short side up to a cap, so small buttons are pills and
 // circles while big panels keep modest corners.
 float CornerFor(const Vector2& size) {
@@ -89,6 +92,8 @@ Text* Label(const std::string& name, Transform* parent, const std::string& text,
     Text* t = UIFactory::CreateText(name, parent, text, size, anchor, pos, box);
     t->bold = true;
     t->color = color;
+    // Bright faces and the scene behind them are too light for white text alone.
+    t->outlineWidth = kOutline;
     return t;
 }
 
@@ -101,6 +106,7 @@ Button* RoundButton(const std::string& name, Transform* parent, const Vector2& a
         txt->fontSize = fontSize;
         txt->bold = true;
         txt->color = Color::white;
+        txt->outlineWidth = kOutline;
     }
     return b;
 }
@@ -298,6 +304,25 @@ void FillFromScene(LevelSceneRefs& r) {
     if (!r.driverCam) r.driverCam = GameObject::FindWithTag("driverCam");
 }
 
+// The prompts keep clear of the timer, the speed panel and of the prompts listed before them, whatever
+// the window's shape and whichever banner is up.
+void KeepPromptsClear(LevelSceneRefs& r) {
+    std::vector<Ref<RectTransform>> avoid;
+    auto add = [&avoid](GameObject* g) {
+        if (RectTransform* rt = g ? g->GetComponent<RectTransform>() : nullptr) avoid.emplace_back(rt);
+    };
+    add(r.timer);
+    if (r.HUD)
+        for (const char* name : {"Speedometer", "ThrottleFrame"})
+            if (Transform* t = r.HUD->transform()->Find(name)) add(t->gameObject());
+    for (GameObject* p : {r.Named("FirstRideWelcome"), r.handStopAnimation, r.trackSwitchHandAnim,
+                          r.ShowTiltpop, r.RightTilt_Help, r.LeftTilt_Help}) {
+        if (!p) continue;
+        p->AddComponent<KeepClear>()->avoid = avoid;
+        add(p);
+    }
+}
+
 void WireController(LevelSceneRefs& r) {
     GameManager* gm = r.gameManager;
     gm->allCarts.clear();
@@ -389,6 +414,7 @@ void BuildLevelScene(Scene& /*scene*/, int theme) {
         if (p.build) p.build(r);
 
     FillFromScene(r);
+    KeepPromptsClear(r);
     WireController(r);
     if (!r.afterAwake.empty())
         GameObject::Create("LevelSceneHooks")->AddComponent<LevelSceneAwakeHooks>()->calls =

@@ -12,6 +12,7 @@
 #include "menus/Itween2.h"
 #include "menus/MarloWindMainMenu.h"
 #include "menus/MarlowindGame_Settings.h"
+#include "scenes/RideStatsUI.h"
 #include "menus/MenuClick.h"
 #include "menus/MenuMusic.h"
 #include "menus/MenuPages.h"
@@ -362,6 +363,8 @@ void BuildSettingsScene(Scene&) {
     marker->medium = quality[1]->gameObject();
     marker->high = quality[2]->gameObject();
 
+    RideStatsUI::AddGMeterSwitch(p, -425);
+
     Label("SettingsHint", p, "Sound covers the music, the ride and the menus.", 26, {0.5f, 0.0f}, {0, 200},
           {660, 70}, Color(1, 1, 1, 0.7f), false);
     Bind(PillButton("LoadHome", p, {0.5f, 0.0f}, {0, 90}, {420, 116}, kOrange, "Main Menu", 48), settings,
@@ -504,10 +507,8 @@ void BuildIntroScene(Scene&) {
                                             {0, y > 0 ? -60.0f : 60.0f}, {1920, 120}, Color(0, 0, 0, 1));
         bar->raycastTarget = false;
     }
-    const char* themeNames[] = {"Classic Valley", "Mountain Pass", "Theme Park"};
-    Text* caption = ShadowLabel("IntroCaption", canvas,
-                                theme >= 1 && theme <= 3 ? themeNames[theme - 1] : "Coaster Drive", 96,
-                                {0.5f, 0.5f}, {0, 300}, {1600, 140}, kGold);
+    Text* caption = ShadowLabel("IntroCaption", canvas, FlowSceneUI::ThemeName(theme), 96, {0.5f, 0.5f},
+                                {0, 300}, {1600, 140}, kGold);
     auto* captionGroup = caption->transform()->parent()->gameObject()->AddComponent<CanvasGroup>();
     captionGroup->alpha = 0.0f;
     Tween::Alpha(captionGroup, 1.0f, 1.2f).SetDelay(1.0f).SetEase(EaseType::linear);

@@ -1,13 +1,16 @@
-// The two result screens' scenes: a panel with a title, stars or a broken track, the reward and the
-// balance, and the buttons the screens animate in.
+// The two result screens' scenes: the theme's 3D scene behind a panel with a title, stars or the cause
+// of the failure, the reward and the balance, and the buttons the screens animate in.
 #include "level/MarlowindLevelComplete.h"
 #include "level/MarlowindLevelFailed.h"
+#include "level/PrefKeys.h"
 #include "menus/StoreLinks.h"
 #include "platform/core/Core.h"
+#include "platform/prefs/PlayerPrefs.h"
 #include "platform/ui/UIFactory.h"
 #include "scenes/AdSafeArea.h"
 #include "scenes/FlowSceneUI.h"
 #include "scenes/FlowScenes.h"
+#include "scenes/ResultBackdrop.h"
 #include "services/RateScript.h"
 #include "services/RatingPrompt.h"
 
@@ -19,6 +22,9 @@ namespace {
 // rectangle these screens show.
 constexpr Vector2 kBlockSize{700, 900};
 constexpr Vector2 kPanelSize{700, 740};
+
+// A light veil over the 3D scene: it keeps the scene in view and the panel in front of it.
+constexpr Color kVeil = Color(0.04f, 0.07f, 0.14f, 0.25f);
 
 Transform* CreateBlock(Transform* canvas, const std::string& name) {
     RectTransform* block = UIFactory::CreateRect(name, canvas, {0.5f, 0.5f}, Vector2::zero, kBlockSize);
@@ -62,8 +68,8 @@ Button* CreateRewardButton(Transform* block, const std::string& label) {
 }  // namespace
 
 void BuildLevelCompleteScene(Scene&) {
-    CreateMainCamera(kBackdropTop);
-    Transform* canvas = CreateScreenCanvas("LevelCompleteCanvas", Color::FromHex(0x16324F));
+    BuildResultBackdrop(PlayerPrefs::GetInt(PrefKeys::SelectTheme), BackdropScene::Parked);
+    Transform* canvas = CreateScreenCanvas("LevelCompleteCanvas", kVeil);
     Transform* block = CreateBlock(canvas, "ResultBlock");
     Transform* panel = CreatePanel(block, kGreen, "Level Complete!");
     Text* stars = UIFactory::CreateText("Stars", panel, "\u2605 \u2605 \u2605", 110, {0.5f, 1.0f}, {0, -240},
@@ -92,13 +98,14 @@ void BuildLevelCompleteScene(Scene&) {
 }
 
 void BuildLevelFailedScene(Scene&) {
-    CreateMainCamera(kBackdropTop);
-    Transform* canvas = CreateScreenCanvas("LevelFailedCanvas", Color::FromHex(0x2B1B2E));
+    BuildResultBackdrop(PlayerPrefs::GetInt(PrefKeys::SelectTheme), BackdropScene::Derailed);
+    Transform* canvas = CreateScreenCanvas("LevelFailedCanvas", kVeil);
     Transform* block = CreateBlock(canvas, "ResultBlock");
     Transform* panel = CreatePanel(block, kRed, "Level Failed");
-    Text* sad = UIFactory::CreateText("Wreck", panel, "So close! Try that ride again", 40, {0.5f, 1.0f},
-                                      {0, -230}, {660, 80});
-    sad->color = Color(1, 1, 1, 0.85f);
+    // The screen writes what failed the level here when it starts.
+    Text* cause = UIFactory::CreateText("failCauseTxt", panel, "", 44, {0.5f, 1.0f}, {0, -235}, {680, 110});
+    cause->bold = true;
+    cause->color = Color::FromHex(0xFFD6D9);
     Text* score = CreateRow(panel, "totalScoreTxt", "Score", 0);
     Text* coins = CreateRow(panel, "totalCoinsTxt", "Coins", -90);
 
@@ -106,6 +113,7 @@ void BuildLevelFailedScene(Scene&) {
     auto* screen = holder->AddComponent<MarlowindLevelFailed>();
     screen->totalCoinsTxt = coins;
     screen->totalScoreTxt = score;
+    screen->failCauseTxt = cause;
     screen->rateUrl = StoreLinks::current().gamePage;
     screen->moreGamesUrl = StoreLinks::current().developerPage;
     screen->homeBtn =

@@ -7,6 +7,7 @@
 #include "scenes/FlowScenes.h"
 #include "scenes/LevelScene.h"
 #include "scenes/MenuScenes.h"
+#include "scenes/RideStatsUI.h"
 #include "scenes/ShowcaseScene.h"
 #include "services/AdServices.h"
 #include "services/OnlineServiceObjects.h"
@@ -25,6 +26,7 @@ void RegisterGameScenes() {
     RegisterLevelScenes();
     RegisterDriveSceneParts();
     RegisterPresentationSceneParts();
+    RideStatsUI::RegisterLevelScenePart();
     // Not part of the game's flow; reachable with --scene.
     SceneManager::RegisterScene("Showcase", -1, BuildShowcaseWithPanel);
     SceneManager::RegisterScene("Empty", -1, [](Scene&) {

@@ -28,6 +28,8 @@
 #include "platform/tween/Tween.h"
 #include "platform/ui/UIFactory.h"
 #include "scenes/FlowSceneUI.h"
+#include "platform/ui/FocusNavigator.h"
+#include "scenes/RideStatsUI.h"
 #include "scenes/SelectionSceneUI.h"
 
 using namespace SelectionSceneUI;
@@ -310,6 +312,7 @@ ThemeLevelScreen* BuildThemePanel(int theme) {
         auto* box = tile->AddComponent<BoxCollider>();
         box->SetSize(Vector3(2.8f, 2.8f, 0.5f));
         box->SetEnabled(false);
+        tile->AddComponent<FocusTarget>();  // the D-pad can reach it as a finger can
         auto* tap = tile->AddComponent<LoadCurrentLevel>();
         tap->currentLevel = level;
         tap->SetEnabled(false);
@@ -322,6 +325,9 @@ ThemeLevelScreen* BuildThemePanel(int theme) {
         screen->levels.emplace_back(tile);
         screen->levelsL.emplace_back(lock);
     }
+    std::vector<GameObject*> tiles;
+    for (auto& t : screen->levels) tiles.push_back(t.get());
+    RideStatsUI::AddTileBestTimes(ut, theme, tiles);
     AddThemeScenery(root->transform(), theme);
     root->SetActive(false);
     return screen;

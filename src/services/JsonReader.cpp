@@ -5,35 +5,22 @@
 #include <vector>
 
 #include "platform/core/Core.h"
+#include "platform/core/JsonInput.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/WebRequest.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "services/AdController.h"
 #include "services/UpdatePrompt.h"
 
-namespace {
-
-struct Record {
-    std::string key;
-    std::string value;
-};
-
-// The records of a document: the first entry of the root object or array, by position, must be a list of
-// objects with "mkey" and "mvalues". Records up to the first bad one come back with `complete` false.
-struct Records {
-    std::vector<Record> list;
-    bool complete = false;
-    std::string problem;
-};
-
-Records ParseRecords(const std::string& body) {
+JsonReader::Records JsonReader::ParseRecords(const std::string& body) {
     Records out;
     // Ordered: the first member of an object is the first one written, not the first by name.
-    nlohmann::ordered_json doc = nlohmann::ordered_json::parse(body, nullptr, false);
-    if (doc.is_discarded()) {
-        out.problem = "not JSON";
+    auto read = JsonInput::ParseOrdered(body);
+    if (!read) {
+        out.problem = "not JSON: " + read.error;
         return out;
     }
+    const nlohmann::ordered_json& doc = *read.doc;
     if ((!doc.is_object() && !doc.is_array()) || doc.empty()) {
         out.problem = "the root holds no entries";
         return out;
@@ -58,8 +45,6 @@ Records ParseRecords(const std::string& body) {
     out.complete = true;
     return out;
 }
-
-}  // namespace
 
 JsonReader::JsonReader() = default;
 

@@ -4,6 +4,7 @@
 // differs from the running one, the facade's update prompt opens.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/Behaviour.h"
 
@@ -37,6 +38,20 @@ public:
     [[nodiscard]] bool finished() const { return finished_; }
     // True when the configuration announced a version (the facade holds more than its placeholder).
     [[nodiscard]] static bool HasAnnouncedVersion();
+
+    struct Record {
+        std::string key;
+        std::string value;
+    };
+    // The records of a document: the first entry of the root object or array, by position, must be a list
+    // of objects with "mkey" and "mvalues". Records up to the first bad one come back with `complete`
+    // false and the reason in `problem`.
+    struct Records {
+        std::vector<Record> list;
+        bool complete = false;
+        std::string problem;
+    };
+    [[nodiscard]] static Records ParseRecords(const std::string& body);
 
 private:
     // Sends a GET and waits; returns the finished request.

@@ -4,6 +4,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/ConfigurableJoint.h"
 #include "platform/physics/FixedJoint.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "track/Track.h"
 
@@ -107,10 +108,16 @@ void TrackCart::FixedUpdate() {
     if (!_currentTrack) return;
     if (!cartRB) cartRB = GetComponent<Rigidbody>();
     if (!cartRB) return;
+    // The rail the joints held the cart to during the physics step just run, if they did, and the way
+    // the cart went along it.
+    const std::optional<SimpleTransform> heldTo = guide ? lastTangent_ : std::nullopt;
+    const Vector3 here = transform()->position();
+    const Vector3 moved = heldTo && lastPosition_ ? here - *lastPosition_ : Vector3::zero;
+    lastPosition_ = here;
     if (!guide) SetupGuide();
     SimpleTransform tangent = FollowRail();
     lastTangent_ = tangent;
-    PreserveCurve(tangent);
+    PreserveCurve(tangent, heldTo, moved);
     float forwardness = PushCart(tangent);
     UpdateEndBuffer(tangent, forwardness);
 }
@@ -211,15 +218,34 @@ void TrackCart::RollTo(bool offEnd) {
     SetCurrentTrack(next);
 }
 
-void TrackCart::PreserveCurve(const SimpleTransform& tangent) {
+void TrackCart::PreserveCurve(const SimpleTransform& tangent, const std::optional<SimpleTransform>& heldTo,
+                              const Vector3& moved) {
     Rigidbody* body = cartRB.get();
     if (trackRB || body->IsSleeping()) return;
+    const float share = Mathf::Clamp01(curvePreservation);
+    if (share <= 0.0f) return;
     const Vector3 v = body->velocity();
     const Vector3 fwd = Forward(tangent);
     float s = v.magnitude();
+    if (heldTo) {
+        // The speed is what the cart has along the rail it was held to. The joint that pulls the cart back
+        // onto that rail adds a velocity across it; counting that as speed made every curve add energy.
+        const Vector3 rail = Forward(*heldTo);
+        float along = Vector3::Dot(v, rail);
+        // That rail lies a step ahead of the cart, so gravity pulled along its slope rather than along the
+        // way the cart went: give the speed gravity's work over the way actually travelled instead.
+        // (Not when the body was put somewhere else, so that `moved` is no step of travel.)
+        const float travelled = moved.magnitude();
+        const float dt = Time::fixedDeltaTime;
+        const float reach = 2.0f * (v.magnitude() + Physics::gravity().magnitude() * dt) * dt + 0.01f;
+        if (body->useGravity() && travelled > 1e-4f && travelled < reach) {
+            const Vector3 g = Physics::gravity() * dt;
+            const float sign = Vector3::Dot(moved, rail) < 0.0f ? -1.0f : 1.0f;
+            along += Vector3::Dot(g, moved / travelled) * sign - Vector3::Dot(g, rail);
+        }
+        s = Mathf::Abs(along);
+    }
     if (Vector3::Dot(v, fwd) < 0.0f) s = -s;
-    const float share = Mathf::Clamp01(curvePreservation);
-    if (share <= 0.0f) return;
     body->SetVelocity(v + (fwd * s - v) * share);
 }
 

@@ -71,7 +71,8 @@ private:
     void DestroyGuide();
     SimpleTransform FollowRail();
     void RollTo(bool offEnd);
-    void PreserveCurve(const SimpleTransform& tangent);
+    void PreserveCurve(const SimpleTransform& tangent, const std::optional<SimpleTransform>& heldTo,
+                       const Vector3& moved);
     void RepairVelocity(const std::optional<SimpleTransform>& tangent);
     float PushCart(const SimpleTransform& tangent);
     void ApplyForce(const Vector3& force);
@@ -80,6 +81,7 @@ private:
     std::vector<::Collider*> OwnColliders() const;
 
     std::optional<SimpleTransform> lastTangent_;
+    std::optional<Vector3> lastPosition_;  // where the cart was at the start of the last step
     bool entered_ = false;  // the first activation has entered the preset piece
     // A velocity to write once the next physics step has run (leaving a moving track).
     std::optional<Vector3> pendingVelocity_;

@@ -229,17 +229,22 @@ TEST_F(AutoplayDriverTest, IdlePolicyTouchesNothing) {
 }
 
 TEST(AutoplayJsonLineTest, KeysInOrderAndCauseOnlyWhenKnown) {
-    AutoplayResult r{2, 7, "failed", 81.2345, 0, 3200, "crash", ""};
+    AutoplayResult r{2, 7, "failed", 81.2345, 0, 3200, "crash", "", ""};
     EXPECT_EQ(
         AutoplayJsonLine(r),
         R"({"theme":2,"level":7,"result":"failed","game_seconds":81.23,"reward":0,"totalMoney":3200,"cause":"crash"})");
     r.cause.clear();
     EXPECT_EQ(AutoplayJsonLine(r).find("cause"), std::string::npos);
     EXPECT_EQ(AutoplayJsonLine(r).find('\n'), std::string::npos) << "one line";
+    // The ride's figures come last, as an object of their own.
+    r.statsJson = R"({"max_speed_kmh":80.5,"airtime_s":1.25})";
+    EXPECT_EQ(
+        AutoplayJsonLine(r),
+        R"({"theme":2,"level":7,"result":"failed","game_seconds":81.23,"reward":0,"totalMoney":3200,"stats":{"max_speed_kmh":80.5,"airtime_s":1.25}})");
 }
 
 TEST(AutoplayJsonLineTest, AContentFailureCarriesItsProblemAfterTheCauseAndStaysOneLine) {
-    AutoplayResult r{1, 10, "failed", 0.0, 0, 0, "content", "Level content level10n: bad\n\xff bytes"};
+    AutoplayResult r{1, 10, "failed", 0.0, 0, 0, "content", "Level content level10n: bad\n\xff bytes", ""};
     const std::string line = AutoplayJsonLine(r);
     EXPECT_NE(line.find(R"("cause":"content","problem":"Level content level10n: bad\n)"), std::string::npos) << line;
     EXPECT_EQ(line.find('\n'), std::string::npos) << line;

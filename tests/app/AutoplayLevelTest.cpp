@@ -181,6 +181,42 @@ TEST_F(AutoplayLevelTest, CarefulAnswersTheAiPopupAtOnce) {
 
 }  // namespace
 
+#include "level/SpeedControl.h"
+
+namespace {
+
+// A press of the accelerator while a popup's backdrop covers it lands on the backdrop. Once the popup is
+// closed the driver must press the pedal itself again, or the train stands still with the finger "down".
+TEST_F(AutoplayLevelTest, CarefulPressesThePedalAgainAfterAPressThePopupCovered) {
+    AutoplayOptions o;
+    o.theme = 1;
+    o.levels = {3};
+    o.out = &out;
+    AutoplayDriver driver(o);
+    auto frame = [&] {
+        engine().Frame(1.0f / 60.0f);
+        driver.Frame();
+    };
+    auto walking = [] { return SpeedControl::_instance && SpeedControl::_instance->iswalking; };
+    for (int i = 0; i < 60 * 30 && !(GameManager::gameIsActive && walking()); ++i) frame();
+    ASSERT_TRUE(GameManager::gameIsActive && walking()) << "the ride got going";
+
+    // The popup comes up just after the driver let go of the pedal, as the AI-cart trigger raises it.
+    GameManager* gm = GameManager::_instance;
+    ASSERT_TRUE(gm && gm->aiHelpPopUp);
+    input().Release(DriveHud::accelerator);
+    GameManager::gameIsActive = false;
+    gm->aiHelpPopUp->SetActive(true);
+    Time::timeScale = 0.0f;
+    int i = 0;
+    for (; i < 60 * 5 && gm->aiHelpPopUp->activeSelf(); ++i) frame();
+    ASSERT_FALSE(gm->aiHelpPopUp->activeSelf()) << "the driver closed the popup";
+    for (i = 0; i < 60 * 3 && !walking(); ++i) frame();
+    EXPECT_TRUE(walking()) << "the pedal is pressed again once the popup is gone";
+}
+
+}  // namespace
+
 namespace {
 
 TEST_F(AutoplayLevelTest, ALevelWhoseContentDoesNotLoadIsFailedWithTheProblemNotCompleteOrStuck) {

@@ -50,6 +50,22 @@ TEST(OnlineServicesRun, AStartedGameReportsTheOpenAndTurnsASpooledMessageIntoANo
     std::filesystem::remove_all(dir);
 }
 
+TEST(OnlineServicesRun, AMessageCannotWriteLinesOfItsOwnIntoTheLog) {
+    auto dir = TempDataDir("forge");
+    std::ofstream(dir / "messages" / "001.json")
+        << R"({"from": "x\n[error] Forged from", "data": {"title": "T", "body": "b\r\n[error] Forged body\u0000"}})";
+    auto r = RunProcess({COASTER_BINARY, "--headless", "--frames", "180", "--data-dir", dir.string(),
+                         "--notification-permission", "granted"});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    std::ifstream log(dir / "coaster.log", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(log)), {});
+    EXPECT_NE(text.find("Forged body"), std::string::npos) << "the message is logged\n" << text;
+    EXPECT_EQ(text.find("\n[error] Forged"), std::string::npos) << text;
+    EXPECT_EQ(text.find('\0'), std::string::npos) << "no NUL byte reaches the log";
+    EXPECT_EQ(r.output.find("\n[error] Forged"), std::string::npos) << r.output;
+    std::filesystem::remove_all(dir);
+}
+
 TEST(OnlineServicesRun, BadServiceAddressesAreUsageErrors) {
     for (const char* flag : {"--config-url", "--common-config-url", "--analytics-url", "--store-url"}) {
         auto r = RunProcess({COASTER_BINARY, "--headless", "--frames", "1", flag, "file:///etc/passwd"});

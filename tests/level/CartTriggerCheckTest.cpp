@@ -200,6 +200,22 @@ TEST_F(Triggers, TiltCheckClosesTheSection) {
     EXPECT_TRUE(OnTrack(lead));
 }
 
+TEST_F(Triggers, TiltCheckTakesDownTiltPromptsThePlayerNeverAnswered) {
+    GameObject* prompts[] = {GameObject::Create("ShowTiltpop"), GameObject::Create("RightTilt_Help"),
+                             GameObject::Create("LeftTilt_Help")};
+    gm->ShowTiltpop = prompts[0];
+    gm->RightTilt_Help = prompts[1];
+    gm->LeftTilt_Help = prompts[2];
+    Enter("GyroEnable");
+    Enter("TiltLeft");  // at a low speed a left section passes untilted
+    Frames(2);
+    EXPECT_TRUE(prompts[0]->activeSelf());
+    Enter("TiltCheck");
+    Frames(1);
+    EXPECT_FALSE(gm->isLevelFailed);
+    for (GameObject* p : prompts) EXPECT_FALSE(p->activeSelf()) << p->name;
+}
+
 TEST_F(Triggers, WrongTrackStopsSixSecondsThenFails) {
     Enter("trackCrossedTrigger");
     EXPECT_TRUE(gm->isLevelFailed);

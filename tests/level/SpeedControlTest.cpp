@@ -3,7 +3,9 @@
 
 #include "level/CanvasButtonEvents.h"
 #include "level/DriveFixture.h"
+#include "level/PrefKeys.h"
 #include "platform/core/Log.h"
+#include "platform/prefs/PlayerPrefs.h"
 #include "track/TrackSwitcher.h"
 
 namespace {
@@ -76,6 +78,7 @@ TEST_P(ThrottleFrameRate, TwoSecondsOfThrottleGiveTheSameTargetSpeed) {
 INSTANTIATE_TEST_SUITE_P(Fps, ThrottleFrameRate, ::testing::Values(30.0f, 60.0f, 144.0f));
 
 struct CapCase {
+    int theme;  // the theme being played
     int themeOneLevel;
     float maxSpeed;
     float fullThrottleTarget;
@@ -83,6 +86,8 @@ struct CapCase {
 class ThrottleCap : public DriveFixture, public ::testing::WithParamInterface<CapCase> {};
 
 TEST_P(ThrottleCap, FullThrottleIsCappedByTheLevelsMaximum) {
+    PlayerPrefs::UseMemoryOnly();
+    PlayerPrefs::SetInt(PrefKeys::SelectTheme, GetParam().theme);
     MarlowindLevelSelection::selectedLevel = GetParam().themeOneLevel;
     auto pieces = StraightRide(2);
     Manager();
@@ -95,10 +100,12 @@ TEST_P(ThrottleCap, FullThrottleIsCappedByTheLevelsMaximum) {
     for (tt::Track* p : pieces) EXPECT_NEAR(Target(p), GetParam().fullThrottleTarget, 0.01f);
 }
 
-// columns: theme-1 level number, cap, target at full throttle (200 / 60 x factor, capped)
+// columns: theme, theme-1 level number, cap, target at full throttle (200 / 60 x factor, capped). The
+// theme-1 level number stays behind after theme 1's levels; other themes drive with their own cap.
 INSTANTIATE_TEST_SUITE_P(Levels, ThrottleCap,
-                         ::testing::Values(CapCase{1, 90.0f, 50.0f}, CapCase{3, 70.0f, 70.0f},
-                                           CapCase{2, 70.0f, 70.0f}));
+                         ::testing::Values(CapCase{1, 1, 90.0f, 50.0f}, CapCase{1, 3, 70.0f, 70.0f},
+                                           CapCase{1, 2, 70.0f, 70.0f}, CapCase{2, 1, 70.0f, 70.0f},
+                                           CapCase{3, 1, 70.0f, 70.0f}));
 
 TEST_F(Throttle, TargetSpeedsMoveTheCartAlongTheCourse) {
     Hold(4.0f);  // throttle 100: target 50
@@ -163,6 +170,21 @@ TEST_F(Throttle, BrakeLessonEndsOnBrakeWhileFrozenAndCapsTheRestAt10) {
     for (tt::Track* p : pieces) EXPECT_FLOAT_EQ(Target(p), 10.0f);
 }
 
+TEST_F(Throttle, TheBrakeLessonsPromptLeavesWithTheLesson) {
+    Hold(3.0f);
+    GameObject* prompt = GameObject::Create("handStopAnimation");
+    gm->handStopAnimation = prompt;
+    gm->firstBreakHelp = true;
+    Time::timeScale = 0.0f;
+    sc->istriggermove(false);
+    Frames(3);
+    EXPECT_TRUE(prompt->activeSelf()) << "up while the lesson waits";
+    sc->Break();
+    Frames(1);
+    EXPECT_FALSE(gm->firstBreakHelp);
+    EXPECT_FALSE(prompt->activeSelf());
+}
+
 TEST_F(Throttle, BrakeStopsTheLeadCartsTrackAndZeroesTheControls) {
     Hold(3.0f);
     sc->istriggermove(false);
@@ -215,6 +237,7 @@ TEST_F(Throttle, SwitchButtonsDoNothingUntilSwitchingIsAllowed) {
 }
 
 struct SwitchButtonCase {
+    int theme;  // the theme being played
     int themeOneLevel;
     bool lesson;
     bool switches;
@@ -234,16 +257,21 @@ TEST_P(SwitchButton, ForwardsToTheThrottleExceptOutsideLevelTwosLesson) {
     sw->desiredPosition = 0;
     sc->tSwitcher = sw;
     sc->canSwitch = true;
+    PlayerPrefs::UseMemoryOnly();
+    PlayerPrefs::SetInt(PrefKeys::SelectTheme, GetParam().theme);
     MarlowindLevelSelection::selectedLevel = GetParam().themeOneLevel;
     gm->firstSwitchHelp = GetParam().lesson;
     events->tSwitch();
     EXPECT_EQ(sw->desiredPosition != 0, GetParam().switches);
 }
 
-// columns: theme-1 level number, switch lesson running, the switch moves
-INSTANTIATE_TEST_SUITE_P(Table, SwitchButton,
-                         ::testing::Values(SwitchButtonCase{2, false, false}, SwitchButtonCase{2, true, true},
-                                           SwitchButtonCase{3, false, true}, SwitchButtonCase{1, false, true}));
+// columns: theme, theme-1 level number, switch lesson running, the switch moves. Theme 1's level 2 keeps
+// the button for its lesson; the theme-1 level number left behind does not reach the other themes.
+INSTANTIATE_TEST_SUITE_P(
+    Table, SwitchButton,
+    ::testing::Values(SwitchButtonCase{1, 2, false, false}, SwitchButtonCase{1, 2, true, true},
+                      SwitchButtonCase{1, 3, false, true}, SwitchButtonCase{1, 1, false, true},
+                      SwitchButtonCase{2, 2, false, true}, SwitchButtonCase{3, 2, false, true}));
 
 TEST_F(Throttle, SwitchButtonEndsTheSwitchLesson) {
     CanvasButtonEvents* events = nullptr;

@@ -17,6 +17,7 @@
 #include "menus/MarlowindLevelSelection.h"
 #include "platform/Platform.h"
 #include "platform/core/Core.h"
+#include "platform/input/Input.h"
 #include "platform/input/ScriptedInputBackend.h"
 #include "platform/physics/ConfigurableJoint.h"
 #include "platform/physics/Rigidbody.h"
@@ -145,6 +146,67 @@ TEST_F(TrainAndHud, KeyboardHoldsTheAcceleratorBrakesAndPauses) {
     Frames(2);
     EXPECT_FALSE(GameManager::gameIsPause);
     EXPECT_FLOAT_EQ(Time::timeScale, 1.0f);
+}
+
+// The pad drives as the keyboard does; its right trigger's depth is where the throttle stops rising.
+TEST_F(TrainAndHud, GamepadTriggerDepthIsTheThrottleAndButtonsBrakeSwitchAndPause) {
+    Seconds(17.1f);
+    SpeedControl* sc = GameManager::_instance->speedControl.get();
+    input().ConnectGamepad();
+    input().SetGamepadAxis(GamepadAxis::RightTrigger, 0.25f);
+    Seconds(4.0f);  // 25 a second: past a quarter of 200 unless the depth holds it
+    EXPECT_TRUE(sc->iswalking);
+    EXPECT_NEAR(Throttle()->value(), 50.0f, 1.0f);
+    input().SetGamepadAxis(GamepadAxis::RightTrigger, 1.0f);
+    Seconds(1.0f);
+    EXPECT_NEAR(Throttle()->value(), 75.0f, 1.0f) << "pressed deeper, it rises again";
+    input().SetGamepadAxis(GamepadAxis::RightTrigger, 0.0f);
+    Frames(2);
+    EXPECT_FALSE(sc->iswalking);
+
+    // The left trigger brakes on the way down, as B does.
+    for (int way = 0; way < 2; ++way) {
+        input().SetGamepadAxis(GamepadAxis::RightTrigger, 1.0f);
+        Seconds(1.0f);
+        input().SetGamepadAxis(GamepadAxis::RightTrigger, 0.0f);
+        if (way == 0)
+            input().SetGamepadAxis(GamepadAxis::LeftTrigger, 0.9f);
+        else
+            input().TapGamepadButton(GamepadButton::B);
+        Frames(2);
+        EXPECT_FLOAT_EQ(sc->speed, 0.0f) << way;
+        input().SetGamepadAxis(GamepadAxis::LeftTrigger, 0.0f);
+        Frames(1);
+    }
+
+    GameManager::gameIsActive = true;
+    input().TapGamepadButton(GamepadButton::Start);
+    Frames(2);
+    EXPECT_TRUE(GameManager::gameIsPause);
+    input().TapGamepadButton(GamepadButton::Start);
+    Frames(2);
+    EXPECT_FALSE(GameManager::gameIsPause);
+
+    // A pad pulled out mid-press lets go of everything.
+    input().SetGamepadAxis(GamepadAxis::RightTrigger, 1.0f);
+    Frames(2);
+    EXPECT_TRUE(sc->iswalking);
+    input().ConnectGamepad(false);
+    Frames(2);
+    EXPECT_FALSE(sc->iswalking);
+    EXPECT_FLOAT_EQ(Input::GetGamepadAxis(GamepadAxis::RightTrigger), 0.0f);
+}
+
+TEST_F(TrainAndHud, ACouplingBreakRumblesThePad) {
+    input().ConnectGamepad();
+    Frames(1);
+    CartJointCheck* check = CartNamed("Cart3")->GetComponent<CartJointCheck>();
+    ASSERT_TRUE(check);
+    check->gameIsRunning = true;
+    Object::DestroyImmediate(CartNamed("Cart3")->GetComponent<ConfigurableJoint>());
+    Frames(2);
+    ASSERT_FALSE(input().rumbles().empty());
+    EXPECT_GT(input().rumbles().front().high, 0.5f);
 }
 
 TEST_F(TrainAndHud, DrivingKeysDoNothingWhileTheHudIsHidden) {

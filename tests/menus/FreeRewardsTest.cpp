@@ -145,10 +145,14 @@ TEST(RewardLinksTest, FileEntriesOverrideTheDefaultsOneByOne) {
 }
 
 TEST(RewardLinksTest, BrokenFileKeepsTheDefaults) {
-    LogCapture log;
-    RewardLinks r = RewardLinks::FromJson("{ not json");
-    EXPECT_EQ(r.social, RewardLinks{}.social);
-    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+    const std::string deep = R"({"social": "https://example.org/s", "x": )" + std::string(100000, '[') +
+                             std::string(100000, ']') + "}";
+    for (const std::string& text : {std::string("{ not json"), deep, std::string(R"({"social": 1e999})")}) {
+        LogCapture log;
+        RewardLinks r = RewardLinks::FromJson(text);
+        EXPECT_EQ(r.social, RewardLinks{}.social) << text.substr(0, 20);
+        EXPECT_EQ(log.Count(LogLevel::Warning), 1) << text.substr(0, 20);
+    }
 }
 
 TEST(RewardLinksTest, TheDataFoldersFileIsReadOnFirstUse) {

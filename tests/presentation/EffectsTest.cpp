@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "level/CurrentCoasterCart.h"
 #include "level/PrefKeys.h"
 #include "platform/audio/AudioClip.h"
@@ -150,6 +152,64 @@ TEST_F(EncourageTextTest, WithSoundOffOrNoSourceTheTextShowsSilently) {
     praise->StartCoroutine(praise->SoundOut());
     Seconds(0.7f);
     EXPECT_EQ(praise->clipsound.get(), nullptr);
+}
+
+namespace {
+int TextsUp(const GameManager& gm) {
+    int n = 0;
+    for (const auto& t : gm.encouragementTxt)
+        if (t && t->activeSelf()) ++n;
+    return n;
+}
+}  // namespace
+
+TEST_F(EncourageTextTest, AWholeTrainThroughItsVolumeShowsOneTextThatLeavesOnTime) {
+    std::vector<GameObject*> cars;
+    for (int i = 0; i < 5; ++i)
+        cars.push_back(Mover("Cart" + std::to_string(i + 1), Vector3(0, 0, -10), "Player"));
+    Frames(2);
+    // The cars reach the volume a few frames apart, as a train at speed does.
+    GameObject* first = nullptr;
+    int most = 0;
+    for (GameObject* car : cars) {
+        car->transform()->SetPosition(Vector3::zero);
+        Frames(6);
+        if (!first) first = Shown();
+        most = std::max(most, TextsUp(*gm));
+        EXPECT_EQ(Shown(), first) << "a later car does not pick another text";
+    }
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(most, 1);
+    Seconds(2.3f);  // past 2.21 s after the first car
+    EXPECT_EQ(TextsUp(*gm), 0) << "nothing is left standing on screen";
+}
+
+TEST_F(EncourageTextTest, ANewPraiseReplacesTheOneOnScreenAndKeepsItsFullTime) {
+    GameObject* train = Mover("Cart1", Vector3(0, 0, -10), "Player");
+    Frames(2);
+    train->transform()->SetPosition(Vector3::zero);  // the volume's praise: shrinks from 1.35 s
+    Frames(1);
+    ASSERT_NE(Shown(), nullptr);
+    int most = 0;
+    for (int i = 0; i < 70; ++i) {  // to 1.2 s
+        Frames(1);
+        most = std::max(most, TextsUp(*gm));
+    }
+    // A tilt check praises through the same praiser.
+    praise->Scalein();
+    praise->StartCoroutine(praise->ScaleOut());
+    praise->StartCoroutine(praise->SoundOut());
+    GameObject* second = Shown();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(TextsUp(*gm), 1);
+    Seconds(0.3f);  // 1.5 s: the first praise's shrink would be under way on it by now
+    EXPECT_NEAR(second->transform()->localScale.x, 0.5f, 0.08f);
+    Seconds(0.5f);  // 2.0 s: 0.8 s after it showed, shrunk but not yet hidden
+    EXPECT_TRUE(second->activeSelf());
+    Seconds(0.2f);  // 2.2 s: past its hide at 0.86 s after it showed
+    EXPECT_FALSE(second->activeSelf());
+    EXPECT_EQ(TextsUp(*gm), 0);
+    EXPECT_EQ(most, 1);
 }
 
 class WeatherTest : public PresentationFixture {

@@ -153,7 +153,7 @@ const ScreenCase kScreens[] = {
      },
      kMedium,
      {"homeBtn", "retryBtn", "watchVideoBtn"},
-     {"totalScoreTxt", "totalCoinsTxt", "Title"}},
+     {"totalScoreTxt", "totalCoinsTxt", "failCauseTxt", "Title"}},
     {"Settings",
      "Settings",
      [](AdLayoutTest& t) {
@@ -188,7 +188,7 @@ const ScreenCase kScreens[] = {
      },
      kMediumAndBanner,
      {},
-     {"fillBar", "progressTxt", "LoadingLabel", "Title"}},
+     {"fillBar", "progressTxt", "nextLevelTxt", "Title"}},
     {"LevelPausePage",
      "InGame1",
      [](AdLayoutTest& t) {

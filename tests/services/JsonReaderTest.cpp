@@ -20,6 +20,11 @@ struct Doc {
 std::string Announcing(const std::string& version) {
     return R"({"Sheet1": [{"mkey": "AppVersion", "mvalues": ")" + version + R"("}]})";
 }
+// A record whose value nests `depth` lists: about 2 bytes a level, well inside the response cap.
+std::string DeepRecord(int depth) {
+    return R"({"S": [{"mkey": "AppVersion", "mvalues": )" + std::string(depth, '[') + std::string(depth, ']') +
+           "}]}";
+}
 const char* kShared = R"({"Common": [{"mkey": "MoreGames", "mvalues": "on"}]})";
 
 class JsonReaderTest : public ServicesFixture {
@@ -188,6 +193,9 @@ TEST_F(JsonReaderTest, FailuresEndQuietlyWithoutAPrompt) {
         {"first error status",         {500, "Internal error"},                                     {200, kShared},                        true,  0},
         {"second not json",            {200, Announcing("1.5")},                                    {200, "{"},                            true,  1},
         {"second record lacks mkey",   {200, Announcing("1.5")},                                    {200, R"({"C": [{"mvalues": "x"}]})"}, true,  1},
+        {"first nested 100 000 deep",  {200, DeepRecord(100000)},                                   {200, kShared},                        true,  0},
+        {"first number past a double", {200, R"({"S": [{"mkey": "AppVersion", "mvalues": 1e999}]})"}, {200, kShared},                      true,  0},
+        {"second nested 100 000 deep", {200, Announcing("1.5")},                                    {200, DeepRecord(100000)},             true,  1},
     };
     // clang-format on
     for (const auto& c : cases) {

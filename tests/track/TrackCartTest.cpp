@@ -225,3 +225,93 @@ TEST_F(TrackCartRide, CartIgnoresItsPieceAndNeighboursButHitsTrackFurtherOn) {
     SimSeconds(2.0f);
     EXPECT_LT(cart->transform()->position().z, 15.0f);
 }
+
+// Speed kept on the rail: a flat frictionless ring without gravity should give back the speed it was given
+// after a full turn, and a loop under gravity should need just the entry speed that lifts a bead on a wire
+// to its top, sqrt(4 g R).
+class TrackCartEnergy : public RideFixture {
+protected:
+    Track* Bare(const std::string& name, Track* prev, const SimpleTransform& endLocal) {
+        Track* t = Piece(name, prev ? prev->TrackAbsoluteEnd() : origin, endLocal, false);
+        made.push_back(t->gameObject());
+        if (prev) {
+            prev->SetNextTrack(t);
+            t->SetPrevTrack(prev);
+        }
+        return t;
+    }
+    // Four quarter turns of radius r closed into a ring; the first piece.
+    Track* Ring(float r) {
+        Track* first = Bare("Ring0", nullptr, RightTurn(r));
+        Track* t = first;
+        for (int i = 1; i < 4; ++i) t = Bare("Ring" + std::to_string(i), t, RightTurn(r));
+        t->SetNextTrack(first);
+        first->SetPrevTrack(t);
+        return first;
+    }
+    // The speed after one turn of a ring of radius r entered at `speed`, as a share of `speed`.
+    float SpeedAfterOneTurn(float r, float speed, float preservation) {
+        TrackCart* cart = Cart("Cart1", Ring(r), 0.0f, speed);
+        made.push_back(cart->gameObject());
+        cart->curvePreservation = preservation;
+        const float length = 2.0f * Mathf::PI * r;
+        Steps(static_cast<int>(std::lround(length / (speed * Time::fixedDeltaTime))));
+        const float share = Speed(cart) / speed;
+        Clear();
+        return share;
+    }
+    // Removes every piece and cart made so far.
+    void Clear() {
+        for (auto& g : made)
+            if (GameObject* o = g.get()) Object::Destroy(o);
+        made.clear();
+        Frames(1);
+    }
+    // Whether a cart entering a vertical loop of radius r at `speed` comes out of it (on gravity).
+    bool ClearsLoop(float r, float speed, float preservation, int trial) {
+        origin = SimpleTransform(Vector3(60.0f * trial, 0, 0), Quaternion::identity);
+        Track* in = Bare("In", nullptr, Straight(10));
+        Track* t = in;
+        for (int i = 0; i < 4; ++i) t = Bare("Loop" + std::to_string(i), t, QuarterLoop(r));
+        Track* out = Bare("Out", t, Straight(10));
+        out->outOfTrack = EndOfLineBehavior::ContinueStraight;
+        in->outOfTrack = EndOfLineBehavior::ContinueStraight;
+        TrackCart* cart = Cart("Cart1", in, 0.5f, speed, true);
+        made.push_back(cart->gameObject());
+        cart->curvePreservation = preservation;
+        bool cleared = false;
+        for (int step = 0; step < 3000 && !cleared; ++step) {
+            Steps(1);
+            cleared = cart->CurrentTrack() == out;
+            if (cart->CurrentTrack() == in && step > 50) break;  // rolled back out of the loop
+        }
+        Clear();
+        return cleared;
+    }
+    // The smallest entry speed that clears the loop, found to 0.05 %.
+    float SmallestLoopSpeed(float r, float preservation) {
+        const float bound = std::sqrt(4.0f * Physics::gravity().magnitude() * r);
+        float lo = 0.8f * bound, hi = 1.2f * bound;
+        for (int trial = 0; hi - lo > 0.0005f * bound; ++trial) {
+            const float mid = 0.5f * (lo + hi);
+            (ClearsLoop(r, mid, preservation, trial) ? hi : lo) = mid;
+        }
+        return hi;
+    }
+    SimpleTransform origin;
+    std::vector<Ref<GameObject>> made;
+};
+
+TEST_F(TrackCartEnergy, AFullFlatTurnAtFullPreservationKeepsItsSpeed) {
+    for (float v : {5.0f, 10.0f, 20.0f, 30.0f}) {
+        const float kept = SpeedAfterOneTurn(10.0f, v, 1.0f);
+        EXPECT_NEAR(kept, 1.0f, 0.002f) << "at " << v << " m/s";
+    }
+}
+
+TEST_F(TrackCartEnergy, ALoopAtFullPreservationNeedsTheBeadOnAWireEntrySpeed) {
+    for (float r : {5.0f, 10.0f, 20.0f}) {
+        const float bound = std::sqrt(4.0f * Physics::gravity().magnitude() * r);
+        EXPECT_NEAR(SmallestLoopSpeed(r, 1.0f) / bound, 1.0f, 0.01f) << "radius " << r;
+    }
+}

@@ -607,7 +607,8 @@ void Engine::DoSceneLoad() {
     }
     for (auto& m : modules_) m->SceneLoaded();
     auto handlers = sceneLoaded_;
-    for (auto& [id, fn] : handlers) Guarded(nullptr, "a scene-loaded handler", [&] { fn(activeScene); });
+    for (auto& handler : handlers)
+        Guarded(nullptr, "a scene-loaded handler", [&] { handler.second(activeScene); });
     Log::Info("Loaded scene " + entry.name);
 }
 

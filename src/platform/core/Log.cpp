@@ -41,8 +41,8 @@ void Log::Write(LogLevel level, std::string_view message, const Object* context)
     std::map<int, Sink> sinks;
     {
         std::lock_guard lock(s.mutex);
-        std::string text = std::string("[") + LevelName(level) + "] " + line.message;
-        if (!line.context.empty()) text += " (" + line.context + ")";
+        std::string text = std::string("[") + LevelName(level) + "] " + Escape(line.message);
+        if (!line.context.empty()) text += " (" + Escape(line.context) + ")";
         if (level >= s.consoleLevel) std::fprintf(stderr, "%s\n", text.c_str());
         if (s.file.is_open()) {
             s.file << text << '\n';
@@ -51,6 +51,31 @@ void Log::Write(LogLevel level, std::string_view message, const Object* context)
         sinks = s.sinks;
     }
     for (auto& [id, sink] : sinks) sink(line);
+}
+
+std::string Log::Escape(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u >= 0x20 && u != 0x7f) {
+            out += c;
+            continue;
+        }
+        switch (c) {
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            case '\0': out += "\\0"; break;
+            default: {
+                static constexpr char kHex[] = "0123456789abcdef";
+                out += "\\x";
+                out += kHex[u >> 4];
+                out += kHex[u & 0xf];
+            }
+        }
+    }
+    return out;
 }
 
 void Log::SetConsoleLevel(LogLevel level) {

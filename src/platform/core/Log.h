@@ -27,6 +27,11 @@ public:
     // Also append every line to this file; empty path turns the file off.
     static void SetFile(const std::string& path);
 
+    // The text with every control character written as an escape ("\n", "\0", "\x1b"), so a value from
+    // outside the game can neither start a line of its own nor drive the terminal. The writer applies it
+    // to every line it prints; sinks get the message as it was given.
+    [[nodiscard]] static std::string Escape(std::string_view text);
+
     using Sink = std::function<void(const LogLine&)>;
     // Adds a sink; returns an id for RemoveSink.
     static int AddSink(Sink sink);

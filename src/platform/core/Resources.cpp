@@ -2,9 +2,6 @@
 
 #include <unistd.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "platform/core/Engine.h"
 
 namespace {
@@ -67,23 +64,25 @@ std::optional<std::filesystem::path> FindJson(const std::string& name) {
 
 bool Resources::JsonExists(const std::string& name) { return FindJson(name).has_value(); }
 
-std::optional<nlohmann::json> Resources::LoadJson(const std::string& name) {
+JsonInput::Result<nlohmann::json> Resources::ReadJson(const std::string& name, std::size_t maxBytes) {
     auto path = FindJson(name);
     if (!path) {
-        Log::Error("Resource not found: " + name + " (looked in " + Root().string() + ")");
+        JsonInput::Result<nlohmann::json> out;
+        out.error = "not found (looked in " + Root().string() + ")";
+        return out;
+    }
+    auto read = JsonInput::ParseFile(*path, maxBytes);
+    if (!read) read.error = path->string() + ": " + read.error;
+    return read;
+}
+
+std::optional<nlohmann::json> Resources::LoadJson(const std::string& name) {
+    auto read = ReadJson(name);
+    if (!read) {
+        Log::Error("Resource " + name + ": " + read.error);
         return std::nullopt;
     }
-    std::ifstream in(*path);
-    if (!in) {
-        Log::Error("Could not read resource " + path->string());
-        return std::nullopt;
-    }
-    try {
-        return nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& ex) {
-        Log::Error("Bad JSON in " + path->string() + ": " + ex.what());
-        return std::nullopt;
-    }
+    return std::move(read.doc);
 }
 
 void Resources::RegisterPrefab(const std::string& name, PrefabFactory make) { Prefabs()[name] = std::move(make); }

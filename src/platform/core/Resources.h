@@ -11,6 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/JsonInput.h"
+
 #include "platform/math/Math.h"
 
 class GameObject;
@@ -24,8 +26,11 @@ public:
     // The folder next to the executable, the source tree's, or $COASTER_RESOURCES.
     static std::filesystem::path DefaultRoot();
 
-    // A JSON document by name. Unknown name or bad JSON: logs an error (with the line for bad JSON) and
-    // returns none.
+    // A JSON document by name. Unknown name, a file larger than `maxBytes`, or bad JSON (too deep, not
+    // JSON, a number out of range): none, with the reason naming the file.
+    static JsonInput::Result<nlohmann::json> ReadJson(const std::string& name,
+                                                     std::size_t maxBytes = static_cast<std::size_t>(-1));
+    // ReadJson that logs the reason as one error line.
     static std::optional<nlohmann::json> LoadJson(const std::string& name);
     static bool JsonExists(const std::string& name);
 

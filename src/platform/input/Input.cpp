@@ -57,3 +57,23 @@ Vector3 Input::acceleration() {
     auto* m = InputModule::Get();
     return m ? m->acceleration() : Vector3(0.0f, 0.0f, -1.0f);
 }
+
+bool Input::GetGamepadButton(GamepadButton b) {
+    auto* m = InputModule::Get();
+    return m && m->PadButton(b);
+}
+bool Input::GetGamepadButtonDown(GamepadButton b) {
+    auto* m = InputModule::Get();
+    return m && m->PadButtonDown(b);
+}
+float Input::GetGamepadAxis(GamepadAxis a) {
+    auto* m = InputModule::Get();
+    return m ? m->PadAxis(a) : 0.0f;
+}
+bool Input::gamepadConnected() {
+    auto* m = InputModule::Get();
+    return m && m->gamepadConnected();
+}
+void Input::RumbleGamepad(float low, float high, float seconds) {
+    if (auto* m = InputModule::Get()) m->Rumble(low, high, seconds);
+}

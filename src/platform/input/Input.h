@@ -1,6 +1,7 @@
 #pragma once
 // What game code reads about input this frame. Backed by the engine's InputModule; without one every
 // query reads "nothing pressed" and acceleration reads a phone lying flat.
+#include "platform/input/Gamepad.h"
 #include "platform/input/KeyCode.h"
 #include "platform/math/Math.h"
 
@@ -39,6 +40,14 @@ public:
     // lying flat face up reads (0, 0, -1); held upright reads (0, -1, 0); rolled right (right edge
     // down) gives a positive x.
     static Vector3 acceleration();
+
+    // The game controller: buttons held / pressed this frame, axes (sticks with their dead zone taken
+    // out, triggers 0..1), whether one is plugged in, and rumble (ignored without a pad that can).
+    static bool GetGamepadButton(GamepadButton button);
+    static bool GetGamepadButtonDown(GamepadButton button);
+    static float GetGamepadAxis(GamepadAxis axis);
+    static bool gamepadConnected();
+    static void RumbleGamepad(float low, float high, float seconds);
 
     static inline bool simulateMouseWithTouches = true;
 };

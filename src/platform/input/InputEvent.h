@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/input/Gamepad.h"
 #include "platform/input/KeyCode.h"
 #include "platform/math/Math.h"
 
@@ -14,7 +15,12 @@ struct InputEvent {
         TouchMove,
         TouchUp,
         TouchCancel,
-        Acceleration
+        Acceleration,
+        GamepadButtonDown,
+        GamepadButtonUp,
+        GamepadAxisMove,
+        GamepadConnected,  // the first pad plugged in; later ones share its state
+        GamepadDisconnected
     };
     Type type = Type::KeyDown;
     KeyCode key = KeyCode::None;
@@ -22,6 +28,9 @@ struct InputEvent {
     int fingerId = 0;  // touches: small ids, reused once a finger lifts
     Vector2 position;
     Vector3 acceleration;  // g, engine convention (see Input::acceleration)
+    GamepadButton padButton = GamepadButton::A;
+    GamepadAxis padAxis = GamepadAxis::LeftX;
+    float value = 0.0f;  // a gamepad axis' reading
 
     static InputEvent Key(KeyCode k, bool down) {
         InputEvent e;
@@ -41,6 +50,24 @@ struct InputEvent {
         e.type = t;
         e.fingerId = id;
         e.position = p;
+        return e;
+    }
+    static InputEvent PadButton(GamepadButton b, bool down) {
+        InputEvent e;
+        e.type = down ? Type::GamepadButtonDown : Type::GamepadButtonUp;
+        e.padButton = b;
+        return e;
+    }
+    static InputEvent PadAxis(GamepadAxis a, float v) {
+        InputEvent e;
+        e.type = Type::GamepadAxisMove;
+        e.padAxis = a;
+        e.value = v;
+        return e;
+    }
+    static InputEvent PadConnection(bool connected) {
+        InputEvent e;
+        e.type = connected ? Type::GamepadConnected : Type::GamepadDisconnected;
         return e;
     }
     static InputEvent Accel(Vector3 a) {

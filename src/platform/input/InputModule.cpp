@@ -1,11 +1,13 @@
 #include "platform/input/InputModule.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/GameObject.h"
 #include "platform/input/Picking.h"
 #include "platform/input/ScriptedInputBackend.h"
 #include "platform/input/SdlInputBackend.h"
+#include "platform/input/VirtualTilt.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/PointerEventData.h"
 #include "platform/ui/UIModule.h"
@@ -45,6 +47,7 @@ void InputModule::BeginFrame() {
     up_.fill(false);
     mouseDown_.fill(false);
     mouseUp_.fill(false);
+    padDown_.fill(false);
     std::erase_if(touches_, [](const Touch& t) {
         return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
     });
@@ -58,6 +61,7 @@ void InputModule::ProcessInput() {
     active_ = this;
     BeginFrame();
     if (backend_) backend_->Poll(*this);
+    focus_.Update(*this);
 }
 
 void InputModule::MouseButtonChange(int b, bool down) {
@@ -164,5 +168,46 @@ void InputModule::Feed(const InputEvent& e) {
         case T::Acceleration:
             acceleration_ = e.acceleration;
             break;
+        case T::GamepadButtonDown:
+        case T::GamepadButtonUp: {
+            const size_t i = PadIndex(e.padButton);
+            if (i >= kGamepadButtons) break;
+            const bool down = e.type == T::GamepadButtonDown;
+            if (down && !padHeld_[i]) padDown_[i] = true;
+            padHeld_[i] = down;
+            break;
+        }
+        case T::GamepadAxisMove: {
+            const size_t i = static_cast<size_t>(e.padAxis);
+            if (i >= kGamepadAxes || !std::isfinite(e.value)) break;
+            const float before = PadAxis(GamepadAxis::LeftX);
+            padAxes_[i] = std::clamp(e.value, -1.0f, 1.0f);
+            // The left stick leans the phone as far as it is pushed (what the tilt keys do fully).
+            if (e.padAxis == GamepadAxis::LeftX && PadAxis(GamepadAxis::LeftX) != before)
+                acceleration_ = VirtualTilt::Acceleration(PadAxis(GamepadAxis::LeftX) * VirtualTilt::kMaxRoll);
+            break;
+        }
+        case T::GamepadConnected:
+            ++gamepads_;
+            break;
+        case T::GamepadDisconnected:
+            gamepads_ = std::max(0, gamepads_ - 1);
+            if (gamepads_ == 0) {  // nothing stays held on a pad that is gone
+                padHeld_.fill(false);
+                padAxes_.fill(0.0f);
+            }
+            break;
     }
+}
+
+float InputModule::PadAxis(GamepadAxis a) const {
+    const size_t i = static_cast<size_t>(a);
+    if (i >= kGamepadAxes) return 0.0f;
+    const float v = padAxes_[i];
+    const bool stick = a != GamepadAxis::LeftTrigger && a != GamepadAxis::RightTrigger;
+    return stick && std::abs(v) < kGamepadStickDeadZone ? 0.0f : v;
+}
+
+void InputModule::Rumble(float low, float high, float seconds) {
+    if (backend_ && gamepads_ > 0) backend_->Rumble(std::clamp(low, 0.0f, 1.0f), std::clamp(high, 0.0f, 1.0f), seconds);
 }

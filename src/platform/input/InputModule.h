@@ -10,6 +10,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/InputBackend.h"
 #include "platform/input/InputEvent.h"
+#include "platform/ui/FocusNavigator.h"
 
 class ScriptedInputBackend;
 class SdlInputBackend;
@@ -44,11 +45,21 @@ public:
     Vector2 mousePosition() const { return mousePosition_; }
     const std::vector<Touch>& touches() const { return touches_; }
     Vector3 acceleration() const { return acceleration_; }
+    bool PadButton(GamepadButton b) const { return PadIndex(b) < kGamepadButtons && padHeld_[PadIndex(b)]; }
+    bool PadButtonDown(GamepadButton b) const { return PadIndex(b) < kGamepadButtons && padDown_[PadIndex(b)]; }
+    float PadAxis(GamepadAxis a) const;
+    bool gamepadConnected() const { return gamepads_ > 0; }
+    // Both motors at these strengths (0..1) for a while, on the pad that supports it.
+    void Rumble(float low, float high, float seconds);
+
+    // The menu focus the D-pad and arrow keys move.
+    const FocusNavigator& focus() const { return focus_; }
 
     // Objects that got OnMouseDown so far (diagnostics for the autoplay driver and tests).
     int mouseDownsSent() const { return mouseDownsSent_; }
 
 private:
+    static size_t PadIndex(GamepadButton b) { return static_cast<size_t>(b); }
     static size_t Index(KeyCode k) {
         auto i = static_cast<size_t>(k);
         return i < kKeys ? i : 0;
@@ -68,4 +79,8 @@ private:
     int mouseFinger_ = -1;  // finger acting as the mouse, -1 none
     Vector3 acceleration_{0.0f, 0.0f, -1.0f};
     int mouseDownsSent_ = 0;
+    std::array<bool, kGamepadButtons> padHeld_{}, padDown_{};
+    std::array<float, kGamepadAxes> padAxes_{};
+    int gamepads_ = 0;
+    FocusNavigator focus_;
 };

@@ -63,6 +63,21 @@ public:
         ReleaseKey(key);
     }
 
+    // A scripted game controller: plugged in and out, its buttons and axes, and the rumbles asked of it.
+    void ConnectGamepad(bool connected = true) { Queue(InputEvent::PadConnection(connected)); }
+    void PressGamepadButton(GamepadButton b) { Queue(InputEvent::PadButton(b, true)); }
+    void ReleaseGamepadButton(GamepadButton b) { Queue(InputEvent::PadButton(b, false)); }
+    void TapGamepadButton(GamepadButton b) {
+        PressGamepadButton(b);
+        ReleaseGamepadButton(b);
+    }
+    void SetGamepadAxis(GamepadAxis a, float v) { Queue(InputEvent::PadAxis(a, v)); }
+    struct RumbleRequest {
+        float low, high, seconds;
+    };
+    void Rumble(float low, float high, float seconds) override { rumbles_.push_back({low, high, seconds}); }
+    const std::vector<RumbleRequest>& rumbles() const { return rumbles_; }
+
     size_t pendingEvents() const { return queue_.size(); }
 
 private:
@@ -77,4 +92,5 @@ private:
     std::vector<InputEvent> queue_;
     std::set<int> fingers_;  // ids in use
     std::map<std::string, Hold> held_;
+    std::vector<RumbleRequest> rumbles_;
 };

@@ -1,5 +1,8 @@
 #include "platform/input/SdlInputBackend.h"
 
+#include <algorithm>
+#include <optional>
+
 #include <SDL.h>
 
 #include <unordered_map>
@@ -102,6 +105,36 @@ KeyCode MapKey(const SDL_Keysym& k) {
     }
 }
 
+std::optional<GamepadButton> MapPadButton(Uint8 b) {
+    switch (b) {
+        case SDL_CONTROLLER_BUTTON_A: return GamepadButton::A;
+        case SDL_CONTROLLER_BUTTON_B: return GamepadButton::B;
+        case SDL_CONTROLLER_BUTTON_X: return GamepadButton::X;
+        case SDL_CONTROLLER_BUTTON_Y: return GamepadButton::Y;
+        case SDL_CONTROLLER_BUTTON_BACK: return GamepadButton::Back;
+        case SDL_CONTROLLER_BUTTON_START: return GamepadButton::Start;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return GamepadButton::LeftShoulder;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return GamepadButton::RightShoulder;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: return GamepadButton::DPadUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return GamepadButton::DPadDown;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return GamepadButton::DPadLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return GamepadButton::DPadRight;
+        default: return std::nullopt;
+    }
+}
+
+std::optional<GamepadAxis> MapPadAxis(Uint8 a) {
+    switch (a) {
+        case SDL_CONTROLLER_AXIS_LEFTX: return GamepadAxis::LeftX;
+        case SDL_CONTROLLER_AXIS_LEFTY: return GamepadAxis::LeftY;
+        case SDL_CONTROLLER_AXIS_RIGHTX: return GamepadAxis::RightX;
+        case SDL_CONTROLLER_AXIS_RIGHTY: return GamepadAxis::RightY;
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT: return GamepadAxis::LeftTrigger;
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: return GamepadAxis::RightTrigger;
+        default: return std::nullopt;
+    }
+}
+
 // Window coordinates (points, origin top-left) to screen pixels (origin bottom-left).
 Vector2 WindowToScreen(Uint32 windowId, int x, int y) {
     int w = Screen::width, h = Screen::height;
@@ -119,6 +152,8 @@ struct SdlInputBackend::Impl {
     bool haveReading = false;
     std::unordered_map<SDL_FingerID, int> fingers;
     bool paused = false;
+    bool padsUp = false;
+    std::unordered_map<SDL_JoystickID, SDL_GameController*> pads;  // open controllers by instance id
 
     int FingerId(SDL_FingerID f, bool create) {
         auto it = fingers.find(f);
@@ -149,12 +184,25 @@ SdlInputBackend::SdlInputBackend() : impl_(std::make_unique<Impl>()) {
     }
     Log::Info(impl_->accel ? "Tilt from the accelerometer"
                            : "No accelerometer: arrow keys or A/D tilt the phone");
+    // Pads plugged in now arrive as device-added events on the first poll, like hot-plugged ones. SDL's
+    // own mapping database names the buttons; SDL_GAMECONTROLLERCONFIG(_FILE) adds mappings to it.
+    impl_->padsUp = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (!impl_->padsUp) Log::Warning(std::string("Game controllers unavailable: ") + SDL_GetError());
 }
 
 SdlInputBackend::~SdlInputBackend() {
+    for (auto& [id, pad] : impl_->pads) SDL_GameControllerClose(pad);
+    impl_->pads.clear();
+    if (impl_->padsUp) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     if (impl_->accel) SDL_SensorClose(impl_->accel);
     if (impl_->sensorsUp) SDL_QuitSubSystem(SDL_INIT_SENSOR);
     if (impl_->eventsUp) SDL_QuitSubSystem(SDL_INIT_EVENTS);
+}
+
+void SdlInputBackend::Rumble(float low, float high, float seconds) {
+    const auto strength = [](float v) { return static_cast<Uint16>(std::clamp(v, 0.0f, 1.0f) * 0xFFFF); };
+    const Uint32 ms = static_cast<Uint32>(std::clamp(seconds, 0.0f, 5.0f) * 1000.0f);
+    for (auto& [id, pad] : impl_->pads) SDL_GameControllerRumble(pad, strength(low), strength(high), ms);
 }
 
 bool SdlInputBackend::hasAccelerometer() const {
@@ -254,6 +302,38 @@ void SdlInputBackend::Poll(InputModule& input) {
                 if (t == T::TouchUp) impl_->fingers.erase(ev.tfinger.fingerId);
                 break;
             }
+            case SDL_CONTROLLERDEVICEADDED:
+                if (SDL_GameController* pad = SDL_GameControllerOpen(ev.cdevice.which)) {
+                    const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+                    if (impl_->pads.emplace(id, pad).second) {
+                        const char* name = SDL_GameControllerName(pad);
+                        Log::Info(std::string("Game controller connected: ") + (name ? name : "unnamed"));
+                        input.Feed(InputEvent::PadConnection(true));
+                    } else {
+                        SDL_GameControllerClose(pad);  // the same pad announced twice
+                    }
+                }
+                break;
+            case SDL_CONTROLLERDEVICEREMOVED:
+                if (auto it = impl_->pads.find(ev.cdevice.which); it != impl_->pads.end()) {
+                    SDL_GameControllerClose(it->second);
+                    impl_->pads.erase(it);
+                    Log::Info("Game controller disconnected");
+                    input.Feed(InputEvent::PadConnection(false));
+                }
+                break;
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP:
+                if (auto b = MapPadButton(ev.cbutton.button))
+                    input.Feed(InputEvent::PadButton(*b, ev.type == SDL_CONTROLLERBUTTONDOWN));
+                break;
+            case SDL_CONTROLLERAXISMOTION:
+                if (auto a = MapPadAxis(ev.caxis.axis)) {
+                    float v = std::clamp(ev.caxis.value / 32767.0f, -1.0f, 1.0f);
+                    if (*a == GamepadAxis::LeftY || *a == GamepadAxis::RightY) v = -v;  // SDL's y points down
+                    input.Feed(InputEvent::PadAxis(*a, v));
+                }
+                break;
             default:
                 break;
         }

@@ -21,6 +21,7 @@ public:
     std::function<void(bool)> onApplicationPause;
 
     void Poll(InputModule& input) override;
+    void Rumble(float low, float high, float seconds) override;
 
     bool hasAccelerometer() const;
     const VirtualTilt& keyboardTilt() const { return tilt_; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -51,8 +52,33 @@ struct Color {
     constexpr float grayscale() const { return 0.299f * r + 0.587f * g + 0.114f * b; }
     constexpr Color WithAlpha(float alpha) const { return {r, g, b, alpha}; }
 
+    // This colour drawn over an opaque `below` with its alpha; the result is opaque.
+    constexpr Color Over(const Color& below) const {
+        return {r * a + below.r * (1.0f - a), g * a + below.g * (1.0f - a), b * a + below.b * (1.0f - a),
+                1.0f};
+    }
+    // Relative luminance 0..1 of the colour as the screen shows it (its components taken as sRGB-encoded,
+    // alpha ignored), the measure readability guidelines compare.
+    float RelativeLuminance() const;
+    // (lighter + 0.05) / (darker + 0.05) of two colours' luminances: 1 for equal ones, 21 for black on
+    // white. Text wants at least 4.5.
+    static float ContrastRatio(const Color& x, const Color& y);
+
     std::string ToString() const { return "RGBA" + MathFormat::Tuple({r, g, b, a}, 3); }
 };
+
+inline float Color::RelativeLuminance() const {
+    auto lin = [](float c) {
+        c = Mathf::Clamp01(c);
+        return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
+    };
+    return 0.2126f * lin(r) + 0.7152f * lin(g) + 0.0722f * lin(b);
+}
+
+inline float Color::ContrastRatio(const Color& x, const Color& y) {
+    const float lx = x.RelativeLuminance(), ly = y.RelativeLuminance();
+    return (Mathf::Max(lx, ly) + 0.05f) / (Mathf::Min(lx, ly) + 0.05f);
+}
 
 inline constexpr Color Color::white{1.0f, 1.0f, 1.0f, 1.0f};
 inline constexpr Color Color::black{0.0f, 0.0f, 0.0f, 1.0f};

@@ -118,10 +118,17 @@ void Quaternion::ToAngleAxis(float& angle, Vector3& axis) const {
 Quaternion Quaternion::FromToRotation(const Vector3& fromDirection, const Vector3& toDirection) {
     Vector3 from = fromDirection.normalized(), to = toDirection.normalized();
     if (from.sqrMagnitude() == 0.0f || to.sqrMagnitude() == 0.0f) return identity;
-    float e = Vector3::Dot(from, to);
+    // In double, and with 1 + cos(angle) taken as |from + to|^2 / 2: close to a half turn both the cosine
+    // and the cross product are tiny, and float rounding there turned the result by degrees.
+    const double fl = std::sqrt(double(from.x) * from.x + double(from.y) * from.y + double(from.z) * from.z);
+    const double tl = std::sqrt(double(to.x) * to.x + double(to.y) * to.y + double(to.z) * to.z);
+    const double f[3] = {from.x / fl, from.y / fl, from.z / fl};
+    const double t[3] = {to.x / tl, to.y / tl, to.z / tl};
+    const double h[3] = {f[0] + t[0], f[1] + t[1], f[2] + t[2]};
+    const double onePlusCos = 0.5 * (h[0] * h[0] + h[1] * h[1] + h[2] * h[2]);
     Basis b{};
-    if (std::fabs(e) > 1.0f - 1e-6f) {
-        // (Anti)parallel: compose two reflections through a helper axis far from `from`.
+    if (onePlusCos < 1e-13) {
+        // Opposite (to within 5e-7 rad): compose two reflections through a helper axis far from `from`.
         Vector3 helper = std::fabs(from.x) < std::fabs(from.y)
                              ? (std::fabs(from.x) < std::fabs(from.z) ? Vector3::right : Vector3::forward)
                              : (std::fabs(from.y) < std::fabs(from.z) ? Vector3::up : Vector3::forward);
@@ -131,19 +138,22 @@ Quaternion Quaternion::FromToRotation(const Vector3& fromDirection, const Vector
         for (int i = 0; i < 3; ++i)
             for (int j = 0; j < 3; ++j)
                 b.m[i][j] = (i == j ? 1.0f : 0.0f) - c1 * u[i] * u[j] - c2 * v[i] * v[j] + c3 * v[i] * u[j];
-    } else {
-        Vector3 v = Vector3::Cross(from, to);
-        float h = 1.0f / (1.0f + e);
-        b.m[0][0] = e + h * v.x * v.x;
-        b.m[0][1] = h * v.x * v.y - v.z;
-        b.m[0][2] = h * v.x * v.z + v.y;
-        b.m[1][0] = h * v.x * v.y + v.z;
-        b.m[1][1] = e + h * v.y * v.y;
-        b.m[1][2] = h * v.y * v.z - v.x;
-        b.m[2][0] = h * v.x * v.z - v.y;
-        b.m[2][1] = h * v.y * v.z + v.x;
-        b.m[2][2] = e + h * v.z * v.z;
+        return FromBasis(b);
     }
+    // The shortest arc: axis from x to, half the angle; then its matrix, so FromBasis picks the sign.
+    double qx = f[1] * t[2] - f[2] * t[1], qy = f[2] * t[0] - f[0] * t[2], qz = f[0] * t[1] - f[1] * t[0];
+    double qw = onePlusCos;
+    const double n = std::sqrt(qx * qx + qy * qy + qz * qz + qw * qw);
+    qx /= n, qy /= n, qz /= n, qw /= n;
+    b.m[0][0] = float(1.0 - 2.0 * (qy * qy + qz * qz));
+    b.m[0][1] = float(2.0 * (qx * qy - qz * qw));
+    b.m[0][2] = float(2.0 * (qx * qz + qy * qw));
+    b.m[1][0] = float(2.0 * (qx * qy + qz * qw));
+    b.m[1][1] = float(1.0 - 2.0 * (qx * qx + qz * qz));
+    b.m[1][2] = float(2.0 * (qy * qz - qx * qw));
+    b.m[2][0] = float(2.0 * (qx * qz - qy * qw));
+    b.m[2][1] = float(2.0 * (qy * qz + qx * qw));
+    b.m[2][2] = float(1.0 - 2.0 * (qx * qx + qy * qy));
     return FromBasis(b);
 }
 

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <type_traits>
 
+#include "platform/core/JsonInput.h"
 #include "platform/core/Log.h"
 #include "platform/net/HttpClient.h"
 
@@ -73,12 +74,13 @@ void ReadUrl(const nlohmann::json& doc, const char* key, std::string& into,
 bool ServiceSettings::LoadFile(const std::filesystem::path& file, ServiceSettings& into) {
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) return true;
-    std::ifstream in(file);
-    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        Log::Error("Service settings " + file.string() + " are not a JSON object; using the defaults");
+    auto read = JsonInput::ParseFile(file);
+    if (!read || !read.doc->is_object()) {
+        Log::Error("Service settings " + file.string() + " are not a JSON object" +
+                   (read ? std::string() : " (" + read.error + ")") + "; using the defaults");
         return false;
     }
+    const nlohmann::json& doc = *read.doc;
     ReadUrl(doc, "gameConfigUrl", into.gameConfigUrl, file);
     ReadUrl(doc, "commonConfigUrl", into.commonConfigUrl, file);
     ReadNumber(doc, "requestTimeout", into.requestTimeout, 0, kMaxRequestTimeout, file);

@@ -183,16 +183,29 @@ void Text::Populate(DrawList2D& out, const UILayout& layout, const Color& tint) 
     const float tw = static_cast<float>(tex->width()), th = static_cast<float>(tex->height());
     const Color c = color * tint;
     scratch_.clear();
-    scratch_.reserve(glyphs_.size() * 6);
-    for (const auto& g : glyphs_) {
-        Vector2 a = layout.ToScreen(lr.min() + g.local.min());
-        Vector2 b = layout.ToScreen(lr.min() + g.local.max());
-        Rect uv(g.atlas.x / tw, g.atlas.y / th, g.atlas.width / tw, g.atlas.height / th);
-        DrawVertex2D v0{{a.x, a.y}, {uv.x, uv.y}, c};
-        DrawVertex2D v1{{b.x, a.y}, {uv.x + uv.width, uv.y}, c};
-        DrawVertex2D v2{{b.x, b.y}, {uv.x + uv.width, uv.y + uv.height}, c};
-        DrawVertex2D v3{{a.x, b.y}, {uv.x, uv.y + uv.height}, c};
-        scratch_.insert(scratch_.end(), {v0, v1, v2, v0, v2, v3});
+    const bool outlined = outlineWidth > 0.0f && outlineColor.a > 0.0f;
+    scratch_.reserve(glyphs_.size() * 6 * (outlined ? 9 : 1));
+    auto emit = [&](const Vector2& shift, const Color& col) {
+        for (const auto& g : glyphs_) {
+            Vector2 a = layout.ToScreen(lr.min() + g.local.min()) + shift;
+            Vector2 b = layout.ToScreen(lr.min() + g.local.max()) + shift;
+            Rect uv(g.atlas.x / tw, g.atlas.y / th, g.atlas.width / tw, g.atlas.height / th);
+            DrawVertex2D v0{{a.x, a.y}, {uv.x, uv.y}, col};
+            DrawVertex2D v1{{b.x, a.y}, {uv.x + uv.width, uv.y}, col};
+            DrawVertex2D v2{{b.x, b.y}, {uv.x + uv.width, uv.y + uv.height}, col};
+            DrawVertex2D v3{{a.x, b.y}, {uv.x, uv.y + uv.height}, col};
+            scratch_.insert(scratch_.end(), {v0, v1, v2, v0, v2, v3});
+        }
+    };
+    if (outlined) {
+        // The glyphs drawn eight times round their place, under the fill.
+        const float w = outlineWidth * std::fabs(layout.scale.y);
+        const Color oc = outlineColor * tint;
+        constexpr float kDiag = 0.70710678f;
+        const Vector2 dirs[] = {{1, 0},         {-1, 0},         {0, 1},          {0, -1},
+                                {kDiag, kDiag}, {-kDiag, kDiag}, {kDiag, -kDiag}, {-kDiag, -kDiag}};
+        for (const Vector2& d : dirs) emit(d * w, oc);
     }
+    emit(Vector2::zero, c);
     out.AddTriangles(scratch_.data(), scratch_.size(), tex);
 }

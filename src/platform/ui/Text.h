@@ -37,6 +37,10 @@ public:
     bool resizeTextForBestFit = false;  // largest size in [min, max] whose lines fit the rect
     int resizeTextMinSize = 10;
     int resizeTextMaxSize = 40;
+    // A rim of this colour round every glyph keeps the text readable over a background that varies
+    // (sky, snow); none while the width is 0.
+    Color outlineColor = Color(0.05f, 0.07f, 0.12f, 0.9f);
+    float outlineWidth = 0.0f;  // canvas units
 
     // The font used: `font`, else the default.
     std::shared_ptr<Font> GetFont() const;

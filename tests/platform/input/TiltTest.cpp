@@ -53,6 +53,27 @@ TEST_F(TiltInput, ScriptedTiltReachesAccelerationNextFrame) {
     EXPECT_EQ(Input::acceleration(), Vector3(0, -1, 0));
 }
 
+// A pad's left stick leans the phone as far as it is pushed; inside the dead zone it stays as it was.
+TEST_F(TiltInput, LeftStickRollsThePhone) {
+    script->ConnectGamepad();
+    const struct {
+        float stick, roll;
+    } cases[] = {{1.0f, VirtualTilt::kMaxRoll}, {-0.5f, -0.5f * VirtualTilt::kMaxRoll}, {0.0f, 0.0f}};
+    for (const auto& c : cases) {
+        script->SetGamepadAxis(GamepadAxis::LeftX, c.stick);
+        Frames(1);
+        EXPECT_VEC3_NEAR(Input::acceleration(), VirtualTilt::Acceleration(c.roll), 1e-6f) << c.stick;
+    }
+    script->SetAcceleration({0, -1, 0});
+    script->SetGamepadAxis(GamepadAxis::LeftX, 0.1f);  // resting in the dead zone: no lean, no change
+    Frames(1);
+    EXPECT_EQ(Input::acceleration(), Vector3(0, -1, 0));
+    EXPECT_FLOAT_EQ(Input::GetGamepadAxis(GamepadAxis::LeftX), 0.0f);
+    script->SetGamepadAxis(GamepadAxis::LeftY, NAN);  // a garbled reading is dropped
+    Frames(1);
+    EXPECT_FLOAT_EQ(Input::GetGamepadAxis(GamepadAxis::LeftY), 0.0f);
+}
+
 TEST(VirtualTiltTest, KeyHeldRollsTowardsTheLimitAndBackWhenReleased) {
     VirtualTilt t;
     for (int i = 0; i < 6; ++i) t.Update(+1, 1.0f / 60.0f);  // a tenth of a second

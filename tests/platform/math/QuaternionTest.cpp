@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "platform/math/Quaternion.h"
 #include "support/MathAsserts.h"
@@ -303,6 +304,35 @@ TEST(Quaternion, FromToRotationTakesTheShortestArc) {
     EXPECT_QUAT_NEAR(Quaternion::FromToRotation(Vector3::forward, Vector3::up),
                      Quaternion(-kHalf, 0, 0, kHalf), 1e-6f);
     EXPECT_QUAT_NEAR(Quaternion::FromToRotation(Vector3::zero, Vector3::up), Quaternion::identity, 0.0f);
+}
+
+// Swept from several starting directions about several axes across them, finest where the angle nears a
+// half turn (float rounding of the cosine and the cross product once turned the result there by degrees).
+TEST(Quaternion, FromToRotationIsExactUpToAHalfTurn) {
+    const Vector3 froms[] = {Vector3::forward, Vector3::up,          Vector3::right,
+                             {1, 2, 3},        {-0.3f, 0.9f, -0.2f}, {0.577f, -0.577f, 0.577f}};
+    const Vector3 spins[] = {Vector3::right, Vector3::up, Vector3::forward, {1, -1, 0.5f}, {-2, 0.1f, 1}};
+    std::vector<float> angles;
+    for (float a = 0.0f; a < 170.0f; a += 0.5f) angles.push_back(a);
+    for (float a = 170.0f; a < 179.0f; a += 0.01f) angles.push_back(a);
+    for (int i = 0; i <= 10000; ++i) angles.push_back(179.0f + i * 1e-4f);
+    float worst = 0.0f, worstAngle = 0.0f;
+    for (const Vector3& fromRaw : froms) {
+        const Vector3 from = fromRaw.normalized();
+        for (const Vector3& spin : spins) {
+            // The part of the spin axis across `from`, so the sweep turns `from` by the full angle.
+            const Vector3 axis = (spin - Vector3::Project(spin, from)).normalized();
+            if (axis.sqrMagnitude() < 0.5f) continue;
+            for (float a : angles) {
+                const Vector3 to = Quaternion::AngleAxis(a, axis) * from;
+                const Quaternion q = Quaternion::FromToRotation(from, to);
+                const float err = (q * from - to.normalized()).magnitude();
+                if (err > worst) worst = err, worstAngle = a;
+                ASSERT_NEAR(Quaternion::Dot(q, q), 1.0f, 1e-5f) << from << " by " << a << " about " << axis;
+            }
+        }
+    }
+    EXPECT_LE(worst, 1e-5f) << "worst at " << worstAngle << " degrees";
 }
 
 TEST(Quaternion, ToAngleAxisRoundTrips) {

@@ -135,7 +135,7 @@ TEST_F(LocalMessagingTest, TopicSubscriptionReportsSuccessOrFailure) {
 
 struct ParseCase {
     const char* name;
-    const char* text;
+    std::string text;
     bool valid;
     bool hasNotification;
     size_t dataCount;
@@ -152,6 +152,12 @@ TEST(LocalMessagingParseTest, MessageDocuments) {
         {"array root",           "[]",                                                         false, false, 0},
         {"data not object",      R"({"data":[1]})",                                            false, false, 0},
         {"notification string",  R"({"notification":"x"})",                                   false, false, 0},
+        // Read as text by a recursive dump: refused before anything walks it.
+        {"deeply nested value",  R"({"data":{"k":)" + std::string(30000, '[') + std::string(30000, ']') + "}}",
+                                                                                               false, false, 0},
+        {"number past a double", R"({"data":{"n":1e999}})",                                    false, false, 0},
+        {"nested to the limit",  R"({"data":{"k":)" + std::string(62, '[') + std::string(62, ']') + "}}",
+                                                                                               true,  false, 1},
     };
     // clang-format on
     for (const auto& c : cases) {

@@ -72,6 +72,20 @@ TEST_F(ServiceSettingsTest, BadValuesAreLoggedAndLeaveTheDefaults) {
     }
 }
 
+TEST_F(ServiceSettingsTest, ADocumentTooDeepOrWithANumberPastADoubleIsOneErrorAndTheDefaults) {
+    const std::string deep = R"({"storeUrl": "https://store.example/app", "x": )" + std::string(100000, '[') +
+                             std::string(100000, ']') + "}";
+    for (const std::string& text : {deep, std::string(R"({"requestTimeout": 1e999})")}) {
+        Write(text);
+        ServiceSettings s;
+        LogCapture log;
+        EXPECT_FALSE(ServiceSettings::LoadFile(file, s));
+        EXPECT_EQ(log.Count(LogLevel::Error, file.string()), 1) << text.substr(0, 40);
+        EXPECT_EQ(s.storeUrl, ServiceSettings{}.storeUrl);
+        EXPECT_EQ(s.requestTimeout, ServiceSettings{}.requestTimeout);
+    }
+}
+
 struct NumberCase {
     const char* key;
     const char* value;  // as written in the file

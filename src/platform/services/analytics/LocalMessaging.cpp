@@ -7,6 +7,7 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/core/JsonInput.h"
 #include "platform/core/Log.h"
 
 LocalMessaging::LocalMessaging(std::filesystem::path spoolDir, ServiceWorker& worker)
@@ -82,8 +83,9 @@ void LocalMessaging::ScanNow() {
 }
 
 std::optional<MessagingMessage> LocalMessaging::Parse(const std::string& text) {
-    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) return std::nullopt;
+    auto read = JsonInput::Parse(text);
+    if (!read || !read.doc->is_object()) return std::nullopt;
+    const nlohmann::json& doc = *read.doc;
     auto asText = [](const nlohmann::json& v) { return v.is_string() ? v.get<std::string>() : v.dump(); };
     MessagingMessage m;
     if (auto it = doc.find("from"); it != doc.end()) m.from = asText(*it);
