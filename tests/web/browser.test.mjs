@@ -28,16 +28,17 @@ describe("web build", () => {
     const game = await openGame(context, server.url, "?skip-splash=1");
     const menu = await waitForLine(game, sceneLoaded("Menu"), { timeoutMs: 60000 });
     await sleep(2000);
-    // A first start asks for notifications, then for consent; a player taps Allow, then Consent.
-    await game.page.touchscreen.tap(300, 525);
+    // A first start asks for notifications, then for consent; a player taps Allow, then Consent (where the
+    // portrait layout puts them in a 412 x 915 window, as the desktop build draws it at that size too).
+    await game.page.touchscreen.tap(253, 491);
     await sleep(1000);
-    await game.page.touchscreen.tap(330, 573);
+    await game.page.touchscreen.tap(292, 537);
     await sleep(1500);
     const shot = await game.page.screenshot();
     saveShot("menu-portrait-412x915.png", shot);
     assert.ok(distinctColours(shot) > 40, "the menu screenshot is nearly blank");
     // Play, at the left of the portrait menu, leads to the level selection.
-    await game.page.touchscreen.tap(140, 402);
+    await game.page.touchscreen.tap(70, 429);
     await waitForLine(game, sceneLoaded("LevelSelection"), { from: menu.index + 1, timeoutMs: 30000 });
     await context.close();
   });
