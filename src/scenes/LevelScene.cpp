@@ -241,6 +241,7 @@ void BuildCameras(LevelSceneRefs& r) {
     auto* camera = cam->AddComponent<Camera>();
     camera->fieldOfView = 60.0f;
     camera->keepWidthBelowAspect = FlowSceneUI::kRideViewAspect;
+    camera->tallViewShift = 0.75f;  // the extra height of a phone held upright shows track, not sky
     camera->farClipPlane = 1500.0f;
     // Behind and above the start until the camera parts take over.
     const tt::SimpleTransform& s = r.trackStart;

@@ -79,6 +79,7 @@ Camera* AddCamera(GameObject* go, float depth, float fov) {
     cam->fieldOfView = fov;
     // A tall window sees the train and the track beside it, not a narrow slice of them.
     cam->keepWidthBelowAspect = 1.0f;
+    cam->tallViewShift = 0.75f;  // the extra height of a phone held upright shows track, not sky
     cam->nearClipPlane = 0.2f;
     cam->farClipPlane = 1500.0f;
     return cam;

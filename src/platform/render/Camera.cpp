@@ -27,6 +27,17 @@ float Camera::EffectiveFieldOfView() const {
     return Mathf::Min(2.0f * Mathf::Atan(tanHalf) * Mathf::Rad2Deg, 170.0f);
 }
 
+float Camera::ViewShift() const {
+    const float a = aspect();
+    if (orthographic || tallViewShift <= 0.0f || keepWidthBelowAspect <= 0.0f || a >= keepWidthBelowAspect ||
+        a <= 0.0f)
+        return 0.0f;
+    // The designed view fills a/keep of the height; the rest is the extra.
+    const float designed = Mathf::Tan(fieldOfView * 0.5f * Mathf::Deg2Rad) /
+                           Mathf::Tan(EffectiveFieldOfView() * 0.5f * Mathf::Deg2Rad);
+    return Mathf::Clamp01(tallViewShift) * Mathf::Max(0.0f, 1.0f - designed);
+}
+
 Matrix4 Camera::worldToCameraMatrix() const {
     return Matrix4::WorldToCamera(transform()->position(), transform()->rotation());
 }
@@ -36,7 +47,11 @@ Matrix4 Camera::projectionMatrix() const {
         float h = orthographicSize, w = h * aspect();
         return Matrix4::Ortho(-w, w, -h, h, nearClipPlane, farClipPlane);
     }
-    return Matrix4::Perspective(EffectiveFieldOfView(), aspect(), nearClipPlane, farClipPlane);
+    Matrix4 p = Matrix4::Perspective(EffectiveFieldOfView(), aspect(), nearClipPlane, farClipPlane);
+    // y' = y + shift * w: everything moves up the screen by the shift.
+    if (const float shift = ViewShift(); shift != 0.0f)
+        for (int col = 0; col < 4; ++col) p(1, col) += shift * p(3, col);
+    return p;
 }
 
 Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {
@@ -65,7 +80,7 @@ Ray Camera::ScreenPointToRay(const Vector2& screenPoint) const {
     } else {
         float tanHalf = Mathf::Tan(EffectiveFieldOfView() * 0.5f * Mathf::Deg2Rad);
         origin = Vector3::zero;
-        dir = Vector3(nx * tanHalf * aspect(), ny * tanHalf, 1.0f);
+        dir = Vector3(nx * tanHalf * aspect(), (ny - ViewShift()) * tanHalf, 1.0f);
     }
     // Scale of the camera object does not distort the view.
     Vector3 worldOrigin = transform()->position() + transform()->rotation() * origin;

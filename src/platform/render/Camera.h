@@ -15,6 +15,10 @@ public:
     // than this gets a wider vertical field, so a tall phone window still shows what a wide one shows
     // across. 0 keeps fieldOfView at every shape.
     float keepWidthBelowAspect = 0.0f;
+    // In a window taller than that: how much of the extra height goes below the view rather than above
+    // it (0 splits it evenly, 1 puts it all below), so a camera looking over a train sees more track and
+    // less sky. The view is shifted, not turned: the picture keeps its perspective.
+    float tallViewShift = 0.0f;
     float nearClipPlane = 0.3f;  // world units
     float farClipPlane = 1000.0f;
     float depth = 0.0f;          // higher draws on top / wins
@@ -32,6 +36,8 @@ public:
     float aspect() const;
     // The vertical field of view drawn at the current window shape, degrees.
     float EffectiveFieldOfView() const;
+    // How far the view is shifted up in normalised device coordinates (0 at most window shapes).
+    float ViewShift() const;
     Matrix4 worldToCameraMatrix() const;
     Matrix4 projectionMatrix() const;
     // Screen points are pixels, origin bottom-left, as Screen::width x Screen::height.

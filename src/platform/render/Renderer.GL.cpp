@@ -681,6 +681,7 @@ private:
         const Camera& cam = *f.camera;
         float nearD = cam.nearClipPlane, farD = std::min(q.shadowDistance, cam.farClipPlane);
         float tanY = std::tan(cam.EffectiveFieldOfView() * 0.5f * Mathf::Deg2Rad), tanX = tanY * cam.aspect();
+        const float shift = cam.ViewShift();  // the view's frustum sits lower in tall windows
         if (cam.orthographic) tanX = tanY = 0.0f;
         Vector3 corners[8];
         int k = 0;
@@ -690,7 +691,7 @@ private:
                     float hx = cam.orthographic ? cam.orthographicSize * cam.aspect() : d * tanX;
                     float hy = cam.orthographic ? cam.orthographicSize : d * tanY;
                     corners[k++] = f.cameraPosition + f.cameraForward * d + f.cameraRight * (hx * sx) +
-                                   f.cameraUp * (hy * sy);
+                                   f.cameraUp * (hy * (sy - shift));
                 }
         Vector3 centre = Vector3::zero;
         for (auto& c : corners) centre += c;

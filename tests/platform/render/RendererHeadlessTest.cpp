@@ -1,6 +1,8 @@
 // The scene walk both backends share, seen through the headless backend and a recording backend.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <algorithm>
 #include <iterator>
 
@@ -144,6 +146,42 @@ INSTANTIATE_TEST_SUITE_P(Points, CameraRoundTripTest,
                              ScreenPointCase{false, 100.0f, 600.0f, 300.0f}, // far away
                              ScreenPointCase{true, 640.0f, 360.0f, 5.0f},
                              ScreenPointCase{true, 20.0f, 700.0f, 40.0f}));
+
+// A tall window keeps the view's width; with a view shift its extra height goes below the designed view,
+// whose top edge then stays at the top of the screen, and picking still finds what is drawn.
+TEST_F(RendererHeadlessTest, TallWindowViewShiftMovesTheExtraHeightBelow) {
+    const int savedW = Screen::width, savedH = Screen::height;
+    Screen::width = 720;
+    Screen::height = 1280;
+    camera->fieldOfView = 60.0f;
+    camera->keepWidthBelowAspect = 1.0f;
+    const float tanDesigned = std::tan(30.0f * Mathf::Deg2Rad);
+    const Vector3 designedTop = camera->transform()->position() +
+                                camera->transform()->rotation() * Vector3(0, tanDesigned * 10.0f, 10.0f);
+    const struct {
+        float shift;
+        float topY;  // pixels from the bottom where the designed view's top edge lands
+    } cases[] = {{0.0f, 640.0f + 640.0f * 720.0f / 1280.0f}, {1.0f, 1280.0f}, {0.5f, 0.0f}};
+    for (const auto& c : cases) {
+        camera->tallViewShift = c.shift;
+        const Vector3 s = camera->WorldToScreenPoint(designedTop);
+        if (c.shift == 0.5f)
+            EXPECT_GT(s.y, cases[0].topY) << "half the extra goes below";
+        else
+            EXPECT_NEAR(s.y, c.topY, 1.0f) << c.shift;
+        // The ray through any pixel comes back to it.
+        for (const Vector2 p : {Vector2(360, 640), Vector2(10, 20), Vector2(700, 1270)}) {
+            const Vector3 back = camera->WorldToScreenPoint(camera->ScreenPointToRay(p).GetPoint(25.0f));
+            EXPECT_NEAR(back.x, p.x, 0.05f);
+            EXPECT_NEAR(back.y, p.y, 0.05f);
+        }
+    }
+    Screen::width = 1280;
+    Screen::height = 720;
+    EXPECT_FLOAT_EQ(camera->ViewShift(), 0.0f) << "a wide window is drawn as designed";
+    Screen::width = savedW;
+    Screen::height = savedH;
+}
 
 TEST_F(RendererHeadlessTest, MeshIsUploadedOnceAndAgainOnlyAfterItChanges) {
     auto mesh = UnitCube();
