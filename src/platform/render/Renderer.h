@@ -17,6 +17,14 @@ struct Material;
 class MeshRenderer;
 class ParticleSystem;
 
+// One pass of a frame: draw calls, triangles, and how often the state bound for a draw (mesh, texture,
+// culling, blending, scissor, target) differs from the draw before it.
+struct PassStats {
+    int draws = 0;
+    int64_t triangles = 0;
+    int stateChanges = 0;
+};
+
 // What the last frame drew.
 struct RenderStats {
     int64_t frames = 0;           // frames rendered since creation
@@ -34,6 +42,18 @@ struct RenderStats {
     uint64_t textureUploads = 0;  // since creation
     int residentMeshes = 0;       // meshes with GPU copies right now
     int residentTextures = 0;
+    PassStats mainPass;    // sky, meshes and particles through the camera
+    PassStats shadowPass;  // the shadow map (the copy of the kept map of unmoving casters counts as a draw)
+    PassStats uiPass;      // the 2D list
+    bool staticShadowsDrawn = false;  // the kept map of unmoving casters was drawn again this frame
+};
+
+// Shortcuts of the renderer that must not change the picture; switching one off draws the same frame
+// the long way, so the two can be compared.
+struct RenderOptions {
+    // Unmoving shadow casters are drawn into a larger kept map only when it stops covering the view (or
+    // they, the light or the shadow's reach change); each frame copies its part and adds the moving ones.
+    bool staticShadowCache = true;
 };
 
 // Six planes of a view volume; a box is kept unless it lies fully outside one plane.
@@ -93,6 +113,9 @@ public:
     };
     static uint64_t MakeDrawKey(bool blended, float viewDepth);
 
+    // Process-wide: every renderer reads them each frame.
+    static RenderOptions& options();
+
 protected:
     struct DrawItem {
         MeshRenderer* renderer = nullptr;
@@ -104,6 +127,24 @@ protected:
         float viewDepth = 0.0f;  // along the camera's forward axis, world units
         bool visible = false;
         bool blended = false;  // drawn in the blended pass
+    };
+    // What the shadow pass draws this frame; both backends follow it, so they count the same draws.
+    struct ShadowPlan {
+        bool on = false;
+        int mapSize = 0;               // texels per side of the frame's map
+        bool soft = false;             // wider filtering of the edge
+        Matrix4 viewProj;              // world to the frame's map
+        float texelWorld = 0.0f;       // world units per texel
+        float depthBias = 0.0f;        // subtracted from a receiver's depth in the map's 0..1 range
+        std::vector<uint32_t> casters; // items drawn into the frame's map (the moving ones when kept)
+        // The kept map of unmoving casters: same texel size and depth range, wider, so the frame's map is
+        // a whole-texel window of it.
+        bool kept = false;
+        bool redrawKept = false;           // draw the kept map again before copying from it
+        int keptSize = 0;                  // texels per side
+        Matrix4 keptViewProj;
+        int keptOffsetX = 0, keptOffsetY = 0;  // texel of the kept map under the frame map's corner
+        std::vector<uint32_t> keptCasters;     // filled on frames that redraw the kept map
     };
     struct FrameData {
         Camera* camera = nullptr;  // none: only the 2D list is drawn
@@ -117,6 +158,7 @@ protected:
         std::vector<DrawItem> items;      // every drawable renderer, visible or not
         std::vector<DrawKey> draws;       // visible items, sorted by key
         std::vector<ParticleSystem*> particleSystems;
+        ShadowPlan shadow;
     };
 
     // Draws one frame; the scene has been collected into frame.
@@ -126,6 +168,19 @@ protected:
 
 private:
     void CollectScene(FrameData& frame);
+    void PlanShadows(FrameData& frame);
+    void CountPasses(const FrameData& frame);
+    // Where the kept shadow map stands; it is drawn again when the frame's map leaves it.
+    struct KeptShadow {
+        bool valid = false;
+        Vector3 lightDirection;
+        int mapSize = 0;
+        float radius = 0.0f;
+        int64_t cellX = 0, cellY = 0;  // centre in whole texels of light space
+        float zNear = 0.0f, zFar = 0.0f;
+        uint64_t signature = 0;        // the unmoving casters and their poses
+    } kept_;
+    std::vector<uint8_t> settled_;  // per item this frame: drawn into the kept map
     FrameData frame_;  // reused between frames to keep allocations down
     bool walkScene_ = true;
     bool seeded_ = false;  // renderers enabled before this renderer existed have been picked up
