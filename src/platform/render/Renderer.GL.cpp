@@ -586,7 +586,7 @@ protected:
             if (!keptReady && !keptFailed_) {
                 // Without the kept map the frame would lose the unmoving casters: draw them all each frame.
                 keptFailed_ = true;
-                Renderer::options().staticShadowCache = false;
+                optimisations.staticShadows = false;
                 Log::Warning("No room for the kept shadow map: every shadow caster is drawn each frame");
             }
             if (shadow_.fbo && keptReady) {

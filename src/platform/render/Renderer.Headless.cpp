@@ -29,8 +29,6 @@ protected:
             meshes_.Acquire(item.mesh, noUpload);
             if (item.material && item.material->texture) textures_.Acquire(item.material->texture, noUpload);
         }
-        for (const auto* list : {&frame.shadow.keptCasters, &frame.shadow.casters})
-            for (uint32_t i : *list) meshes_.Acquire(frame.items[i].mesh, noUpload);
         for (ParticleSystem* ps : frame.particleSystems) stats_.particles += ps->particleCount();
         for (const auto& batch : DrawList2D::Main().batches())
             if (batch.texture) textures_.Acquire(batch.texture, noUpload);

@@ -100,11 +100,6 @@ uint64_t Renderer::MakeDrawKey(bool blended, float viewDepth) {
     return (static_cast<uint64_t>(blended ? 1 : 0) << 63) | (static_cast<uint64_t>(bits) << 31);
 }
 
-RenderOptions& Renderer::options() {
-    static RenderOptions o;
-    return o;
-}
-
 bool Renderer::NothingDrawn() {
     Engine* e = Engine::Current();
     Renderer* r = e ? e->GetModule<Renderer>() : nullptr;
@@ -292,7 +287,7 @@ void Renderer::PlanShadows(FrameData& f) {
     float zNear = c.z - radius - kReachTowardsLight, zFar = c.z + radius;
     plan.texelWorld = texel;
 
-    if (!options().staticShadowCache) {
+    if (!optimisations.staticShadows) {
         kept_.valid = false;
         plan.viewProj = Matrix4::Ortho(x - radius, x + radius, y - radius, y + radius, zNear, zFar) * view;
         plan.depthBias = kDepthBias;
@@ -383,8 +378,9 @@ void Renderer::PlanShadows(FrameData& f) {
 
 void Renderer::CountPasses(const FrameData& f) {
     PassStats main, shadow, ui;
+    const bool sky = f.camera && f.camera->clearFlags == CameraClearFlags::Skybox;
     if (f.camera) {
-        if (f.camera->clearFlags == CameraClearFlags::Skybox) {
+        if (sky) {
             ++main.draws;
             ++main.triangles;
             ++main.stateChanges;
@@ -451,7 +447,7 @@ void Renderer::CountPasses(const FrameData& f) {
     stats_.shadows = plan.on;
     stats_.shadowCasters = plan.on ? static_cast<int>(plan.casters.size() + plan.keptCasters.size()) : 0;
     stats_.uiBatches = ui.draws;
-    stats_.drawCalls = main.draws + shadow.draws + ui.draws;
+    stats_.drawCalls = main.draws - (sky ? 1 : 0) + ui.draws;
 }
 
 // Backend factories, each in its own file.

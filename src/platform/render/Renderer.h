@@ -31,7 +31,7 @@ struct RenderStats {
     int visibleRenderers = 0;     // mesh renderers inside the view
     int culledRenderers = 0;      // drawable mesh renderers outside the view
     int shadowCasters = 0;        // renderers drawn into the shadow map (0 when shadows are off)
-    int drawCalls = 0;            // meshes + particle batches + 2D batches (+ sky)
+    int drawCalls = 0;            // meshes + particle batches + 2D batches (the passes below add sky and shadow)
     int64_t triangles = 0;        // triangles submitted for the camera view
     int particles = 0;            // live particles drawn
     int uiBatches = 0;            // 2D batches drawn
@@ -48,13 +48,6 @@ struct RenderStats {
     bool staticShadowsDrawn = false;  // the kept map of unmoving casters was drawn again this frame
 };
 
-// Shortcuts of the renderer that must not change the picture; switching one off draws the same frame
-// the long way, so the two can be compared.
-struct RenderOptions {
-    // Unmoving shadow casters are drawn into a larger kept map only when it stops covering the view (or
-    // they, the light or the shadow's reach change); each frame copies its part and adds the moving ones.
-    bool staticShadowCache = true;
-};
 
 // Six planes of a view volume; a box is kept unless it lies fully outside one plane.
 struct Frustum {
@@ -71,6 +64,20 @@ struct RenderQuality {
     bool softShadows = false;     // wider filtering of the shadow edge
     int msaaSamples = 0;          // 0: no multisampling
     static RenderQuality ForLevel(int level);
+};
+
+// The renderer's savings. Each one off draws the same picture the plain way, which is what the picture
+// with them on is checked against.
+struct RenderOptimisations {
+    // Unmoving shadow casters are drawn into a larger kept map only when it stops covering the view (or
+    // they, the light or the shadow's reach change); each frame copies its part and adds the moving ones.
+    bool staticShadows = true;
+
+    static RenderOptimisations None() {
+        RenderOptimisations o;
+        o.staticShadows = false;
+        return o;
+    }
 };
 
 // Axis-aligned box around a local box moved by an affine matrix.
@@ -90,6 +97,7 @@ public:
     virtual bool RequestScreenshot(const std::string& path) = 0;
     virtual bool headless() const = 0;
     const RenderStats& stats() const { return stats_; }
+    RenderOptimisations optimisations;
     // Off: frames are counted and the 2D list cleared, but the scene is not walked. Headless runs that no
     // one inspects (autoplay, benchmarks) turn it off; the drawing backend always walks.
     // Off: a headless run nobody inspects; nothing is collected or drawn (see NothingDrawn).
@@ -112,9 +120,6 @@ public:
         bool blended() const { return (key >> 63) != 0; }
     };
     static uint64_t MakeDrawKey(bool blended, float viewDepth);
-
-    // Process-wide: every renderer reads them each frame.
-    static RenderOptions& options();
 
 protected:
     struct DrawItem {

@@ -162,7 +162,7 @@ TEST_F(GLRendererTest, KeptShadowMapDrawsTheSamePictureAsDrawingEveryCaster) {
     for (int level : {3, 4}) {
         SCOPED_TRACE("quality " + std::to_string(level));
         QualitySettings::SetQualityLevel(level);
-        Renderer::options().staticShadowCache = true;
+        renderer->optimisations.staticShadows = true;
         engine->RunFrames(1);
         Camera* cam = Camera::main();
         ASSERT_TRUE(cam);
@@ -180,12 +180,12 @@ TEST_F(GLRendererTest, KeptShadowMapDrawsTheSamePictureAsDrawingEveryCaster) {
         engine->RunFrames(1);
         EXPECT_FALSE(renderer->stats().staticShadowsDrawn);
         Image kept = Shot("kept" + std::to_string(level) + ".png");
-        Renderer::options().staticShadowCache = false;
+        renderer->optimisations.staticShadows = false;
         engine->RunFrames(1);
         const int allDraws = renderer->stats().shadowPass.draws;
         Image all = Shot("all" + std::to_string(level) + ".png");
         Time::timeScale = 1.0f;
-        Renderer::options().staticShadowCache = true;
+        renderer->optimisations.staticShadows = true;
         EXPECT_LT(keptDraws * 3, allDraws) << "the kept map must save most shadow draws";
         EXPECT_LT(MeanDifference(kept, all), 0.02);
         EXPECT_LT(ShareDiffering(kept, all, 8), 0.001);

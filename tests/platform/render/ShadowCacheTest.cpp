@@ -47,8 +47,7 @@ public:
         Screen::width = 1280;
         Screen::height = 720;
         QualitySettings::SetQualityLevel(3);
-        Renderer::options() = RenderOptions{};
-        auto r = std::make_unique<PlanRecorder>();
+                auto r = std::make_unique<PlanRecorder>();
         recorder = r.get();
         engine->AddModule(std::move(r));
         GameObject* cam = GameObject::Create("Cam");
@@ -64,8 +63,7 @@ public:
         mover = Cube("Mover", Vector3(0, 1, 0));
     }
     void TearDown() override {
-        Renderer::options() = RenderOptions{};
-        QualitySettings::SetQualityLevel(3);
+                QualitySettings::SetQualityLevel(3);
         EngineFixture::TearDown();
     }
 
@@ -188,7 +186,7 @@ TEST_F(ShadowCacheTest, TheFrameMapIsAWholeTexelWindowOfTheKeptMap) {
 TEST_F(ShadowCacheTest, SwitchedOffEveryCasterIsDrawnEachFrameWithTheSameReach) {
     Settle();
     const Matrix4 keptFrame = recorder->plan.viewProj;
-    Renderer::options().staticShadowCache = false;
+    recorder->optimisations.staticShadows = false;
     Step();
     const auto& plan = recorder->plan;
     EXPECT_FALSE(plan.kept);
@@ -199,7 +197,7 @@ TEST_F(ShadowCacheTest, SwitchedOffEveryCasterIsDrawnEachFrameWithTheSameReach) 
     const Vector3 a = plan.viewProj.MultiplyPoint(p), b = keptFrame.MultiplyPoint(p);
     EXPECT_NEAR(a.x, b.x, 1e-4f);
     EXPECT_NEAR(a.y, b.y, 1e-4f);
-    Renderer::options().staticShadowCache = true;
+    recorder->optimisations.staticShadows = true;
     Step();
     EXPECT_TRUE(recorder->plan.redrawKept) << "the kept map is not trusted after a time without it";
 }
