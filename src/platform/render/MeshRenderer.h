@@ -41,3 +41,6 @@ private:
     friend class Renderer;
     int registrations_ = 0;  // renderers whose list holds this one
 };
+
+// Marks every mesh renderer under root (itself included, inactive ones too) as static scenery.
+void MarkStatic(GameObject* root);

@@ -16,6 +16,7 @@ class Camera;
 struct Material;
 class MeshRenderer;
 class ParticleSystem;
+class StaticBatches;
 
 // What the last frame drew.
 struct RenderStats {
@@ -34,6 +35,8 @@ struct RenderStats {
     uint64_t textureUploads = 0;  // since creation
     int residentMeshes = 0;       // meshes with GPU copies right now
     int residentTextures = 0;
+    int batchedRenderers = 0;     // visible or not, drawn inside static batches
+    int staticBatches = 0;        // static batch draws in the camera view
 };
 
 // Six planes of a view volume; a box is kept unless it lies fully outside one plane.
@@ -53,6 +56,15 @@ struct RenderQuality {
     static RenderQuality ForLevel(int level);
 };
 
+// The renderer's savings. Each one off draws the same picture the plain way (one draw per renderer, every
+// caster into the shadow map every frame), which is what the picture with them on is checked against.
+struct RenderOptimisations {
+    bool batching = true;       // static renderers merged into a few draws per look and ground cell
+    bool staticShadows = true;  // static casters kept in the shadow map instead of drawn every frame
+    bool culling = true;        // renderers too small to see at their distance are left out
+    bool directToWindow = true;  // without multisampling the scene is drawn straight into the window
+};
+
 // Axis-aligned box around a local box moved by an affine matrix.
 Bounds TransformBounds(const Bounds& local, const Matrix4& localToWorld);
 
@@ -61,15 +73,18 @@ public:
     // headless: the GPU-free backend. Without an open Window the GL backend cannot draw, so a windowed
     // request without one logs a warning and returns the headless backend.
     [[nodiscard]] static std::unique_ptr<Renderer> Create(bool headless);
+    Renderer();
     ~Renderer() override;
 
     void Render() final;
 
-    // Writes the last rendered frame to a PNG. Before the first frame the request waits for that frame.
+    // Writes the last rendered frame to a PNG. Before the first frame the request waits for that frame, and
+    // so it does where the last frame was drawn straight into the window (that one is gone after its swap).
     // Returns false (and logs) when the image cannot be written or this backend has no pixels.
     virtual bool RequestScreenshot(const std::string& path) = 0;
     virtual bool headless() const = 0;
     const RenderStats& stats() const { return stats_; }
+    RenderOptimisations optimisations;
     // Off: frames are counted and the 2D list cleared, but the scene is not walked. Headless runs that no
     // one inspects (autoplay, benchmarks) turn it off; the drawing backend always walks.
     // Off: a headless run nobody inspects; nothing is collected or drawn (see NothingDrawn).
@@ -95,15 +110,20 @@ public:
 
 protected:
     struct DrawItem {
-        MeshRenderer* renderer = nullptr;
+        MeshRenderer* renderer = nullptr;  // null for a static batch
         std::shared_ptr<Mesh> mesh;
         Material* material = nullptr;
         Matrix4 model;
+        float normalMatrix[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};  // inverse transpose of model's 3x3, column major
         Bounds worldBounds;
         Color color = Color::white;  // material colour times the renderer's tint, at its own opacity
         float viewDepth = 0.0f;  // along the camera's forward axis, world units
         bool visible = false;
         bool blended = false;  // drawn in the blended pass
+        bool castShadows = true;
+        bool receiveShadows = true;
+        bool batched = false;  // a renderer drawn as part of a static batch, not on its own
+        bool isBatch = false;  // a static batch standing for several renderers
     };
     struct FrameData {
         Camera* camera = nullptr;  // none: only the 2D list is drawn
@@ -125,8 +145,17 @@ protected:
     RenderStats stats_;
 
 private:
+    // A renderer's world matrices, made again only when its transform's chain stamp moves on.
+    struct Pose {
+        uint64_t stamp = 0;  // 0: never made
+        Matrix4 model;
+        float normal[9] = {};
+    };
     void CollectScene(FrameData& frame);
     FrameData frame_;  // reused between frames to keep allocations down
+    std::vector<Pose> poses_;  // parallel to meshRenderers_
+    std::unique_ptr<StaticBatches> batches_;
+    uint64_t collectFrame_ = 0;
     bool walkScene_ = true;
     bool seeded_ = false;  // renderers enabled before this renderer existed have been picked up
     std::vector<MeshRenderer*> meshRenderers_;
