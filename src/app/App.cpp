@@ -28,6 +28,7 @@
 #include "platform/render/Window.h"
 #include "platform/services/ads/AdsModule.h"
 #include "platform/services/ServiceSettings.h"
+#include "platform/ui/StatsOverlay.h"
 #include "scenes/SceneRegistry.h"
 
 namespace {
@@ -129,6 +130,10 @@ int ParseCommandLine(int argc, char** argv, AppOptions& o) {
     app.add_option("--notification-permission", o.notificationPermission,
                    "How a notification permission request is settled")
         ->check(CLI::IsMember({"ask", "granted", "denied"}));
+    app.add_flag("--stats", o.stats,
+                 "Log frame time (mean, p95), draws, triangles and state changes of each pass once a second");
+    app.add_flag("--plain-render", o.plainRender,
+                 "Draw without the renderer's savings (kept shadow map), for comparing pictures and figures");
     app.add_flag("--check-content", o.checkContent,
                  "Check every level file, print one line per level and exit (1 on any problem)");
     AddAutoplayOptions(app, o.autoplayOptions);
@@ -210,8 +215,10 @@ GameHost::GameHost(const AppOptions& options) : options_(options), pacer_(option
     }
     if (o.fullscreen && platform.window()) platform.window()->SetFullscreen(true);
     if (auto* ads = platform.engine().GetModule<AdsModule>()) ads->network().settings.fillRate = o.adsFill;
-    // Nobody looks at a headless run's picture.
-    if (platform.headless() && platform.renderer()) platform.renderer()->SetSceneWalk(false);
+    // Nobody looks at a headless run's picture, unless its figures are asked for.
+    if (platform.headless() && platform.renderer()) platform.renderer()->SetSceneWalk(o.stats);
+    if (o.plainRender && platform.renderer()) platform.renderer()->optimisations = RenderOptimisations::None();
+    if (StatsOverlay* overlay = platform.engine().GetModule<StatsOverlay>()) overlay->logEachSecond = o.stats;
 
     RegisterGameScenes();
     MarlowindGame_Settings::ApplySavedQuality();

@@ -18,6 +18,8 @@ struct AppOptions {
     int width = 1280, height = 720;  // window size in pixels
     bool fullscreen = false;
     float adsFill = 1.0f;             // share of ad requests the local ad network fills, 0..1
+    bool stats = false;               // log the frame statistics once a second
+    bool plainRender = false;         // draw without the renderer's savings
     bool checkContent = false;        // check every level file, print one line each, exit
     AutoplayOptions autoplayOptions;  // with --autoplay: --theme, --level, --policy
     // Online services; empty / negative: the value from services.json in the data directory, else the default.

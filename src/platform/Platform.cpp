@@ -16,6 +16,7 @@
 #include "platform/services/ads/AdsModule.h"
 #include "platform/services/OnlineServices.h"
 #include "platform/tween/TweenSystem.h"
+#include "platform/ui/StatsOverlay.h"
 #include "platform/ui/UIModule.h"
 
 namespace {
@@ -96,5 +97,6 @@ void Platform::AddModules() {
     engine_->AddModule(AudioModule::Create(headless_));
     engine_->AddModule(std::make_unique<TweenSystem>());
     engine_->AddModule(std::make_unique<UIModule>());
+    engine_->AddModule(std::make_unique<StatsOverlay>());  // its panel over the UI
     renderer_ = engine_->AddModule(Renderer::Create(headless_));
 }

@@ -4,7 +4,10 @@
 
 #include "platform/core/AlphaTarget.h"
 #include "platform/core/Behaviour.h"
+#include "platform/math/Math.h"
 #include "platform/render/Material.h"
+
+class Mesh;
 
 class Renderer;
 
@@ -40,6 +43,12 @@ protected:
 private:
     friend class Renderer;
     int registrations_ = 0;  // renderers whose list holds this one
+    // The pose and mesh it was last drawn with, and for how many frames they have not changed: what has
+    // settled casts its shadow from the kept shadow map.
+    Matrix4 drawnPose_;
+    const Mesh* drawnMesh_ = nullptr;
+    uint64_t drawnMeshVersion_ = 0;
+    int stillFrames_ = 0;
 };
 
 // Marks every mesh renderer under root (itself included, inactive ones too) as static scenery.

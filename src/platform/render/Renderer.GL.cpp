@@ -1,10 +1,11 @@
 // The OpenGL backend. Everything here stays inside the common subset of GL 3.3 core and GLES 3.0, and the
 // shaders get their #version line at run time, so the same code can serve a phone or a browser later.
 //
-// A frame: shadow map (quality 3+) -> sky + meshes + particles -> 2D list, straight into the window. At
-// quality 4 the scene goes into a multisampled target first, is resolved into the frame target, and the
-// frame target is copied to the window; so it is with the optimisations off. A screenshot reads the frame
-// target at any time, or the window's back buffer during the next frame, before its swap.
+// A frame: shadow map (quality 3+: a window of the kept map of unmoving casters, then the moving ones) ->
+// sky + meshes + particles -> 2D list, straight into the window. At quality 4 the scene goes into a
+// multisampled target first, is resolved into the frame target, and the frame target is copied to the
+// window; so it is with the optimisations off. A screenshot reads the frame target at any time, or the
+// window's back buffer during the next frame, before its swap.
 #include "platform/render/GLApi.h"
 
 #include <algorithm>
@@ -80,13 +81,14 @@ uniform vec3 uFogParams;
 uniform sampler2DShadow uShadowMap;
 uniform int uShadowMode;
 uniform float uShadowTexel;
+uniform float uShadowBias;
 uniform int uReceiveShadows;
 
 float ShadowTerm() {
     if (uShadowMode == 0 || uReceiveShadows == 0) return 1.0;
     vec3 p = vShadowPos.xyz / vShadowPos.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    float ref = p.z - 0.0008;
+    float ref = p.z - uShadowBias;
     float lit = 0.0;
     if (uShadowMode == 1) {
         for (int i = 0; i < 4; ++i) {
@@ -544,6 +546,7 @@ public:
         scene_.Release();
         frame_.Release();
         shadow_.Release();
+        keptShadow_.Release();
         if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
         if (dynVao_) glDeleteVertexArrays(1, &dynVao_);
         if (dynVbo_) glDeleteBuffers(1, &dynVbo_);
@@ -582,18 +585,26 @@ protected:
         glFrontFace(GL_CW);
         glCullFace(GL_BACK);
 
-        const bool shadows = q.shadows && f.camera && f.lightShadows && f.lightIntensity > 0.0f;
-        Matrix4 shadowMatrix = Matrix4::identity;
-        if (shadows) {
-            if (shadow_.size != q.shadowMapSize) shadow_.Create(q.shadowMapSize);
-            if (shadow_.fbo) {
-                shadowMatrix = FitShadow(f, q);
-                DrawShadowMap(f, shadowMatrix);
-                stats_.shadows = true;
+        const ShadowPlan& sp = f.shadow;
+        bool shadows = false;
+        if (sp.on) {
+            if (shadow_.size != sp.mapSize) shadow_.Create(sp.mapSize);
+            bool keptReady = !sp.kept;
+            if (sp.kept && (keptShadow_.size == sp.keptSize || keptShadow_.Create(sp.keptSize))) keptReady = true;
+            if (!keptReady && !keptFailed_) {
+                // Without the kept map the frame would lose the unmoving casters: draw them all each frame.
+                keptFailed_ = true;
+                optimisations.staticShadows = false;
+                Log::Warning("No room for the kept shadow map: every shadow caster is drawn each frame");
             }
-        } else if (shadow_.fbo) {
+            if (shadow_.fbo && keptReady) {
+                DrawShadowMap(f);
+                shadows = true;
+            }
+        } else {
             shadow_.Release();
         }
+        if (!sp.kept) keptShadow_.Release();
         stats_.msaaSamples = msaa ? samples : 0;
 
         glBindFramebuffer(GL_FRAMEBUFFER, msaa ? scene_.fbo : target);
@@ -628,7 +639,7 @@ protected:
                     break;
             }
             glDisable(GL_SCISSOR_TEST);
-            DrawMeshes(f, shadows ? (q.softShadows ? 2 : 1) : 0, shadowMatrix, q);
+            DrawMeshes(f, shadows ? (sp.soft ? 2 : 1) : 0, sp.viewProj);
             DrawParticles(f);
         }
 
@@ -689,50 +700,22 @@ private:
         return textures_.Acquire(t ? t : white_, UploadTexture);
     }
 
-    // Light-space projection around the part of the view nearest the camera, snapped to whole texels so
-    // edges do not crawl as the camera moves.
-    Matrix4 FitShadow(const FrameData& f, const RenderQuality& q) {
-        const Camera& cam = *f.camera;
-        float nearD = cam.nearClipPlane, farD = std::min(q.shadowDistance, cam.farClipPlane);
-        float tanY = std::tan(cam.EffectiveFieldOfView() * 0.5f * Mathf::Deg2Rad), tanX = tanY * cam.aspect();
-        const float shift = cam.ViewShift();  // the view's frustum sits lower in tall windows
-        if (cam.orthographic) tanX = tanY = 0.0f;
-        Vector3 corners[8];
-        int k = 0;
-        for (float d : {nearD, farD})
-            for (int sx = -1; sx <= 1; sx += 2)
-                for (int sy = -1; sy <= 1; sy += 2) {
-                    float hx = cam.orthographic ? cam.orthographicSize * cam.aspect() : d * tanX;
-                    float hy = cam.orthographic ? cam.orthographicSize : d * tanY;
-                    corners[k++] = f.cameraPosition + f.cameraForward * d + f.cameraRight * (hx * sx) +
-                                   f.cameraUp * (hy * (sy - shift));
-                }
-        Vector3 centre = Vector3::zero;
-        for (auto& c : corners) centre += c;
-        centre = centre / 8.0f;
-        float radius = 0.0f;
-        for (auto& c : corners) radius = std::max(radius, Vector3::Distance(c, centre));
-        radius = std::ceil(radius);
-        Vector3 dir = f.lightDirection;
-        Vector3 up = std::fabs(dir.y) > 0.99f ? Vector3::forward : Vector3::up;
-        Matrix4 view = Matrix4::WorldToCamera(Vector3::zero, Quaternion::LookRotation(dir, up));
-        Vector3 c = view.MultiplyPoint3x4(centre);
-        float texel = 2.0f * radius / static_cast<float>(shadow_.size);
-        c.x = std::floor(c.x / texel) * texel;
-        c.y = std::floor(c.y / texel) * texel;
-        // Casters up to 150 units towards the light still throw shadows into the covered area.
-        Matrix4 proj = Matrix4::Ortho(c.x - radius, c.x + radius, c.y - radius, c.y + radius, c.z - radius - 150.0f,
-                                      c.z + radius);
-        shadowTexelWorld_ = texel;
-        return proj * view;
+    void DrawCasters(const FrameData& f, const std::vector<uint32_t>& casters, const Matrix4& lightViewProj) {
+        const GLint mvp = depth_.Loc("uMVP");
+        for (uint32_t i : casters) {
+            const DrawItem& item = f.items[i];
+            const GpuMesh& gm = meshes_.Acquire(item.mesh, UploadMesh);
+            Matrix4 m = lightViewProj * item.model;
+            glUniformMatrix4fv(mvp, 1, GL_FALSE, m.data());
+            glBindVertexArray(gm.vao);
+            glDrawElements(GL_TRIANGLES, gm.indexCount, GL_UNSIGNED_INT, nullptr);
+        }
     }
 
-    void DrawShadowMap(FrameData& f, const Matrix4& lightViewProj) {
-        glBindFramebuffer(GL_FRAMEBUFFER, shadow_.fbo);
-        glViewport(0, 0, shadow_.size, shadow_.size);
+    void DrawShadowMap(const FrameData& f) {
+        const ShadowPlan& sp = f.shadow;
         glDisable(GL_SCISSOR_TEST);
         glDepthMask(GL_TRUE);
-        glClear(GL_DEPTH_BUFFER_BIT);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glDisable(GL_BLEND);
@@ -741,21 +724,26 @@ private:
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1.5f, 3.0f);
         depth_.Use();
-        const GLint mvp = depth_.Loc("uMVP");
-        Frustum lightFrustum = Frustum::FromMatrix(lightViewProj);
-        for (auto& item : f.items) {
-            // A batched renderer casts through its batch.
-            if (!item.castShadows || item.batched) continue;
-            if (item.material && (item.material->unlit || item.material->transparent)) continue;
-            if (!lightFrustum.Intersects(item.worldBounds)) continue;
-            const GpuMesh& gm = meshes_.Acquire(item.mesh, UploadMesh);
-            Matrix4 m = lightViewProj * item.model;
-            glUniformMatrix4fv(mvp, 1, GL_FALSE, m.data());
-            glBindVertexArray(gm.vao);
-            glDrawElements(GL_TRIANGLES, gm.indexCount, GL_UNSIGNED_INT, nullptr);
-            ++stats_.shadowCasters;
-            ++stats_.drawCalls;
+        if (sp.kept) {
+            if (sp.redrawKept) {
+                glBindFramebuffer(GL_FRAMEBUFFER, keptShadow_.fbo);
+                glViewport(0, 0, keptShadow_.size, keptShadow_.size);
+                glClear(GL_DEPTH_BUFFER_BIT);
+                DrawCasters(f, sp.keptCasters, sp.keptViewProj);
+            }
+            // Same texel size and depth range: the frame's map is a plain copy of a window of the kept one.
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, keptShadow_.fbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadow_.fbo);
+            const int x0 = sp.keptOffsetX, y0 = sp.keptOffsetY, n = shadow_.size;
+            glBlitFramebuffer(x0, y0, x0 + n, y0 + n, 0, 0, n, n, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+            glBindFramebuffer(GL_FRAMEBUFFER, shadow_.fbo);
+            glViewport(0, 0, n, n);
+        } else {
+            glBindFramebuffer(GL_FRAMEBUFFER, shadow_.fbo);
+            glViewport(0, 0, shadow_.size, shadow_.size);
+            glClear(GL_DEPTH_BUFFER_BIT);
         }
+        DrawCasters(f, sp.casters, sp.viewProj);
         glBindVertexArray(0);
         glDisable(GL_POLYGON_OFFSET_FILL);
     }
@@ -780,17 +768,16 @@ private:
         glDrawArrays(GL_TRIANGLES, 0, 3);
         glBindVertexArray(0);
         glDepthMask(GL_TRUE);
-        ++stats_.drawCalls;
     }
 
-    void DrawMeshes(FrameData& f, int shadowMode, const Matrix4& shadowMatrix, const RenderQuality& q) {
+    void DrawMeshes(FrameData& f, int shadowMode, const Matrix4& shadowMatrix) {
         mesh_.Use();
         glUniformMatrix4fv(mesh_.Loc("uViewProj"), 1, GL_FALSE, f.viewProjection.data());
         glUniformMatrix4fv(mesh_.Loc("uShadowMatrix"), 1, GL_FALSE, shadowMatrix.data());
         glUniform1i(mesh_.Loc("uShadowMode"), shadowMode);
         glUniform1f(mesh_.Loc("uShadowTexel"), shadow_.size > 0 ? 1.0f / shadow_.size : 0.0f);
-        glUniform1f(mesh_.Loc("uShadowNormalBias"), shadowMode ? shadowTexelWorld_ * 1.5f : 0.0f);
-        (void)q;
+        glUniform1f(mesh_.Loc("uShadowNormalBias"), shadowMode ? f.shadow.texelWorld * 1.5f : 0.0f);
+        glUniform1f(mesh_.Loc("uShadowBias"), f.shadow.depthBias);
         SetVec3(mesh_.Loc("uLightDir"), -f.lightDirection);
         SetColor3(mesh_.Loc("uLightColor"), f.lightColor, f.lightIntensity);
         const Color& amb = RenderSettings::ambientLight;
@@ -829,7 +816,6 @@ private:
                 glEnable(GL_CULL_FACE);
             glBindVertexArray(gm.vao);
             glDrawElements(GL_TRIANGLES, gm.indexCount, GL_UNSIGNED_INT, nullptr);
-            ++stats_.drawCalls;
         };
 
         glEnable(GL_DEPTH_TEST);
@@ -931,7 +917,6 @@ private:
             glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleVerts_.size() * sizeof(ParticleVertex)),
                          particleVerts_.data(), GL_STREAM_DRAW);
             glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(particleVerts_.size()));
-            ++stats_.drawCalls;
         }
         glBindVertexArray(0);
         glDepthMask(GL_TRUE);
@@ -970,8 +955,6 @@ private:
             }
             glBindTexture(GL_TEXTURE_2D, TextureId(b.texture));
             glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
-            ++stats_.uiBatches;
-            ++stats_.drawCalls;
         }
         glDisable(GL_SCISSOR_TEST);
         glDisable(GL_BLEND);
@@ -983,10 +966,10 @@ private:
     GpuCache<Mesh, GpuMesh> meshes_;
     GpuCache<Texture, GLuint> textures_;
     RenderTarget frame_, scene_;
-    ShadowTarget shadow_;
+    ShadowTarget shadow_, keptShadow_;
+    bool keptFailed_ = false;
     GLuint emptyVao_ = 0, dynVao_ = 0, dynVbo_ = 0;
     GLint maxSamples_ = 0;
-    float shadowTexelWorld_ = 0.0f;
     std::shared_ptr<Texture> white_, soft_;
     std::vector<ParticleVertex> particleVerts_;
     std::string pendingShot_;

@@ -28,17 +28,10 @@ protected:
             const DrawItem& item = frame.items[k.item];
             meshes_.Acquire(item.mesh, noUpload);
             if (item.material && item.material->texture) textures_.Acquire(item.material->texture, noUpload);
-            ++stats_.drawCalls;
         }
-        for (ParticleSystem* ps : frame.particleSystems) {
-            stats_.particles += ps->particleCount();
-            ++stats_.drawCalls;
-        }
-        for (const auto& batch : DrawList2D::Main().batches()) {
+        for (ParticleSystem* ps : frame.particleSystems) stats_.particles += ps->particleCount();
+        for (const auto& batch : DrawList2D::Main().batches())
             if (batch.texture) textures_.Acquire(batch.texture, noUpload);
-            ++stats_.uiBatches;
-            ++stats_.drawCalls;
-        }
         auto noRelease = [](int&) {};
         meshes_.Sweep(noRelease);
         textures_.Sweep(noRelease);

@@ -149,6 +149,8 @@ void Renderer::Render() {
         stats_.triangles += static_cast<int64_t>(item.mesh->triangles().size() / 3);
         if (item.isBatch) ++stats_.staticBatches;
     }
+    PlanShadows(frame_);
+    CountPasses(frame_);
     DrawFrame(frame_);
     ++stats_.frames;
     // The UI refills the list every frame.
@@ -272,6 +274,243 @@ void Renderer::CollectScene(FrameData& f) {
 
     for (ParticleSystem* ps : FindObjectsOfType<ParticleSystem>())
         if (ps->particleCount() > 0) f.particleSystems.push_back(ps);
+}
+
+namespace {
+
+// Shadow casters: opaque, lit and asked to cast.
+bool CastsShadow(const MeshRenderer& r, const Material* m) {
+    return r.castShadows && !(m && (m->unlit || m->transparent));
+}
+
+uint64_t Mix(uint64_t h, uint64_t v) {
+    h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    return h;
+}
+
+uint64_t FloatBits(float f) {
+    uint32_t b;
+    std::memcpy(&b, &f, sizeof b);
+    return b;
+}
+
+}  // namespace
+
+void Renderer::PlanShadows(FrameData& f) {
+    ShadowPlan& plan = f.shadow;
+    plan.casters.clear();
+    plan.keptCasters.clear();
+    plan.kept = plan.redrawKept = false;
+    const RenderQuality q = RenderQuality::ForLevel(f.quality);
+    plan.on = q.shadows && f.camera && f.lightShadows && f.lightIntensity > 0.0f;
+    if (!plan.on) {
+        kept_.valid = false;
+        return;
+    }
+    const int size = q.shadowMapSize;
+    plan.mapSize = size;
+    plan.soft = q.softShadows;
+
+    // A sphere around the part of the view nearest the camera, in light space, snapped to whole texels
+    // so edges do not crawl as the camera moves.
+    const Camera& cam = *f.camera;
+    float nearD = cam.nearClipPlane, farD = std::min(q.shadowDistance, cam.farClipPlane);
+    float tanY = std::tan(cam.EffectiveFieldOfView() * 0.5f * Mathf::Deg2Rad), tanX = tanY * cam.aspect();
+    const float shift = cam.ViewShift();  // the view's frustum sits lower in tall windows
+    if (cam.orthographic) tanX = tanY = 0.0f;
+    Vector3 corners[8];
+    int k = 0;
+    for (float d : {nearD, farD})
+        for (int sx = -1; sx <= 1; sx += 2)
+            for (int sy = -1; sy <= 1; sy += 2) {
+                float hx = cam.orthographic ? cam.orthographicSize * cam.aspect() : d * tanX;
+                float hy = cam.orthographic ? cam.orthographicSize : d * tanY;
+                corners[k++] = f.cameraPosition + f.cameraForward * d + f.cameraRight * (hx * sx) +
+                               f.cameraUp * (hy * (sy - shift));
+            }
+    Vector3 centre = Vector3::zero;
+    for (auto& c : corners) centre += c;
+    centre = centre / 8.0f;
+    float radius = 0.0f;
+    for (auto& c : corners) radius = std::max(radius, Vector3::Distance(c, centre));
+    radius = std::ceil(radius);
+    const Vector3 dir = f.lightDirection;
+    const Vector3 up = std::fabs(dir.y) > 0.99f ? Vector3::forward : Vector3::up;
+    const Matrix4 view = Matrix4::WorldToCamera(Vector3::zero, Quaternion::LookRotation(dir, up));
+    const Vector3 c = view.MultiplyPoint3x4(centre);
+    const float texel = 2.0f * radius / static_cast<float>(size);
+    const int64_t cellX = static_cast<int64_t>(std::floor(c.x / texel));
+    const int64_t cellY = static_cast<int64_t>(std::floor(c.y / texel));
+    const float x = static_cast<float>(cellX) * texel, y = static_cast<float>(cellY) * texel;
+    // Casters up to 150 units towards the light still throw shadows into the covered area.
+    constexpr float kReachTowardsLight = 150.0f;
+    constexpr float kDepthBias = 0.0008f;  // of the frame map's own depth range
+    float zNear = c.z - radius - kReachTowardsLight, zFar = c.z + radius;
+    plan.texelWorld = texel;
+
+    if (!optimisations.staticShadows) {
+        kept_.valid = false;
+        plan.viewProj = Matrix4::Ortho(x - radius, x + radius, y - radius, y + radius, zNear, zFar) * view;
+        plan.depthBias = kDepthBias;
+        const Frustum reach = Frustum::FromMatrix(plan.viewProj);
+        for (size_t i = 0; i < f.items.size(); ++i) {
+            const DrawItem& item = f.items[i];
+            // Batched renderers cast one by one (a batch is drawn in the camera pass only).
+            if (!item.isBatch && CastsShadow(*item.renderer, item.material) && reach.Intersects(item.worldBounds))
+                plan.casters.push_back(static_cast<uint32_t>(i));
+        }
+        return;
+    }
+
+    // The kept map reaches half the frame map's size further on every side.
+    const int keptSize = size + size / 2;
+    const int64_t slack = (keptSize - size) / 2;
+    const float keptRadius = texel * static_cast<float>(keptSize) * 0.5f;
+    // Settled: marked static, or drawn with the same pose and mesh for a while (scenery needs no mark;
+    // a train waiting at a station settles and moves again at the cost of one redraw each time).
+    constexpr int kSettleFrames = 30;
+    settled_.assign(f.items.size(), 0);
+    uint64_t signature = 0;
+    for (size_t i = 0; i < f.items.size(); ++i) {
+        const DrawItem& item = f.items[i];
+        if (item.isBatch) continue;
+        MeshRenderer& r = *item.renderer;
+        const Mesh* mesh = item.mesh.get();
+        if (std::memcmp(r.drawnPose_.m, item.model.m, sizeof item.model.m) != 0 || r.drawnMesh_ != mesh ||
+            r.drawnMeshVersion_ != mesh->version()) {
+            r.drawnPose_ = item.model;
+            r.drawnMesh_ = mesh;
+            r.drawnMeshVersion_ = mesh->version();
+            r.stillFrames_ = 0;
+        } else if (r.stillFrames_ < kSettleFrames) {
+            ++r.stillFrames_;
+        }
+        if (!(r.isStatic || r.stillFrames_ >= kSettleFrames) || !CastsShadow(r, item.material)) continue;
+        settled_[i] = 1;
+        // Joining or leaving the settled set redraws; so does a marked one that moves or changes its mesh
+        // (the others leave the set when they do).
+        signature = Mix(signature, static_cast<uint64_t>(r.GetInstanceID()));
+        if (!r.isStatic) continue;
+        signature = Mix(signature, reinterpret_cast<uintptr_t>(mesh));
+        signature = Mix(signature, mesh->version());
+        for (float v : item.model.m) signature = Mix(signature, FloatBits(v));
+    }
+    const bool covered = kept_.valid && kept_.mapSize == size && kept_.radius == radius &&
+                         kept_.lightDirection.x == dir.x &&
+                         kept_.lightDirection.y == dir.y && kept_.lightDirection.z == dir.z && kept_.signature == signature &&
+                         std::llabs(cellX - kept_.cellX) <= slack && std::llabs(cellY - kept_.cellY) <= slack &&
+                         zNear >= kept_.zNear && zFar <= kept_.zFar;
+    if (!covered) {
+        kept_.valid = true;
+        kept_.lightDirection = dir;
+        kept_.mapSize = size;
+        kept_.radius = radius;
+        kept_.cellX = cellX;
+        kept_.cellY = cellY;
+        const float margin = keptRadius - radius;
+        kept_.zNear = zNear - margin;
+        kept_.zFar = zFar + margin;
+        kept_.signature = signature;
+        plan.redrawKept = true;
+    }
+    // Both maps share the kept one's depth range so its depths copy over unchanged.
+    zNear = kept_.zNear;
+    zFar = kept_.zFar;
+    plan.kept = true;
+    plan.keptSize = keptSize;
+    plan.viewProj = Matrix4::Ortho(x - radius, x + radius, y - radius, y + radius, zNear, zFar) * view;
+    const float kx = static_cast<float>(kept_.cellX) * texel, ky = static_cast<float>(kept_.cellY) * texel;
+    plan.keptViewProj =
+        Matrix4::Ortho(kx - keptRadius, kx + keptRadius, ky - keptRadius, ky + keptRadius, zNear, zFar) * view;
+    plan.keptOffsetX = static_cast<int>(cellX - kept_.cellX + slack);
+    plan.keptOffsetY = static_cast<int>(cellY - kept_.cellY + slack);
+    // The same bias in world units as a map of its own depth range would get.
+    plan.depthBias = kDepthBias * (2.0f * radius + kReachTowardsLight) / (zFar - zNear);
+    const Frustum reach = Frustum::FromMatrix(plan.viewProj);
+    const Frustum keptReach = Frustum::FromMatrix(plan.keptViewProj);
+    for (size_t i = 0; i < f.items.size(); ++i) {
+        const DrawItem& item = f.items[i];
+        if (item.isBatch || !CastsShadow(*item.renderer, item.material)) continue;
+        if (!settled_[i]) {
+            if (reach.Intersects(item.worldBounds)) plan.casters.push_back(static_cast<uint32_t>(i));
+        } else if (plan.redrawKept && keptReach.Intersects(item.worldBounds)) {
+            plan.keptCasters.push_back(static_cast<uint32_t>(i));
+        }
+    }
+}
+
+void Renderer::CountPasses(const FrameData& f) {
+    PassStats main, shadow, ui;
+    const bool sky = f.camera && f.camera->clearFlags == CameraClearFlags::Skybox;
+    if (f.camera) {
+        if (sky) {
+            ++main.draws;
+            ++main.triangles;
+            ++main.stateChanges;
+        }
+        const Mesh* mesh = nullptr;
+        const Texture* texture = nullptr;
+        int cull = -1, blend = -1;
+        for (const DrawKey& k : f.draws) {
+            const DrawItem& item = f.items[k.item];
+            const Texture* t = item.material ? item.material->texture.get() : nullptr;
+            const int c = item.material && item.material->doubleSided ? 0 : 1;
+            const int b = item.blended ? 1 : 0;
+            main.stateChanges += (item.mesh.get() != mesh) + (t != texture || !mesh) + (c != cull) + (b != blend);
+            mesh = item.mesh.get();
+            texture = t;
+            cull = c;
+            blend = b;
+            ++main.draws;
+            main.triangles += static_cast<int64_t>(item.mesh->triangles().size() / 3);
+        }
+        for (ParticleSystem* ps : f.particleSystems) {
+            ++main.draws;
+            ++main.stateChanges;  // its own vertices and texture
+            main.triangles += 2 * static_cast<int64_t>(ps->particleCount());
+        }
+    }
+    const ShadowPlan& plan = f.shadow;
+    auto countCasters = [&](const std::vector<uint32_t>& list) {
+        const Mesh* mesh = nullptr;
+        if (!list.empty()) ++shadow.stateChanges;  // its target
+        for (uint32_t i : list) {
+            const Mesh* m = f.items[i].mesh.get();
+            shadow.stateChanges += m != mesh;
+            mesh = m;
+            ++shadow.draws;
+            shadow.triangles += static_cast<int64_t>(f.items[i].mesh->triangles().size() / 3);
+        }
+    };
+    if (plan.on) {
+        if (plan.redrawKept) countCasters(plan.keptCasters);
+        if (plan.kept) {
+            ++shadow.draws;  // the copy of the kept map
+            ++shadow.stateChanges;
+        }
+        countCasters(plan.casters);
+    }
+    const Texture* texture = nullptr;
+    bool first = true;
+    Rect clip;
+    for (const auto& b : DrawList2D::Main().batches()) {
+        const bool sameClip = b.clip.x == clip.x && b.clip.y == clip.y && b.clip.width == clip.width &&
+                              b.clip.height == clip.height;
+        ui.stateChanges += (first || b.texture.get() != texture) + (!first && !sameClip);
+        texture = b.texture.get();
+        clip = b.clip;
+        first = false;
+        ++ui.draws;
+        ui.triangles += static_cast<int64_t>(b.count / 3);
+    }
+    stats_.mainPass = main;
+    stats_.shadowPass = shadow;
+    stats_.uiPass = ui;
+    stats_.staticShadowsDrawn = plan.on && plan.redrawKept;
+    stats_.shadows = plan.on;
+    stats_.shadowCasters = plan.on ? static_cast<int>(plan.casters.size() + plan.keptCasters.size()) : 0;
+    stats_.uiBatches = ui.draws;
+    stats_.drawCalls = main.draws - (sky ? 1 : 0) + ui.draws;
 }
 
 // Backend factories, each in its own file.

@@ -18,13 +18,21 @@ class MeshRenderer;
 class ParticleSystem;
 class StaticBatches;
 
+// One pass of a frame: draw calls, triangles, and how often the state bound for a draw (mesh, texture,
+// culling, blending, scissor, target) differs from the draw before it.
+struct PassStats {
+    int draws = 0;
+    int64_t triangles = 0;
+    int stateChanges = 0;
+};
+
 // What the last frame drew.
 struct RenderStats {
     int64_t frames = 0;           // frames rendered since creation
     int visibleRenderers = 0;     // mesh renderers inside the view
     int culledRenderers = 0;      // drawable mesh renderers outside the view
     int shadowCasters = 0;        // renderers drawn into the shadow map (0 when shadows are off)
-    int drawCalls = 0;            // meshes + particle batches + 2D batches (+ sky)
+    int drawCalls = 0;            // meshes + particle batches + 2D batches (the passes below add sky and shadow)
     int64_t triangles = 0;        // triangles submitted for the camera view
     int particles = 0;            // live particles drawn
     int uiBatches = 0;            // 2D batches drawn
@@ -37,7 +45,12 @@ struct RenderStats {
     int residentTextures = 0;
     int batchedRenderers = 0;     // visible or not, drawn inside static batches
     int staticBatches = 0;        // static batch draws in the camera view
+    PassStats mainPass;    // sky, meshes and particles through the camera
+    PassStats shadowPass;  // the shadow map (the copy of the kept map of unmoving casters counts as a draw)
+    PassStats uiPass;      // the 2D list
+    bool staticShadowsDrawn = false;  // the kept map of unmoving casters was drawn again this frame
 };
+
 
 // Six planes of a view volume; a box is kept unless it lies fully outside one plane.
 struct Frustum {
@@ -57,12 +70,21 @@ struct RenderQuality {
 };
 
 // The renderer's savings. Each one off draws the same picture the plain way (one draw per renderer, every
-// caster into the shadow map every frame), which is what the picture with them on is checked against.
+// caster into the shadow map every frame, through a frame target), which is what the picture with them on
+// is checked against.
 struct RenderOptimisations {
-    bool batching = true;       // static renderers merged into a few draws per look and ground cell
-    bool staticShadows = true;  // static casters kept in the shadow map instead of drawn every frame
-    bool culling = true;        // renderers too small to see at their distance are left out
+    // Unmoving shadow casters are drawn into a larger kept map only when it stops covering the view (or
+    // they, the light or the shadow's reach change); each frame copies its part and adds the moving ones.
+    bool staticShadows = true;
+    bool batching = true;        // static renderers merged into a few draws per look and ground cell
+    bool culling = true;         // renderers too small to see at their distance are left out
     bool directToWindow = true;  // without multisampling the scene is drawn straight into the window
+
+    static RenderOptimisations None() {
+        RenderOptimisations o;
+        o.staticShadows = o.batching = o.culling = o.directToWindow = false;
+        return o;
+    }
 };
 
 // Axis-aligned box around a local box moved by an affine matrix.
@@ -125,6 +147,24 @@ protected:
         bool batched = false;  // a renderer drawn as part of a static batch, not on its own
         bool isBatch = false;  // a static batch standing for several renderers
     };
+    // What the shadow pass draws this frame; both backends follow it, so they count the same draws.
+    struct ShadowPlan {
+        bool on = false;
+        int mapSize = 0;               // texels per side of the frame's map
+        bool soft = false;             // wider filtering of the edge
+        Matrix4 viewProj;              // world to the frame's map
+        float texelWorld = 0.0f;       // world units per texel
+        float depthBias = 0.0f;        // subtracted from a receiver's depth in the map's 0..1 range
+        std::vector<uint32_t> casters; // items drawn into the frame's map (the moving ones when kept)
+        // The kept map of unmoving casters: same texel size and depth range, wider, so the frame's map is
+        // a whole-texel window of it.
+        bool kept = false;
+        bool redrawKept = false;           // draw the kept map again before copying from it
+        int keptSize = 0;                  // texels per side
+        Matrix4 keptViewProj;
+        int keptOffsetX = 0, keptOffsetY = 0;  // texel of the kept map under the frame map's corner
+        std::vector<uint32_t> keptCasters;     // filled on frames that redraw the kept map
+    };
     struct FrameData {
         Camera* camera = nullptr;  // none: only the 2D list is drawn
         Matrix4 view, projection, viewProjection;
@@ -137,6 +177,7 @@ protected:
         std::vector<DrawItem> items;      // every drawable renderer, visible or not
         std::vector<DrawKey> draws;       // visible items, sorted by key
         std::vector<ParticleSystem*> particleSystems;
+        ShadowPlan shadow;
     };
 
     // Draws one frame; the scene has been collected into frame.
@@ -152,6 +193,19 @@ private:
         float normal[9] = {};
     };
     void CollectScene(FrameData& frame);
+    void PlanShadows(FrameData& frame);
+    void CountPasses(const FrameData& frame);
+    // Where the kept shadow map stands; it is drawn again when the frame's map leaves it.
+    struct KeptShadow {
+        bool valid = false;
+        Vector3 lightDirection;
+        int mapSize = 0;
+        float radius = 0.0f;
+        int64_t cellX = 0, cellY = 0;  // centre in whole texels of light space
+        float zNear = 0.0f, zFar = 0.0f;
+        uint64_t signature = 0;        // the unmoving casters and their poses
+    } kept_;
+    std::vector<uint8_t> settled_;  // per item this frame: drawn into the kept map
     FrameData frame_;  // reused between frames to keep allocations down
     std::vector<Pose> poses_;  // parallel to meshRenderers_
     std::unique_ptr<StaticBatches> batches_;

@@ -154,6 +154,57 @@ TEST_F(GLRendererTest, DrawListIsDrawnOverTheSceneAndCleared) {
     EXPECT_NEAR(c.b, 1.0f, 0.02f);
 }
 
+// Share of pixels whose colour differs by more than `tolerance` (0..255) in any channel.
+double ShareDiffering(const Image& a, const Image& b, int tolerance) {
+    if (a.rgb.size() != b.rgb.size() || a.rgb.empty()) return 1.0;
+    size_t differing = 0;
+    for (size_t i = 0; i + 2 < a.rgb.size(); i += 3)
+        for (int c = 0; c < 3; ++c)
+            if (std::abs(int(a.rgb[i + c]) - int(b.rgb[i + c])) > tolerance) {
+                ++differing;
+                break;
+            }
+    return static_cast<double>(differing) / static_cast<double>(a.rgb.size() / 3);
+}
+
+// The kept map of unmoving shadow casters must give the picture drawing every caster each frame gives:
+// after the camera has moved (the frame's map is then a shifted window of the kept one) and while the
+// spinner and walker move (drawn each frame on top of the copy).
+TEST_F(GLRendererTest, KeptShadowMapDrawsTheSamePictureAsDrawingEveryCaster) {
+    for (int level : {3, 4}) {
+        SCOPED_TRACE("quality " + std::to_string(level));
+        QualitySettings::SetQualityLevel(level);
+        renderer->optimisations.staticShadows = true;
+        engine->RunFrames(1);
+        Camera* cam = Camera::main();
+        ASSERT_TRUE(cam);
+        Transform* t = cam->transform();
+        const Vector3 start = t->position();
+        int reused = 0;
+        for (int i = 0; i < 40; ++i) {
+            t->SetPosition(start + Vector3(0.37f * i, 0.05f * i, 0.21f * i));
+            engine->RunFrames(1);
+            if (renderer->stats().shadows && !renderer->stats().staticShadowsDrawn) ++reused;
+        }
+        EXPECT_GT(reused, 25) << "the kept map must be used while the camera drifts";
+        const int keptDraws = renderer->stats().shadowPass.draws;
+        Time::timeScale = 0.0f;
+        engine->RunFrames(1);
+        EXPECT_FALSE(renderer->stats().staticShadowsDrawn);
+        Image kept = Shot("kept" + std::to_string(level) + ".png");
+        renderer->optimisations.staticShadows = false;
+        engine->RunFrames(1);
+        const int allDraws = renderer->stats().shadowPass.draws;
+        Image all = Shot("all" + std::to_string(level) + ".png");
+        Time::timeScale = 1.0f;
+        renderer->optimisations.staticShadows = true;
+        EXPECT_LT(keptDraws * 3, allDraws) << "the kept map must save most shadow draws";
+        EXPECT_LT(MeanDifference(kept, all), 0.02);
+        EXPECT_LT(ShareDiffering(kept, all, 8), 0.001);
+        t->SetPosition(start);
+    }
+}
+
 // A white deck square to a strong sun with the sky's light on top, as a station platform at noon: its
 // lit colour is past 1 before the tone curve, which must leave it bright but short of pure white.
 TEST_F(GLRendererTest, APaleSurfaceInFullSunIsNotClippedToWhite) {
