@@ -81,7 +81,9 @@ tt::Track* BuildPiece(const LevelPieceData& p, const tt::SimpleTransform& start,
     t->railMesh = rail;
     t->tieMesh = tie;
     t->tieInterval = p.tieInterval;
-    go->AddComponent<MeshRenderer>()->material = RailMaterial();
+    auto* look = go->AddComponent<MeshRenderer>();
+    look->material = RailMaterial();
+    look->isStatic = true;
     if (p.kind == LevelPieceData::Kind::Lift) {
         // A chain lift pulls forward only and hard enough to climb whatever the throttle asks.
         t->acceleration->direction = tt::ActDirection::Forward;
@@ -290,7 +292,10 @@ GameObject* LevelContentBuilder::Build(const LevelContent& c) {
             glow->material = VertexColoured("TunnelLamp", 0.0f);
             glow->material->unlit = true;
             glow->castShadows = false;
+            MarkStatic(tunnel);
         }
+        MarkStatic(terrain);
+        MarkStatic(supports);
 
         // Props standing on the plain stand on the ground that is drawn there.
         for (Transform* prop : propGroup->transform()->children()) {
@@ -300,6 +305,9 @@ GameObject* LevelContentBuilder::Build(const LevelContent& c) {
             prop->localPosition = p;
         }
     }
+    // Scenery and stations stand where they are built; those that move later are drawn alone then.
+    MarkStatic(propGroup);
+    MarkStatic(stationGroup);
     return root;
 }
 

@@ -17,6 +17,7 @@
 #include "platform/core/Core.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticlePresets.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/tween/Tween.h"
@@ -178,6 +179,7 @@ void BuildGrounds() {
     }
     GameObject* grounds = GameObject::Create("Grounds");
     ModelParts::Part("Paving", grounds->transform(), b.Build("ParkGrounds"), ModelParts::Painted(0.15f));
+    MarkStatic(grounds);
 }
 
 void BuildTrees() {
@@ -186,10 +188,10 @@ void BuildTrees() {
         Vector3 p(std::cos(a) * r, 0, 2 + std::sin(a) * r);
         if (p.z < -30 && std::fabs(p.x) < 30) continue;  // keep the overview open
         p.y = DefaultTerrainHeight(p.x, p.z) - 0.1f;
-        Place(i % 3 == 0 ? "TreeRound" : "TreePine", p, i * 41.0f, 1.0f + std::fmod(i * 0.17f, 0.6f));
+        MarkStatic(Place(i % 3 == 0 ? "TreeRound" : "TreePine", p, i * 41.0f, 1.0f + std::fmod(i * 0.17f, 0.6f)));
     }
     for (const Vector3& p : {Vector3(-8, 0, 16), Vector3(9, 0, 15), Vector3(-33, 0, 12), Vector3(34, 0, 11)})
-        Place("TreeRound", p, p.x * 7.0f, 0.8f);
+        MarkStatic(Place("TreeRound", p, p.x * 7.0f, 0.8f));
 }
 
 // A plain panel with a text, for the popups.
@@ -213,7 +215,8 @@ void BuildBuildScene(Scene&) {
     if (!Resources::HasPrefab("Jintwheel")) RegisterProceduralModels();
     BuildScope scope;
     SetUpLighting();
-    Place("TerrainPatch", Vector3::zero, 0.0f);
+    // The ground, the paving and the trees stand still: their draws can be merged.
+    MarkStatic(Place("TerrainPatch", Vector3::zero, 0.0f));
     BuildGrounds();
     BuildTrees();
 

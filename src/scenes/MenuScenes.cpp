@@ -22,6 +22,7 @@
 #include "menus/VideoController.h"
 #include "platform/core/Core.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/UIFactory.h"
 #include "scenes/AdSafeArea.h"
@@ -168,9 +169,11 @@ void BuildMenuScene(Scene&) {
     EnsureModels();
     BuildScope scope;
     DaylightScene();
-    Ground(260.0f, 30.0f);
+    // The ground and the scenery stand still (the backdrop turns): their draws can be merged.
+    MarkStatic(Ground(260.0f, 30.0f));
     GameObject* backdrop = MenuBackdrop();
     GameObject* scenery = MenuScenery();
+    MarkStatic(scenery);
     GameObject* cam = SceneCamera(50.0f);
     cam->transform()->SetPosition(Vector3(4.0f, 10.0f, -30.0f));
     cam->transform()->LookAt(Vector3(-5.5f, 2.0f, 0.0f));

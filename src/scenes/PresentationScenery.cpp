@@ -398,4 +398,6 @@ void BuildPresentationScenery(LevelSceneRefs& refs) {
                   park->transform());
         Spin(a, 0.6f + 0.15f * static_cast<float>(i % 4));
     }
+    // Standing scenery: its draws can be merged (what spins is drawn alone once it moves).
+    MarkStatic(group);
 }

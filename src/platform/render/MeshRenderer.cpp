@@ -1,6 +1,7 @@
 #include "platform/render/MeshRenderer.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/render/Renderer.h"
 
 namespace {
@@ -17,3 +18,8 @@ void MeshRenderer::OnEnable() {
 }
 
 void MeshRenderer::OnDisable() { LeaveEveryRenderer(this, registrations_); }
+
+void MarkStatic(GameObject* root) {
+    if (!root) return;
+    for (MeshRenderer* r : root->GetComponentsInChildren<MeshRenderer>(true)) r->isStatic = true;
+}

@@ -50,3 +50,6 @@ private:
     uint64_t drawnMeshVersion_ = 0;
     int stillFrames_ = 0;
 };
+
+// Marks every mesh renderer under root (itself included, inactive ones too) as static scenery.
+void MarkStatic(GameObject* root);

@@ -1,9 +1,11 @@
 // The OpenGL backend. Everything here stays inside the common subset of GL 3.3 core and GLES 3.0, and the
 // shaders get their #version line at run time, so the same code can serve a phone or a browser later.
 //
-// A frame: shadow map (quality 3+: a window of the kept map of unmoving casters, then the moving ones) -> sky + meshes + particles into the scene target (multisampled at
-// quality 4, resolved into the frame target) -> 2D list into the frame target -> frame target copied to
-// the window. The frame target outlives the swap, so a screenshot can read the last frame at any time.
+// A frame: shadow map (quality 3+: a window of the kept map of unmoving casters, then the moving ones) ->
+// sky + meshes + particles -> 2D list, straight into the window. At quality 4 the scene goes into a
+// multisampled target first, is resolved into the frame target, and the frame target is copied to the
+// window; so it is with the optimisations off. A screenshot reads the frame target at any time, or the
+// window's back buffer during the next frame, before its swap.
 #include "platform/render/GLApi.h"
 
 #include <algorithm>
@@ -554,7 +556,9 @@ public:
     bool headless() const override { return false; }
 
     bool RequestScreenshot(const std::string& path) override {
-        if (!frame_.fbo || stats_.frames == 0) {
+        // A window's buffer is undefined after the swap: a frame drawn straight into it is written by the
+        // next frame, before its swap.
+        if (!hasFrame_ || lastDirect_) {
             // Nothing drawn yet: write it after the next frame.
             pendingShot_ = path;
             return true;
@@ -569,11 +573,15 @@ protected:
         const int w = std::max(1, window->width()), h = std::max(1, window->height());
         const RenderQuality q = RenderQuality::ForLevel(f.quality);
         const int samples = std::min(q.msaaSamples, static_cast<int>(maxSamples_));
-        if (frame_.width != w || frame_.height != h || !frame_.fbo) frame_.Create(w, h, 0);
         if (samples > 0 && (scene_.width != w || scene_.height != h || scene_.samples != samples || !scene_.fbo))
             scene_.Create(w, h, samples);
         if (samples == 0 && scene_.fbo) scene_.Release();
         const bool msaa = scene_.fbo != 0;
+        // Without multisampling nothing needs the frame target: drawing into the window saves a full copy.
+        const bool direct = !msaa && optimisations.directToWindow;
+        if (direct && frame_.fbo) frame_.Release();
+        if (!direct && (frame_.width != w || frame_.height != h || !frame_.fbo)) frame_.Create(w, h, 0);
+        const GLuint target = direct ? 0 : frame_.fbo;
 
         glFrontFace(GL_CW);
         glCullFace(GL_BACK);
@@ -600,7 +608,7 @@ protected:
         if (!sp.kept) keptShadow_.Release();
         stats_.msaaSamples = msaa ? samples : 0;
 
-        glBindFramebuffer(GL_FRAMEBUFFER, msaa ? scene_.fbo : frame_.fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, msaa ? scene_.fbo : target);
         glViewport(0, 0, w, h);
         glDisable(GL_SCISSOR_TEST);
         glDepthMask(GL_TRUE);
@@ -641,7 +649,7 @@ protected:
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame_.fbo);
             glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         }
-        glBindFramebuffer(GL_FRAMEBUFFER, frame_.fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, target);
         glViewport(0, 0, w, h);
         DrawList(w, h);
 
@@ -652,34 +660,41 @@ protected:
         stats_.residentMeshes = static_cast<int>(meshes_.size());
         stats_.residentTextures = static_cast<int>(textures_.size());
 
+        lastDirect_ = direct;
+        lastWidth_ = w;
+        lastHeight_ = h;
+        hasFrame_ = true;
         if (!pendingShot_.empty()) {
             std::string path;
             path.swap(pendingShot_);
-            WriteScreenshot(path, true);
+            WriteScreenshot(path);
         }
 
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_.fbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        if (!direct) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_.fbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+            glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        }
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         window->SwapBuffers();
     }
 
 private:
-    bool WriteScreenshot(const std::string& path, bool fromFrame = false) {
-        (void)fromFrame;
-        if (!frame_.fbo) {
+    bool WriteScreenshot(const std::string& path) {
+        if (!hasFrame_ || (!lastDirect_ && !frame_.fbo)) {
             Log::Error("Screenshot " + path + ": nothing has been drawn");
             return false;
         }
-        std::vector<uint8_t> px(static_cast<size_t>(frame_.width) * frame_.height * 4);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_.fbo);
+        const int w = lastWidth_, h = lastHeight_;
+        std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, lastDirect_ ? 0 : frame_.fbo);
+        if (lastDirect_) glReadBuffer(GL_BACK);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, frame_.width, frame_.height, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
         glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
         for (size_t i = 3; i < px.size(); i += 4) px[i] = 255;
-        Screenshot::FlipRows(px, frame_.width, frame_.height);
-        return Screenshot::WritePng(path, frame_.width, frame_.height, px);
+        Screenshot::FlipRows(px, w, h);
+        return Screenshot::WritePng(path, w, h, px);
     }
 
     GLuint TextureId(const std::shared_ptr<Texture>& t) {
@@ -787,9 +802,7 @@ private:
             const Material& m = item.material ? *item.material : kDefault;
             const GpuMesh& gm = meshes_.Acquire(item.mesh, UploadMesh);
             glUniformMatrix4fv(locModel, 1, GL_FALSE, item.model.data());
-            Matrix4 nm = item.model.inverse().transpose();
-            float n3[9] = {nm.m[0], nm.m[1], nm.m[2], nm.m[4], nm.m[5], nm.m[6], nm.m[8], nm.m[9], nm.m[10]};
-            glUniformMatrix3fv(locNormal, 1, GL_FALSE, n3);
+            glUniformMatrix3fv(locNormal, 1, GL_FALSE, item.normalMatrix);
             glUniform4f(locUV, m.textureScale.x, m.textureScale.y, m.textureOffset.x, m.textureOffset.y);
             glUniform4f(locColor, item.color.r, item.color.g, item.color.b, item.color.a);
             glUniform1i(locTex, m.texture ? 1 : 0);
@@ -797,7 +810,7 @@ private:
             glUniform1i(locVC, m.vertexColors ? 1 : 0);
             glUniform1i(locUnlit, m.unlit ? 1 : 0);
             glUniform1f(locSmooth, m.smoothness);
-            glUniform1i(locRecv, item.renderer->receiveShadows ? 1 : 0);
+            glUniform1i(locRecv, item.receiveShadows ? 1 : 0);
             if (m.doubleSided)
                 glDisable(GL_CULL_FACE);
             else
@@ -961,6 +974,9 @@ private:
     std::shared_ptr<Texture> white_, soft_;
     std::vector<ParticleVertex> particleVerts_;
     std::string pendingShot_;
+    bool hasFrame_ = false;    // a frame has been drawn since start
+    bool lastDirect_ = false;  // the last frame went straight into the window
+    int lastWidth_ = 0, lastHeight_ = 0;
 };
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/StaticBatches.h"
 
 RenderQuality RenderQuality::ForLevel(int level) {
     RenderQuality q;
@@ -66,6 +67,8 @@ Bounds TransformBounds(const Bounds& local, const Matrix4& m) {
     return out;
 }
 
+Renderer::Renderer() : batches_(std::make_unique<StaticBatches>()) {}
+
 Renderer::~Renderer() {
     for (MeshRenderer* r : meshRenderers_) --r->registrations_;
 }
@@ -73,6 +76,7 @@ Renderer::~Renderer() {
 void Renderer::Register(MeshRenderer* r) {
     if (!r || !registrySlots_.emplace(r, meshRenderers_.size()).second) return;
     meshRenderers_.push_back(r);
+    poses_.emplace_back();
     ++r->registrations_;
 }
 
@@ -85,8 +89,11 @@ void Renderer::Unregister(MeshRenderer* r) {
     meshRenderers_.pop_back();
     if (last != r) {
         meshRenderers_[slot] = last;
+        poses_[slot] = poses_.back();
         registrySlots_[last] = slot;
     }
+    poses_.pop_back();
+    if (batches_) batches_->Forget(r);
     --r->registrations_;
 }
 
@@ -127,13 +134,20 @@ void Renderer::Render() {
     stats_.shadows = false;
     stats_.msaaSamples = 0;
     stats_.quality = frame_.quality;
+    stats_.batchedRenderers = 0;
+    stats_.staticBatches = 0;
     for (const auto& item : frame_.items) {
-        if (item.visible) {
+        if (item.isBatch) continue;
+        if (item.batched) ++stats_.batchedRenderers;
+        if (item.visible)
             ++stats_.visibleRenderers;
-            stats_.triangles += static_cast<int64_t>(item.mesh->triangles().size() / 3);
-        } else {
+        else
             ++stats_.culledRenderers;
-        }
+    }
+    for (const DrawKey& k : frame_.draws) {
+        const DrawItem& item = frame_.items[k.item];
+        stats_.triangles += static_cast<int64_t>(item.mesh->triangles().size() / 3);
+        if (item.isBatch) ++stats_.staticBatches;
     }
     PlanShadows(frame_);
     CountPasses(frame_);
@@ -182,29 +196,76 @@ void Renderer::CollectScene(FrameData& f) {
         seeded_ = true;
         for (MeshRenderer* r : FindObjectsOfType<MeshRenderer>()) Register(r);
     }
-    for (MeshRenderer* r : meshRenderers_) {
+    const bool batching = optimisations.batching;
+    if (!batching) batches_->Clear();
+    ++collectFrame_;
+    for (size_t slot = 0; slot < meshRenderers_.size(); ++slot) {
+        MeshRenderer* r = meshRenderers_[slot];
         MeshFilter* filter = r->GetComponent<MeshFilter>();
         if (!filter || !filter->mesh || filter->mesh->empty()) continue;
+        Pose& pose = poses_[slot];
+        const uint64_t stamp = r->transform()->ChainStamp();
+        if (pose.stamp != stamp) {
+            pose.stamp = stamp;
+            pose.model = r->transform()->localToWorldMatrix();
+            const Matrix4 nm = pose.model.inverse().transpose();
+            const float n3[9] = {nm.m[0], nm.m[1], nm.m[2], nm.m[4], nm.m[5], nm.m[6], nm.m[8], nm.m[9], nm.m[10]};
+            std::copy(n3, n3 + 9, pose.normal);
+        }
         DrawItem item;
         item.renderer = r;
         item.mesh = filter->mesh;
         item.material = r->material.get();
         item.color = r->DrawColor();
-        item.model = r->transform()->localToWorldMatrix();
+        item.model = pose.model;
+        std::copy(pose.normal, pose.normal + 9, item.normalMatrix);
+        item.castShadows = r->castShadows;
+        item.receiveShadows = r->receiveShadows;
         item.worldBounds = TransformBounds(item.mesh->bounds(), item.model);
         item.visible = f.camera && frustum.Intersects(item.worldBounds);
         item.viewDepth = f.camera ? Vector3::Dot(item.worldBounds.center - f.cameraPosition, f.cameraForward) : 0;
+        // A renderer faded below full opacity needs blending to show the fade.
+        item.blended = (item.material && item.material->transparent) || item.color.a < 0.999f;
+        if (batching && r->isStatic && !item.blended) {
+            StaticBatches::Offer offer;
+            offer.renderer = r;
+            offer.mesh = item.mesh;
+            offer.material = item.material;
+            offer.color = item.color;
+            offer.model = &pose.model;
+            offer.normalMatrix = pose.normal;
+            offer.worldBounds = item.worldBounds;
+            offer.stamp = stamp;
+            offer.castShadows = item.castShadows;
+            offer.receiveShadows = item.receiveShadows;
+            item.batched = batches_->Take(offer, collectFrame_);
+        } else if (r->isStatic) {
+            batches_->Forget(r);
+        }
         f.items.push_back(std::move(item));
     }
+    if (batching) batches_->EndFrame(collectFrame_);
     // The registry's order follows enabling and removal; object ids put ties back in creation order.
     std::sort(f.items.begin(), f.items.end(), [](const DrawItem& a, const DrawItem& b) {
         return a.renderer->GetInstanceID() < b.renderer->GetInstanceID();
     });
+    for (const StaticBatches::Batch& b : batches_->batches()) {
+        if (!b.mesh || b.mesh->empty()) continue;
+        DrawItem item;
+        item.mesh = b.mesh;
+        item.material = b.material.get();
+        item.model = Matrix4::identity;
+        item.castShadows = b.look.castShadows;
+        item.receiveShadows = b.look.receiveShadows;
+        item.worldBounds = b.mesh->bounds();
+        item.visible = f.camera && frustum.Intersects(item.worldBounds);
+        item.viewDepth = f.camera ? Vector3::Dot(item.worldBounds.center - f.cameraPosition, f.cameraForward) : 0;
+        item.isBatch = true;
+        f.items.push_back(std::move(item));
+    }
     for (size_t i = 0; i < f.items.size(); ++i) {
         DrawItem& item = f.items[i];
-        if (!item.visible) continue;
-        // A renderer faded below full opacity needs blending to show the fade.
-        item.blended = (item.material && item.material->transparent) || item.color.a < 0.999f;
+        if (!item.visible || item.batched) continue;
         f.draws.push_back(DrawKey{MakeDrawKey(item.blended, item.viewDepth), static_cast<uint32_t>(i)});
     }
     std::sort(f.draws.begin(), f.draws.end(), [](const DrawKey& a, const DrawKey& b) {
@@ -294,7 +355,8 @@ void Renderer::PlanShadows(FrameData& f) {
         const Frustum reach = Frustum::FromMatrix(plan.viewProj);
         for (size_t i = 0; i < f.items.size(); ++i) {
             const DrawItem& item = f.items[i];
-            if (CastsShadow(*item.renderer, item.material) && reach.Intersects(item.worldBounds))
+            // Batched renderers cast one by one (a batch is drawn in the camera pass only).
+            if (!item.isBatch && CastsShadow(*item.renderer, item.material) && reach.Intersects(item.worldBounds))
                 plan.casters.push_back(static_cast<uint32_t>(i));
         }
         return;
@@ -311,6 +373,7 @@ void Renderer::PlanShadows(FrameData& f) {
     uint64_t signature = 0;
     for (size_t i = 0; i < f.items.size(); ++i) {
         const DrawItem& item = f.items[i];
+        if (item.isBatch) continue;
         MeshRenderer& r = *item.renderer;
         const Mesh* mesh = item.mesh.get();
         if (std::memcmp(r.drawnPose_.m, item.model.m, sizeof item.model.m) != 0 || r.drawnMesh_ != mesh ||
@@ -367,7 +430,7 @@ void Renderer::PlanShadows(FrameData& f) {
     const Frustum keptReach = Frustum::FromMatrix(plan.keptViewProj);
     for (size_t i = 0; i < f.items.size(); ++i) {
         const DrawItem& item = f.items[i];
-        if (!CastsShadow(*item.renderer, item.material)) continue;
+        if (item.isBatch || !CastsShadow(*item.renderer, item.material)) continue;
         if (!settled_[i]) {
             if (reach.Intersects(item.worldBounds)) plan.casters.push_back(static_cast<uint32_t>(i));
         } else if (plan.redrawKept && keptReach.Intersects(item.worldBounds)) {

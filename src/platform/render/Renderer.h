@@ -16,6 +16,7 @@ class Camera;
 struct Material;
 class MeshRenderer;
 class ParticleSystem;
+class StaticBatches;
 
 // One pass of a frame: draw calls, triangles, and how often the state bound for a draw (mesh, texture,
 // culling, blending, scissor, target) differs from the draw before it.
@@ -42,6 +43,8 @@ struct RenderStats {
     uint64_t textureUploads = 0;  // since creation
     int residentMeshes = 0;       // meshes with GPU copies right now
     int residentTextures = 0;
+    int batchedRenderers = 0;     // visible or not, drawn inside static batches
+    int staticBatches = 0;        // static batch draws in the camera view
     PassStats mainPass;    // sky, meshes and particles through the camera
     PassStats shadowPass;  // the shadow map (the copy of the kept map of unmoving casters counts as a draw)
     PassStats uiPass;      // the 2D list
@@ -66,16 +69,20 @@ struct RenderQuality {
     static RenderQuality ForLevel(int level);
 };
 
-// The renderer's savings. Each one off draws the same picture the plain way, which is what the picture
-// with them on is checked against.
+// The renderer's savings. Each one off draws the same picture the plain way (one draw per renderer, every
+// caster into the shadow map every frame, through a frame target), which is what the picture with them on
+// is checked against.
 struct RenderOptimisations {
     // Unmoving shadow casters are drawn into a larger kept map only when it stops covering the view (or
     // they, the light or the shadow's reach change); each frame copies its part and adds the moving ones.
     bool staticShadows = true;
+    bool batching = true;        // static renderers merged into a few draws per look and ground cell
+    bool culling = true;         // renderers too small to see at their distance are left out
+    bool directToWindow = true;  // without multisampling the scene is drawn straight into the window
 
     static RenderOptimisations None() {
         RenderOptimisations o;
-        o.staticShadows = false;
+        o.staticShadows = o.batching = o.culling = o.directToWindow = false;
         return o;
     }
 };
@@ -88,11 +95,13 @@ public:
     // headless: the GPU-free backend. Without an open Window the GL backend cannot draw, so a windowed
     // request without one logs a warning and returns the headless backend.
     [[nodiscard]] static std::unique_ptr<Renderer> Create(bool headless);
+    Renderer();
     ~Renderer() override;
 
     void Render() final;
 
-    // Writes the last rendered frame to a PNG. Before the first frame the request waits for that frame.
+    // Writes the last rendered frame to a PNG. Before the first frame the request waits for that frame, and
+    // so it does where the last frame was drawn straight into the window (that one is gone after its swap).
     // Returns false (and logs) when the image cannot be written or this backend has no pixels.
     virtual bool RequestScreenshot(const std::string& path) = 0;
     virtual bool headless() const = 0;
@@ -123,15 +132,20 @@ public:
 
 protected:
     struct DrawItem {
-        MeshRenderer* renderer = nullptr;
+        MeshRenderer* renderer = nullptr;  // null for a static batch
         std::shared_ptr<Mesh> mesh;
         Material* material = nullptr;
         Matrix4 model;
+        float normalMatrix[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};  // inverse transpose of model's 3x3, column major
         Bounds worldBounds;
         Color color = Color::white;  // material colour times the renderer's tint, at its own opacity
         float viewDepth = 0.0f;  // along the camera's forward axis, world units
         bool visible = false;
         bool blended = false;  // drawn in the blended pass
+        bool castShadows = true;
+        bool receiveShadows = true;
+        bool batched = false;  // a renderer drawn as part of a static batch, not on its own
+        bool isBatch = false;  // a static batch standing for several renderers
     };
     // What the shadow pass draws this frame; both backends follow it, so they count the same draws.
     struct ShadowPlan {
@@ -172,6 +186,12 @@ protected:
     RenderStats stats_;
 
 private:
+    // A renderer's world matrices, made again only when its transform's chain stamp moves on.
+    struct Pose {
+        uint64_t stamp = 0;  // 0: never made
+        Matrix4 model;
+        float normal[9] = {};
+    };
     void CollectScene(FrameData& frame);
     void PlanShadows(FrameData& frame);
     void CountPasses(const FrameData& frame);
@@ -187,6 +207,9 @@ private:
     } kept_;
     std::vector<uint8_t> settled_;  // per item this frame: drawn into the kept map
     FrameData frame_;  // reused between frames to keep allocations down
+    std::vector<Pose> poses_;  // parallel to meshRenderers_
+    std::unique_ptr<StaticBatches> batches_;
+    uint64_t collectFrame_ = 0;
     bool walkScene_ = true;
     bool seeded_ = false;  // renderers enabled before this renderer existed have been picked up
     std::vector<MeshRenderer*> meshRenderers_;

@@ -79,9 +79,16 @@ protected:
         QualitySettings::SetQualityLevel(3);
     }
 
+    // A frame drawn straight into the window is written by the next one, drawn with time standing still.
     Image Shot(const std::string& name) {
         std::string path = (dir / name).string();
         EXPECT_TRUE(renderer->RequestScreenshot(path));
+        if (!std::filesystem::exists(path)) {
+            const float scale = Time::timeScale;
+            Time::timeScale = 0.0f;
+            engine->RunFrames(1);
+            Time::timeScale = scale;
+        }
         return LoadPng(path);
     }
 
@@ -128,9 +135,14 @@ TEST_F(GLRendererTest, QualityLevelsChangeThePicture) {
     EXPECT_GT(MeanDifference(low, high), 1.0) << "shadows and smoothing must show";
 }
 
+// Fills the 2D list every frame, as the UI does.
+struct QuadEveryFrame : Behaviour {
+    void Update() override { DrawList2D::Main().AddQuad(Rect(10, 10, 100, 60), Color(1, 0, 1, 1)); }
+};
+
 TEST_F(GLRendererTest, DrawListIsDrawnOverTheSceneAndCleared) {
     engine->RunFrames(1);
-    DrawList2D::Main().AddQuad(Rect(10, 10, 100, 60), Color(1, 0, 1, 1));
+    GameObject::Create("Quad")->AddComponent<QuadEveryFrame>();
     engine->RunFrames(1);
     EXPECT_EQ(renderer->stats().uiBatches, 1);
     EXPECT_TRUE(DrawList2D::Main().batches().empty());
