@@ -13,7 +13,19 @@ bool Bounds::Contains(const Vector3& p) const {
     return p.x >= lo.x && p.y >= lo.y && p.z >= lo.z && p.x <= hi.x && p.y <= hi.y && p.z <= hi.z;
 }
 
+void Mesh::ReleaseArrays() {
+    if (released_) return;
+    releasedVertices_ = static_cast<int>(vertices_.size());
+    releasedTriangles_ = static_cast<int>(triangles_.size() / 3);
+    released_ = true;
+    for (auto* v : {&vertices_, &normals_}) std::vector<Vector3>().swap(*v);
+    std::vector<Vector2>().swap(uv_);
+    std::vector<Color>().swap(colors_);
+    std::vector<uint32_t>().swap(triangles_);
+}
+
 void Mesh::Clear() {
+    released_ = false;
     vertices_.clear();
     normals_.clear();
     uv_.clear();
@@ -24,27 +36,32 @@ void Mesh::Clear() {
 }
 
 void Mesh::SetVertices(std::vector<Vector3> v) {
+    released_ = false;
     vertices_ = std::move(v);
     RecalculateBounds();
     ++version_;
 }
 
 void Mesh::SetNormals(std::vector<Vector3> n) {
+    released_ = false;
     normals_ = std::move(n);
     ++version_;
 }
 
 void Mesh::SetUVs(std::vector<Vector2> uv) {
+    released_ = false;
     uv_ = std::move(uv);
     ++version_;
 }
 
 void Mesh::SetColors(std::vector<Color> c) {
+    released_ = false;
     colors_ = std::move(c);
     ++version_;
 }
 
 void Mesh::SetTriangles(std::vector<uint32_t> tris) {
+    released_ = false;
     // Indices past the vertex list would read out of bounds in every consumer: drop the whole list.
     const uint32_t n = static_cast<uint32_t>(vertices_.size());
     if (tris.size() % 3 != 0 || std::any_of(tris.begin(), tris.end(), [n](uint32_t i) { return i >= n; })) {

@@ -36,9 +36,17 @@ public:
     const std::vector<Vector2>& uv() const { return uv_; }
     const std::vector<Color>& colors() const { return colors_; }
     const std::vector<uint32_t>& triangles() const { return triangles_; }
-    int vertexCount() const { return static_cast<int>(vertices_.size()); }
+    int vertexCount() const { return released_ ? releasedVertices_ : static_cast<int>(vertices_.size()); }
+    int triangleCount() const { return released_ ? releasedTriangles_ : static_cast<int>(triangles_.size() / 3); }
     const Bounds& bounds() const { return bounds_; }
-    bool empty() const { return vertices_.empty() || triangles_.empty(); }
+    bool empty() const { return vertexCount() == 0 || triangleCount() == 0; }
+
+    // A mesh only a drawing backend reads (merged scenery): once its GPU copy is made, the backend may drop
+    // the arrays with ReleaseArrays(). Counts, bounds and version stay, so it is not uploaded again; the
+    // headless backend never drops them. Setting an array afterwards makes it an ordinary mesh again.
+    bool gpuOnly = false;
+    void ReleaseArrays();
+    bool arraysReleased() const { return released_; }
     // Bumped on every change.
     uint64_t version() const { return version_; }
 
@@ -50,4 +58,6 @@ private:
     std::vector<uint32_t> triangles_;
     Bounds bounds_;
     uint64_t version_ = 0;
+    bool released_ = false;
+    int releasedVertices_ = 0, releasedTriangles_ = 0;
 };

@@ -697,6 +697,13 @@ private:
         return Screenshot::WritePng(path, w, h, px);
     }
 
+    // The GPU copy of a mesh; a mesh only drawing reads gives up its arrays once copied.
+    const GpuMesh& AcquireMesh(const std::shared_ptr<Mesh>& mesh) {
+        const GpuMesh& gm = meshes_.Acquire(mesh, UploadMesh);
+        if (mesh->gpuOnly && !mesh->arraysReleased()) mesh->ReleaseArrays();
+        return gm;
+    }
+
     GLuint TextureId(const std::shared_ptr<Texture>& t) {
         return textures_.Acquire(t ? t : white_, UploadTexture);
     }
@@ -705,7 +712,7 @@ private:
         const GLint mvp = depth_.Loc("uMVP");
         for (uint32_t i : casters) {
             const DrawItem& item = f.items[i];
-            const GpuMesh& gm = meshes_.Acquire(item.mesh, UploadMesh);
+            const GpuMesh& gm = AcquireMesh(item.mesh);
             Matrix4 m = lightViewProj * item.model;
             glUniformMatrix4fv(mvp, 1, GL_FALSE, m.data());
             glBindVertexArray(gm.vao);
@@ -800,7 +807,7 @@ private:
 
         auto draw = [&](DrawItem& item) {
             const Material& m = item.material ? *item.material : kDefault;
-            const GpuMesh& gm = meshes_.Acquire(item.mesh, UploadMesh);
+            const GpuMesh& gm = AcquireMesh(item.mesh);
             glUniformMatrix4fv(locModel, 1, GL_FALSE, item.model.data());
             glUniformMatrix3fv(locNormal, 1, GL_FALSE, item.normalMatrix);
             glUniform4f(locUV, m.textureScale.x, m.textureScale.y, m.textureOffset.x, m.textureOffset.y);

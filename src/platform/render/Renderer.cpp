@@ -146,7 +146,7 @@ void Renderer::Render() {
     }
     for (const DrawKey& k : frame_.draws) {
         const DrawItem& item = frame_.items[k.item];
-        stats_.triangles += static_cast<int64_t>(item.mesh->triangles().size() / 3);
+        stats_.triangles += static_cast<int64_t>(item.mesh->triangleCount());
         if (item.isBatch) ++stats_.staticBatches;
     }
     PlanShadows(frame_);
@@ -462,7 +462,7 @@ void Renderer::CountPasses(const FrameData& f) {
             cull = c;
             blend = b;
             ++main.draws;
-            main.triangles += static_cast<int64_t>(item.mesh->triangles().size() / 3);
+            main.triangles += static_cast<int64_t>(item.mesh->triangleCount());
         }
         for (ParticleSystem* ps : f.particleSystems) {
             ++main.draws;
@@ -479,7 +479,7 @@ void Renderer::CountPasses(const FrameData& f) {
             shadow.stateChanges += m != mesh;
             mesh = m;
             ++shadow.draws;
-            shadow.triangles += static_cast<int64_t>(f.items[i].mesh->triangles().size() / 3);
+            shadow.triangles += static_cast<int64_t>(f.items[i].mesh->triangleCount());
         }
     };
     if (plan.on) {

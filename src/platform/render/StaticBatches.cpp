@@ -177,6 +177,7 @@ void StaticBatches::Rebuild(Batch& b) {
     }
     if (!b.mesh) b.mesh = std::make_shared<Mesh>();
     b.mesh->name = "StaticBatch";
+    b.mesh->gpuOnly = true;  // rebuilt from its members, never read back
     b.mesh->SetVertices(std::move(pos));
     b.mesh->SetNormals(std::move(nrm));
     b.mesh->SetUVs(std::move(uv));

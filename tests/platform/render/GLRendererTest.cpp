@@ -18,6 +18,7 @@
 #include "platform/render/DrawList2D.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
+#include "platform/ui/StatsOverlay.h"
 #include "support/XvfbServer.h"
 #include "scenes/ShowcaseScene.h"
 
@@ -203,6 +204,65 @@ TEST_F(GLRendererTest, KeptShadowMapDrawsTheSamePictureAsDrawingEveryCaster) {
         EXPECT_LT(ShareDiffering(kept, all, 8), 0.001);
         t->SetPosition(start);
     }
+}
+
+// A drawing-only mesh gives up its arrays after its upload and goes on being drawn from the GPU copy.
+TEST_F(GLRendererTest, ADrawingOnlyMeshIsDrawnAfterItsArraysAreDropped) {
+    std::shared_ptr<Mesh> mesh;
+    SceneManager::RegisterScene("GpuOnly", 1, [&mesh](Scene&) {
+        GameObject* cam = GameObject::Create("Main Camera");
+        auto* camera = cam->AddComponent<Camera>();
+        camera->clearFlags = CameraClearFlags::SolidColor;
+        camera->backgroundColor = Color(0, 0, 0, 1);
+        cam->transform()->SetPosition(Vector3(0, 0, -6));
+        MeshBuilder b;
+        b.AddBox(Vector3::zero, Vector3(2, 2, 2));
+        mesh = b.Build("Block");
+        mesh->gpuOnly = true;
+        GameObject* block = GameObject::Create("Block");
+        block->AddComponent<MeshFilter>()->mesh = mesh;
+        auto mat = std::make_shared<Material>();
+        mat->unlit = true;
+        block->AddComponent<MeshRenderer>()->material = mat;
+    });
+    SceneManager::LoadScene("GpuOnly");
+    engine->RunFrames(2);
+    ASSERT_TRUE(mesh);
+    EXPECT_TRUE(mesh->arraysReleased());
+    const uint64_t uploads = renderer->stats().meshUploads;
+    engine->RunFrames(2);
+    EXPECT_EQ(renderer->stats().meshUploads, uploads) << "not uploaded again from the empty arrays";
+    Image img = Shot("gpuonly.png");
+    ASSERT_GT(img.width, 0);
+    Color c = img.At(img.width / 2, img.height / 2);
+    EXPECT_GT(c.r, 0.9f);
+    EXPECT_GT(c.g, 0.9f);
+    EXPECT_GT(c.b, 0.9f);
+}
+
+// F3's panel of frame figures sits at the top left of the window, over the scene.
+TEST_F(GLRendererTest, TheStatsPanelIsDrawnOverTheScene) {
+    auto* overlay = engine->AddModule(std::make_unique<StatsOverlay>());
+    engine->RunFrames(3);
+    Image plain = Shot("nopanel.png");
+    for (int i = 0; i < 20; ++i) overlay->AddFrame(0.05, renderer->stats());
+    ASSERT_TRUE(overlay->summary());
+    overlay->visible = true;
+    Time::timeScale = 0.0f;
+    engine->RunFrames(1);
+    Image shown = Shot("panel.png");
+    Time::timeScale = 1.0f;
+    if (const char* keep = std::getenv("COASTER_KEEP_SHOTS"))
+        std::filesystem::copy_file(dir / "panel.png", std::filesystem::path(keep) / "stats_panel.png",
+                                   std::filesystem::copy_options::overwrite_existing);
+    ASSERT_EQ(shown.width, plain.width);
+    // Inside the panel, left of its text: the scene darkened; far from it: the scene as it was.
+    const Color inPanel = shown.At(12, 12), under = plain.At(12, 12);
+    EXPECT_LT(inPanel.r + inPanel.g + inPanel.b, (under.r + under.g + under.b) * 0.6f);
+    int bright = 0;
+    for (int y = 8; y < 90; ++y)
+        for (int x = 16; x < 400; ++x) bright += shown.At(x, y).r > 0.8f && shown.At(x, y).b > 0.6f;
+    EXPECT_GT(bright, 200) << "light text on the dark panel";
 }
 
 // A white deck square to a strong sun with the sky's light on top, as a station platform at noon: its

@@ -399,3 +399,43 @@ TEST(DrawKeyTest, OpaqueComeFirstFrontToBackThenBlendedBackToFront) {
         EXPECT_LT(Renderer::MakeDrawKey(false, depths[i]), Renderer::MakeDrawKey(true, depths[0]));
     }
 }
+
+namespace {
+
+// A drawing-only mesh that gave up its arrays still reads as the same mesh to everything that asks for
+// its size, place or version, so it is neither skipped nor uploaded again; new arrays bring it back.
+TEST(MeshArraysTest, ReleasedArraysKeepCountsBoundsAndVersion) {
+    auto m = UnitCube();
+    m->gpuOnly = true;
+    const Bounds before = m->bounds();
+    const uint64_t version = m->version();
+    m->ReleaseArrays();
+    EXPECT_TRUE(m->arraysReleased());
+    EXPECT_TRUE(m->vertices().empty());
+    EXPECT_TRUE(m->triangles().empty());
+    EXPECT_EQ(m->vertexCount(), 8);
+    EXPECT_EQ(m->triangleCount(), 12);
+    EXPECT_FALSE(m->empty());
+    EXPECT_EQ(m->version(), version);
+    EXPECT_EQ(m->bounds().center, before.center);
+    EXPECT_EQ(m->bounds().extents, before.extents);
+    m->SetVertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+    m->SetTriangles({0, 1, 2});
+    EXPECT_FALSE(m->arraysReleased());
+    EXPECT_EQ(m->vertexCount(), 3);
+    EXPECT_EQ(m->triangleCount(), 1);
+    EXPECT_GT(m->version(), version);
+}
+
+// The headless backend keeps every array: it has no GPU copy to fall back on.
+TEST_F(RendererHeadlessTest, HeadlessKeepsTheArraysOfDrawingOnlyMeshes) {
+    auto m = UnitCube();
+    m->gpuOnly = true;
+    Cube("Scenery", Vector3(0, 0, 0), m);
+    Frames(2);
+    EXPECT_EQ(renderer->stats().visibleRenderers, 1);
+    EXPECT_FALSE(m->arraysReleased());
+    EXPECT_EQ(m->vertices().size(), 8u);
+}
+
+}  // namespace
