@@ -157,6 +157,14 @@ void Renderer::Render() {
     DrawList2D::Main().Clear();
 }
 
+bool Renderer::TooSmallToSee(const Bounds& b, const Vector3& eye) const {
+    if (pixelAngle_ <= 0.0f) return false;
+    const float radius = b.extents.magnitude();
+    const float distance = Vector3::Distance(b.center, eye) - radius;
+    // Under a pixel across at its distance: so small props go long before big ones, by their size alone.
+    return distance > 0.0f && 2.0f * radius < distance * pixelAngle_ * kCullPixels;
+}
+
 void Renderer::GroupInstances(FrameData& f) {
     // Same mesh and the same look but for the colour, which goes with each instance.
     auto sameLook = [](const DrawItem& a, const DrawItem& b) {
@@ -252,6 +260,13 @@ void Renderer::CollectScene(FrameData& f) {
         for (MeshRenderer* r : FindObjectsOfType<MeshRenderer>()) Register(r);
     }
     const bool batching = optimisations.batching;
+    // The view angle one pixel of the camera's viewport spans; 0: no culling by size.
+    pixelAngle_ = 0.0f;
+    if (optimisations.culling && f.camera && !f.camera->orthographic) {
+        const float pixels = static_cast<float>(Screen::height) * f.camera->rect.height;
+        if (pixels >= 1.0f)
+            pixelAngle_ = 2.0f * std::tan(f.camera->EffectiveFieldOfView() * 0.5f * Mathf::Deg2Rad) / pixels;
+    }
     if (!batching) batches_->Clear();
     ++collectFrame_;
     for (size_t slot = 0; slot < meshRenderers_.size(); ++slot) {
@@ -277,7 +292,7 @@ void Renderer::CollectScene(FrameData& f) {
         item.castShadows = r->castShadows;
         item.receiveShadows = r->receiveShadows;
         item.worldBounds = TransformBounds(item.mesh->bounds(), item.model);
-        item.visible = f.camera && frustum.Intersects(item.worldBounds);
+        item.visible = f.camera && frustum.Intersects(item.worldBounds) && !TooSmallToSee(item.worldBounds, f.cameraPosition);
         item.viewDepth = f.camera ? Vector3::Dot(item.worldBounds.center - f.cameraPosition, f.cameraForward) : 0;
         // A renderer faded below full opacity needs blending to show the fade.
         item.blended = (item.material && item.material->transparent) || item.color.a < 0.999f;

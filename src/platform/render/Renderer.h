@@ -200,6 +200,9 @@ private:
     };
     void CollectScene(FrameData& frame);
     void GroupInstances(FrameData& frame);
+    bool TooSmallToSee(const Bounds& worldBounds, const Vector3& eye) const;
+    static constexpr float kCullPixels = 1.0f;  // renderers narrower than this on screen are left out
+    float pixelAngle_ = 0.0f;  // radians one pixel spans this frame; 0: size culling off
     void PlanShadows(FrameData& frame);
     void CountPasses(const FrameData& frame);
     // Where the kept shadow map stands; it is drawn again when the frame's map leaves it.
