@@ -32,8 +32,7 @@ struct Font::Impl {
     mutable std::unordered_map<int, int> advance;  // by glyph index, font units
 
     struct Page {
-        std::shared_ptr<Texture> texture;
-        std::vector<uint8_t> coverage;  // bottom row first
+        std::shared_ptr<Texture> texture;  // white, the glyphs' coverage in alpha, bottom row first
         int height = 128;
         int penX = kPad, penY = kPad, rowHeight = 0;
         bool full = false;
@@ -67,18 +66,20 @@ struct Font::Impl {
             p.texture->filter = TextureFilter::Bilinear;
             p.texture->wrap = TextureWrap::Clamp;
             p.texture->mipmaps = false;
-            p.coverage.assign(static_cast<size_t>(kAtlasWidth) * p.height, 0);
         }
         return p;
     }
 
-    void Grow(Page& p) {
+    // Half as tall again (at least to `needed` rows), so a size with few glyphs keeps a small atlas. Rows
+    // run bottom first, so the glyphs placed so far keep their place at the start of the pixels.
+    void Grow(Page& p, int needed) {
         ++Font::atlasGeneration_;
-        p.height *= 2;
-        p.coverage.resize(static_cast<size_t>(kAtlasWidth) * p.height, 0);
+        constexpr int kStep = 64;
+        const int target = std::max(needed, p.height + p.height / 2);
+        p.height = std::min(kAtlasMaxHeight, (target + kStep - 1) / kStep * kStep);
+        const std::vector<uint8_t> old = p.texture->pixels();
         p.texture->Resize(kAtlasWidth, p.height, Color(1, 1, 1, 0));
-        uint8_t* px = p.texture->data();
-        for (size_t i = 0; i < p.coverage.size(); ++i) px[i * 4 + 3] = p.coverage[i];
+        std::copy(old.begin(), old.end(), p.texture->data());
         p.texture->MarkChanged();
     }
 
@@ -91,7 +92,7 @@ struct Font::Impl {
         }
         while (p.penY + h + kPad > p.height) {
             if (p.height >= kAtlasMaxHeight) return false;
-            Grow(p);
+            Grow(p, p.penY + h + kPad);
         }
         x = p.penX;
         y = p.penY;
@@ -122,7 +123,6 @@ struct Font::Impl {
                     for (int col = 0; col < w; ++col) {
                         uint8_t a = bmp[static_cast<size_t>(row) * w + col];
                         size_t i = static_cast<size_t>(dstRow) * kAtlasWidth + ax + col;
-                        p.coverage[i] = a;
                         px[i * 4 + 3] = a;
                     }
                 }
