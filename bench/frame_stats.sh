@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The --stats figures of the menu, two rides and the park in a 1280x720 window under a private X server
 # (Mesa's software renderer when there is no GPU), with the renderer's savings on and then off
-# (--plain-render), back to back. Prints per scene the mean of the per-second lines after the first
-# SKIP seconds (loading).
+# (--plain-render), back to back. The game steps 1/60 s a frame whatever the wall clock says, so a slow or
+# busy machine still sees each frame's motion as a 60 fps run would (the frame times are wall time).
+# Prints per scene the mean of the per-second lines after the first SKIP seconds (loading).
 # Usage: bench/frame_stats.sh [path/to/coaster]   (FRAMES=900 SKIP=3 QUALITY is the saved setting)
 set -euo pipefail
 bin=${1:-build/coaster}
@@ -37,7 +38,7 @@ run() {  # label, then flags
         local extra=()
         [ "$mode" = off ] && extra=(--plain-render)
         local dir="$data/$label-$mode"
-        xvfb-run -a -s "-screen 0 1280x720x24" "$bin" --stats --frames "$frames" --data-dir "$dir" "${extra[@]}" "$@" \
+        xvfb-run -a -s "-screen 0 1280x720x24" "$bin" --stats --frame-time 0.0166667 --frames "$frames" --data-dir "$dir" "${extra[@]}" "$@" \
             2>&1 | summarise "$label ($mode)"
     done
 }

@@ -36,6 +36,16 @@ layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUV;
 layout(location = 3) in vec4 aColor;
+// Per instance, when uInstanced is 1: the model matrix's columns, the normal matrix's, the colour.
+layout(location = 4) in vec4 aModel0;
+layout(location = 5) in vec4 aModel1;
+layout(location = 6) in vec4 aModel2;
+layout(location = 7) in vec4 aModel3;
+layout(location = 8) in vec3 aNormal0;
+layout(location = 9) in vec3 aNormal1;
+layout(location = 10) in vec3 aNormal2;
+layout(location = 11) in vec4 aTint;
+uniform int uInstanced;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMatrix;
@@ -47,10 +57,19 @@ out vec3 vNormal;
 out vec2 vUV;
 out vec4 vColor;
 out vec4 vShadowPos;
+flat out vec4 vTint;
 void main() {
-    vec4 world = uModel * vec4(aPos, 1.0);
+    mat4 model = uModel;
+    mat3 normalMatrix = uNormalMatrix;
+    vTint = vec4(1.0);
+    if (uInstanced == 1) {
+        model = mat4(aModel0, aModel1, aModel2, aModel3);
+        normalMatrix = mat3(aNormal0, aNormal1, aNormal2);
+        vTint = aTint;
+    }
+    vec4 world = model * vec4(aPos, 1.0);
     vWorldPos = world.xyz;
-    vNormal = normalize(uNormalMatrix * aNormal);
+    vNormal = normalize(normalMatrix * aNormal);
     vUV = aUV * uUVTransform.xy + uUVTransform.zw;
     vColor = aColor;
     vShadowPos = uShadowMatrix * vec4(world.xyz + vNormal * uShadowNormalBias, 1.0);
@@ -64,6 +83,7 @@ in vec3 vNormal;
 in vec2 vUV;
 in vec4 vColor;
 in vec4 vShadowPos;
+flat in vec4 vTint;
 layout(location = 0) out vec4 fragColor;
 uniform vec4 uColor;
 uniform sampler2D uTex;
@@ -119,7 +139,7 @@ vec3 ToneMap(vec3 c) {
 }
 
 void main() {
-    vec4 base = uColor;
+    vec4 base = uColor * vTint;
     if (uUseVertexColor == 1) base *= vColor;
     if (uUseTex == 1) base *= texture(uTex, vUV);
     vec3 color = base.rgb;
@@ -551,6 +571,7 @@ public:
         if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
         if (dynVao_) glDeleteVertexArrays(1, &dynVao_);
         if (dynVbo_) glDeleteBuffers(1, &dynVbo_);
+        if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
     }
 
     bool headless() const override { return false; }
@@ -805,13 +826,38 @@ private:
                     locSmooth = mesh_.Loc("uSmoothness"), locRecv = mesh_.Loc("uReceiveShadows");
         static const Material kDefault;
 
-        auto draw = [&](DrawItem& item) {
+        // Every instanced draw's per-instance data in one upload.
+        instanceData_.clear();
+        for (const DrawKey& k : f.draws) {
+            for (uint32_t i = 0; i < k.instances; ++i) {
+                const DrawItem& it = f.items[f.instanceItems[k.firstInstance + i]];
+                instanceData_.insert(instanceData_.end(), it.model.m, it.model.m + 16);
+                instanceData_.insert(instanceData_.end(), it.normalMatrix, it.normalMatrix + 9);
+                const float c[4] = {it.color.r, it.color.g, it.color.b, it.color.a};
+                instanceData_.insert(instanceData_.end(), c, c + 4);
+            }
+        }
+        if (!instanceData_.empty()) {
+            if (!instanceVbo_) glGenBuffers(1, &instanceVbo_);
+            glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float)),
+                         instanceData_.data(), GL_STREAM_DRAW);
+        }
+        const GLint locInstanced = mesh_.Loc("uInstanced");
+        glUniform1i(locInstanced, 0);
+        size_t instanceOffset = 0;  // floats into instanceData_
+
+        auto draw = [&](const DrawKey& k) {
+            const DrawItem& item = f.items[k.item];
             const Material& m = item.material ? *item.material : kDefault;
             const GpuMesh& gm = AcquireMesh(item.mesh);
             glUniformMatrix4fv(locModel, 1, GL_FALSE, item.model.data());
             glUniformMatrix3fv(locNormal, 1, GL_FALSE, item.normalMatrix);
             glUniform4f(locUV, m.textureScale.x, m.textureScale.y, m.textureOffset.x, m.textureOffset.y);
-            glUniform4f(locColor, item.color.r, item.color.g, item.color.b, item.color.a);
+            if (k.instances)
+                glUniform4f(locColor, 1, 1, 1, 1);
+            else
+                glUniform4f(locColor, item.color.r, item.color.g, item.color.b, item.color.a);
             glUniform1i(locTex, m.texture ? 1 : 0);
             glBindTexture(GL_TEXTURE_2D, TextureId(m.texture));
             glUniform1i(locVC, m.vertexColors ? 1 : 0);
@@ -823,7 +869,32 @@ private:
             else
                 glEnable(GL_CULL_FACE);
             glBindVertexArray(gm.vao);
-            glDrawElements(GL_TRIANGLES, gm.indexCount, GL_UNSIGNED_INT, nullptr);
+            if (!k.instances) {
+                glDrawElements(GL_TRIANGLES, gm.indexCount, GL_UNSIGNED_INT, nullptr);
+                return;
+            }
+            // The instance attributes are bound for this draw only, so the mesh's own draws elsewhere
+            // (shadow map, single draws) never read them.
+            constexpr GLsizei kStride = kInstanceFloats * sizeof(float);
+            glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+            auto attrib = [&](GLuint loc, GLint size, size_t floatOffset) {
+                glEnableVertexAttribArray(loc);
+                glVertexAttribPointer(loc, size, GL_FLOAT, GL_FALSE, kStride,
+                                      reinterpret_cast<void*>((instanceOffset + floatOffset) * sizeof(float)));
+                glVertexAttribDivisor(loc, 1);
+            };
+            for (GLuint c = 0; c < 4; ++c) attrib(4 + c, 4, c * 4);
+            for (GLuint c = 0; c < 3; ++c) attrib(8 + c, 3, 16 + c * 3);
+            attrib(11, 4, 25);
+            glUniform1i(locInstanced, 1);
+            glDrawElementsInstanced(GL_TRIANGLES, gm.indexCount, GL_UNSIGNED_INT, nullptr,
+                                    static_cast<GLsizei>(k.instances));
+            glUniform1i(locInstanced, 0);
+            for (GLuint loc = 4; loc <= 11; ++loc) {
+                glVertexAttribDivisor(loc, 0);
+                glDisableVertexAttribArray(loc);
+            }
+            instanceOffset += static_cast<size_t>(k.instances) * kInstanceFloats;
         };
 
         glEnable(GL_DEPTH_TEST);
@@ -838,7 +909,7 @@ private:
                 glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
                 glDepthMask(GL_FALSE);
             }
-            draw(f.items[k.item]);
+            draw(k);
         }
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
@@ -981,6 +1052,9 @@ private:
     std::shared_ptr<Texture> white_, soft_;
     std::vector<ParticleVertex> particleVerts_;
     std::string pendingShot_;
+    static constexpr size_t kInstanceFloats = 16 + 9 + 4;  // model, normal matrix, colour
+    std::vector<float> instanceData_;
+    GLuint instanceVbo_ = 0;
     bool hasFrame_ = false;    // a frame has been drawn since start
     bool lastDirect_ = false;  // the last frame went straight into the window
     int lastWidth_ = 0, lastHeight_ = 0;

@@ -146,7 +146,7 @@ void Renderer::Render() {
     }
     for (const DrawKey& k : frame_.draws) {
         const DrawItem& item = frame_.items[k.item];
-        stats_.triangles += static_cast<int64_t>(item.mesh->triangleCount());
+        stats_.triangles += static_cast<int64_t>(item.mesh->triangleCount()) * k.copies();
         if (item.isBatch) ++stats_.staticBatches;
     }
     PlanShadows(frame_);
@@ -157,9 +157,72 @@ void Renderer::Render() {
     DrawList2D::Main().Clear();
 }
 
+bool Renderer::TooSmallToSee(const Bounds& b, const Vector3& eye) const {
+    if (pixelAngle_ <= 0.0f) return false;
+    const float radius = b.extents.magnitude();
+    const float distance = Vector3::Distance(b.center, eye) - radius;
+    // Under a pixel across at its distance: so small props go long before big ones, by their size alone.
+    return distance > 0.0f && 2.0f * radius < distance * pixelAngle_ * kCullPixels;
+}
+
+void Renderer::GroupInstances(FrameData& f) {
+    // Same mesh and the same look but for the colour, which goes with each instance.
+    auto sameLook = [](const DrawItem& a, const DrawItem& b) {
+        static const Material kDefault;
+        const Material& x = a.material ? *a.material : kDefault;
+        const Material& y = b.material ? *b.material : kDefault;
+        return a.receiveShadows == b.receiveShadows && x.texture == y.texture &&
+               x.textureScale.x == y.textureScale.x && x.textureScale.y == y.textureScale.y &&
+               x.textureOffset.x == y.textureOffset.x && x.textureOffset.y == y.textureOffset.y &&
+               x.unlit == y.unlit && x.vertexColors == y.vertexColors && x.smoothness == y.smoothness &&
+               x.doubleSided == y.doubleSided;
+    };
+    groupOf_.clear();
+    groups_.clear();
+    std::vector<DrawKey>& draws = f.draws;
+    size_t out = 0;
+    for (size_t i = 0; i < draws.size(); ++i) {
+        const DrawKey k = draws[i];
+        const DrawItem& item = f.items[k.item];
+        if (k.blended() || item.isBatch) {
+            draws[out++] = k;
+            continue;
+        }
+        auto [it, fresh] = groupOf_.try_emplace(item.mesh.get(), groups_.size());
+        size_t g = it->second;
+        // Several looks on one mesh: chained groups of the same mesh.
+        while (!fresh && !sameLook(f.items[groups_[g].members.front()], item)) {
+            if (groups_[g].next < 0) {
+                groups_[g].next = static_cast<int>(groups_.size());
+                fresh = true;
+                g = groups_.size();
+                break;
+            }
+            g = static_cast<size_t>(groups_[g].next);
+        }
+        if (fresh) {
+            if (g == groups_.size()) groups_.emplace_back();
+            groups_[g].draw = out;
+            groups_[g].members.assign(1, k.item);
+            draws[out++] = k;
+        } else {
+            groups_[g].members.push_back(k.item);
+        }
+    }
+    draws.resize(out);
+    for (const InstanceGroup& g : groups_) {
+        if (g.members.size() < 2) continue;
+        DrawKey& k = draws[g.draw];
+        k.firstInstance = static_cast<uint32_t>(f.instanceItems.size());
+        k.instances = static_cast<uint32_t>(g.members.size());
+        f.instanceItems.insert(f.instanceItems.end(), g.members.begin(), g.members.end());
+    }
+}
+
 void Renderer::CollectScene(FrameData& f) {
     f.items.clear();
     f.draws.clear();
+    f.instanceItems.clear();
     f.particleSystems.clear();
     f.quality = QualitySettings::GetQualityLevel();
     f.camera = Camera::current();
@@ -197,6 +260,13 @@ void Renderer::CollectScene(FrameData& f) {
         for (MeshRenderer* r : FindObjectsOfType<MeshRenderer>()) Register(r);
     }
     const bool batching = optimisations.batching;
+    // The view angle one pixel of the camera's viewport spans; 0: no culling by size.
+    pixelAngle_ = 0.0f;
+    if (optimisations.culling && f.camera && !f.camera->orthographic) {
+        const float pixels = static_cast<float>(Screen::height) * f.camera->rect.height;
+        if (pixels >= 1.0f)
+            pixelAngle_ = 2.0f * std::tan(f.camera->EffectiveFieldOfView() * 0.5f * Mathf::Deg2Rad) / pixels;
+    }
     if (!batching) batches_->Clear();
     ++collectFrame_;
     for (size_t slot = 0; slot < meshRenderers_.size(); ++slot) {
@@ -222,7 +292,7 @@ void Renderer::CollectScene(FrameData& f) {
         item.castShadows = r->castShadows;
         item.receiveShadows = r->receiveShadows;
         item.worldBounds = TransformBounds(item.mesh->bounds(), item.model);
-        item.visible = f.camera && frustum.Intersects(item.worldBounds);
+        item.visible = f.camera && frustum.Intersects(item.worldBounds) && !TooSmallToSee(item.worldBounds, f.cameraPosition);
         item.viewDepth = f.camera ? Vector3::Dot(item.worldBounds.center - f.cameraPosition, f.cameraForward) : 0;
         // A renderer faded below full opacity needs blending to show the fade.
         item.blended = (item.material && item.material->transparent) || item.color.a < 0.999f;
@@ -271,6 +341,7 @@ void Renderer::CollectScene(FrameData& f) {
     std::sort(f.draws.begin(), f.draws.end(), [](const DrawKey& a, const DrawKey& b) {
         return a.key != b.key ? a.key < b.key : a.item < b.item;
     });
+    if (batching) GroupInstances(f);
 
     for (ParticleSystem* ps : FindObjectsOfType<ParticleSystem>())
         if (ps->particleCount() > 0) f.particleSystems.push_back(ps);
@@ -462,7 +533,7 @@ void Renderer::CountPasses(const FrameData& f) {
             cull = c;
             blend = b;
             ++main.draws;
-            main.triangles += static_cast<int64_t>(item.mesh->triangleCount());
+            main.triangles += static_cast<int64_t>(item.mesh->triangleCount()) * k.copies();
         }
         for (ParticleSystem* ps : f.particleSystems) {
             ++main.draws;

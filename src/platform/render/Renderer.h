@@ -123,10 +123,15 @@ public:
     // One draw of the camera view: the pass in the top bit (opaque, then blended), then the view depth
     // (front to back for opaque, back to front for blended), then the item's place as a tie-break. Sorted
     // keys are what every backend draws, in order, so their statistics count the same draws.
+    // Opaque renderers sharing a mesh and a look are one instanced draw: `instances` items from
+    // FrameData::instanceItems[firstInstance], the nearest first (`item` is that one).
     struct DrawKey {
         uint64_t key = 0;
         uint32_t item = 0;  // index into FrameData::items
+        uint32_t firstInstance = 0;
+        uint32_t instances = 0;  // 0: item alone
         bool blended() const { return (key >> 63) != 0; }
+        uint32_t copies() const { return instances ? instances : 1; }
     };
     static uint64_t MakeDrawKey(bool blended, float viewDepth);
 
@@ -176,6 +181,7 @@ protected:
         int quality = 3;
         std::vector<DrawItem> items;      // every drawable renderer, visible or not
         std::vector<DrawKey> draws;       // visible items, sorted by key
+        std::vector<uint32_t> instanceItems;  // the items of instanced draws, draw after draw
         std::vector<ParticleSystem*> particleSystems;
         ShadowPlan shadow;
     };
@@ -193,6 +199,10 @@ private:
         float normal[9] = {};
     };
     void CollectScene(FrameData& frame);
+    void GroupInstances(FrameData& frame);
+    bool TooSmallToSee(const Bounds& worldBounds, const Vector3& eye) const;
+    static constexpr float kCullPixels = 1.0f;  // renderers narrower than this on screen are left out
+    float pixelAngle_ = 0.0f;  // radians one pixel spans this frame; 0: size culling off
     void PlanShadows(FrameData& frame);
     void CountPasses(const FrameData& frame);
     // Where the kept shadow map stands; it is drawn again when the frame's map leaves it.
@@ -210,6 +220,13 @@ private:
     std::vector<Pose> poses_;  // parallel to meshRenderers_
     std::unique_ptr<StaticBatches> batches_;
     uint64_t collectFrame_ = 0;
+    struct InstanceGroup {
+        size_t draw = 0;  // its place in FrameData::draws
+        std::vector<uint32_t> members;
+        int next = -1;  // the next group of the same mesh with another look
+    };
+    std::unordered_map<const Mesh*, size_t> groupOf_;  // first group of each mesh this frame
+    std::vector<InstanceGroup> groups_;
     bool walkScene_ = true;
     bool seeded_ = false;  // renderers enabled before this renderer existed have been picked up
     std::vector<MeshRenderer*> meshRenderers_;

@@ -92,6 +92,22 @@ TEST_F(RendererHeadlessTest, ABoxStraddlingTheViewEdgeIsKept) {
     EXPECT_EQ(renderer->stats().visibleRenderers, 1);
 }
 
+// 720 rows over a 60 degree view: a pixel spans 1.6 mm per metre of distance.
+TEST_F(RendererHeadlessTest, APropUnderAPixelAcrossIsLeftOutAndABigOneAtTheSameDistanceIsNot) {
+    auto scaled = [&](const std::string& name, const Vector3& pos, float size) {
+        Cube(name, pos)->transform()->localScale = Vector3(size, size, size);
+    };
+    scaled("SmallFar", Vector3(0, 0, 400), 0.2f);  // 0.35 m across at 410 m: 0.5 px
+    scaled("BigFar", Vector3(5, 0, 400), 20.0f);
+    scaled("SmallNear", Vector3(0, 0, 50), 0.2f);  // 3.6 px
+    Frames(1);
+    EXPECT_EQ(renderer->stats().visibleRenderers, 2);
+    EXPECT_EQ(renderer->stats().culledRenderers, 1);
+    renderer->optimisations.culling = false;
+    Frames(1);
+    EXPECT_EQ(renderer->stats().visibleRenderers, 3);
+}
+
 TEST_F(RendererHeadlessTest, NoCameraDrawsNoMeshesButStillClearsTheDrawList) {
     Object::DestroyImmediate(camera->gameObject());
     Cube("Any", Vector3::zero);

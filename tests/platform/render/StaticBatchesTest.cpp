@@ -33,6 +33,8 @@ struct Draw {
     std::vector<Color> colours;   // a batch's baked vertex colours
     Bounds bounds;                // world space
     bool blended = false;
+    std::vector<std::string> instances;  // an instanced draw's renderers, nearest first
+    std::vector<Color> instanceColours;
 };
 
 class RecordingRenderer : public Renderer {
@@ -63,6 +65,11 @@ protected:
             if (item.isBatch) d.colours = item.mesh->colors();
             d.bounds = item.worldBounds;
             d.blended = k.blended();
+            for (uint32_t i = 0; i < k.instances; ++i) {
+                const DrawItem& inst = f.items[f.instanceItems[k.firstInstance + i]];
+                d.instances.push_back(inst.renderer->gameObject()->name);
+                d.instanceColours.push_back(inst.color);
+            }
             draws.push_back(d);
         }
         for (const DrawItem& item : f.items)
@@ -205,12 +212,35 @@ TEST_F(StaticBatchesTest, DifferentLooksAndFarCellsAreSeparateDraws) {
     EXPECT_EQ(recorder->stats().culledRenderers, 1);
 }
 
-TEST_F(StaticBatchesTest, RenderersThatAreNotStaticAreNeverMerged) {
-    Prop("A", Vector3(-2, 0, 0))->isStatic = false;
-    Prop("B", Vector3(2, 0, 0))->isStatic = false;
+// Moving renderers are never merged; those sharing a mesh and a look are one instanced draw, each with
+// its own colour.
+TEST_F(StaticBatchesTest, MovingRenderersAlikeAreOneInstancedDraw) {
+    Prop("Near", Vector3(-2, 0, 0), Color(1, 0, 0, 1))->isStatic = false;
+    Prop("Far", Vector3(2, 0, 4), Color(0, 0, 1, 1))->isStatic = false;
+    auto other = std::make_shared<Mesh>(*cube);
+    MeshRenderer* odd = Prop("OtherMesh", Vector3(0, 1, 0));
+    odd->isStatic = false;
+    odd->GetComponent<MeshFilter>()->mesh = other;
+    Prop("Glass", Vector3(0, -1, 0))->isStatic = false;
+    Prop("Glass2", Vector3(0, -2, 0))->isStatic = false;
+    GameObject::Find("Glass")->GetComponent<MeshRenderer>()->SetAlpha(0.5f);
+    GameObject::Find("Glass2")->GetComponent<MeshRenderer>()->SetAlpha(0.5f);
     Frames(3);
-    EXPECT_EQ(recorder->draws.size(), 2u);
     EXPECT_EQ(recorder->stats().batchedRenderers, 0);
+    // Near and Far together, the other mesh alone, the two faded ones each alone and back to front.
+    ASSERT_EQ(recorder->draws.size(), 4u);
+    const Draw& pair = recorder->draws[0];
+    EXPECT_EQ(pair.instances, std::vector<std::string>({"Near", "Far"}));
+    EXPECT_EQ(pair.instanceColours, std::vector<Color>({Color(1, 0, 0, 1), Color(0, 0, 1, 1)}));
+    EXPECT_EQ(pair.triangles, 12) << "one mesh's triangles, drawn twice";
+    EXPECT_EQ(recorder->stats().mainPass.triangles, 12 * 5 + 1) << "every copy counts, and the sky";
+    EXPECT_TRUE(recorder->draws[1].instances.empty());
+    EXPECT_TRUE(recorder->draws[2].blended && recorder->draws[2].instances.empty());
+    EXPECT_TRUE(recorder->draws[3].blended && recorder->draws[3].instances.empty());
+
+    recorder->optimisations.batching = false;
+    Frames(1);
+    EXPECT_EQ(recorder->draws.size(), 5u);
 }
 
 }  // namespace
