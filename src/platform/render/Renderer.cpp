@@ -359,12 +359,6 @@ uint64_t Mix(uint64_t h, uint64_t v) {
     return h;
 }
 
-uint64_t FloatBits(float f) {
-    uint32_t b;
-    std::memcpy(&b, &f, sizeof b);
-    return b;
-}
-
 }  // namespace
 
 void Renderer::PlanShadows(FrameData& f) {
@@ -437,8 +431,10 @@ void Renderer::PlanShadows(FrameData& f) {
     const int keptSize = size + size / 2;
     const int64_t slack = (keptSize - size) / 2;
     const float keptRadius = texel * static_cast<float>(keptSize) * 0.5f;
-    // Settled: marked static, or drawn with the same pose and mesh for a while (scenery needs no mark;
-    // a train waiting at a station settles and moves again at the cost of one redraw each time).
+    // Settled: drawn with the same pose and mesh for a while (scenery needs no mark; a train waiting at a
+    // station settles and moves again at the cost of one redraw each time). One marked static is trusted
+    // from its first frame until it moves; a marked one that keeps moving (a rotor under a static mill)
+    // is drawn each frame like any moving caster.
     constexpr int kSettleFrames = 30;
     settled_.assign(f.items.size(), 0);
     uint64_t signature = 0;
@@ -447,24 +443,20 @@ void Renderer::PlanShadows(FrameData& f) {
         if (item.isBatch) continue;
         MeshRenderer& r = *item.renderer;
         const Mesh* mesh = item.mesh.get();
-        if (std::memcmp(r.drawnPose_.m, item.model.m, sizeof item.model.m) != 0 || r.drawnMesh_ != mesh ||
-            r.drawnMeshVersion_ != mesh->version()) {
+        const bool firstSeen = r.drawnMesh_ == nullptr;
+        if (firstSeen || std::memcmp(r.drawnPose_.m, item.model.m, sizeof item.model.m) != 0 ||
+            r.drawnMesh_ != mesh || r.drawnMeshVersion_ != mesh->version()) {
             r.drawnPose_ = item.model;
             r.drawnMesh_ = mesh;
             r.drawnMeshVersion_ = mesh->version();
-            r.stillFrames_ = 0;
+            r.stillFrames_ = firstSeen && r.isStatic ? kSettleFrames : 0;
         } else if (r.stillFrames_ < kSettleFrames) {
             ++r.stillFrames_;
         }
-        if (!(r.isStatic || r.stillFrames_ >= kSettleFrames) || !CastsShadow(r, item.material)) continue;
+        if (r.stillFrames_ < kSettleFrames || !CastsShadow(r, item.material)) continue;
         settled_[i] = 1;
-        // Joining or leaving the settled set redraws; so does a marked one that moves or changes its mesh
-        // (the others leave the set when they do).
+        // Joining or leaving the settled set redraws; any move or new mesh leaves it.
         signature = Mix(signature, static_cast<uint64_t>(r.GetInstanceID()));
-        if (!r.isStatic) continue;
-        signature = Mix(signature, reinterpret_cast<uintptr_t>(mesh));
-        signature = Mix(signature, mesh->version());
-        for (float v : item.model.m) signature = Mix(signature, FloatBits(v));
     }
     const bool covered = kept_.valid && kept_.mapSize == size && kept_.radius == radius &&
                          kept_.lightDirection.x == dir.x &&

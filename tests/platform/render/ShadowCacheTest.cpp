@@ -154,6 +154,20 @@ TEST_F(ShadowCacheTest, TheKeptMapIsDrawnAgainOnlyWhenWhatItHoldsOrCoversChanges
     }
 }
 
+// A rotor marked static with the mill it turns on: once it is seen moving it is drawn each frame and the
+// kept map is not drawn again for it.
+TEST_F(ShadowCacheTest, AMarkedCasterThatKeepsMovingIsDrawnEachFrame) {
+    Settle();
+    for (int i = 0; i < 10; ++i) {
+        marked->transform()->SetRotation(Quaternion::Euler(0, 0, 9.0f * (i + 1)));
+        Step();
+        if (i > 0) {
+            EXPECT_FALSE(recorder->plan.redrawKept) << "frame " << i;
+        }
+    }
+    EXPECT_EQ(recorder->casters, (std::vector<std::string>{"Marked", "Mover"}));
+}
+
 // A point seen through the frame's map and through the kept one must land on the same texel, at the same
 // depth, once the copy's offset is applied: otherwise the copied shadows would sit beside their casters.
 TEST_F(ShadowCacheTest, TheFrameMapIsAWholeTexelWindowOfTheKeptMap) {
