@@ -88,8 +88,9 @@ BENCHMARK(BM_BuildAllPrefabs)->Unit(benchmark::kMillisecond);
 // intro, and the mean draws, triangles and state changes of each pass. Arg 1: the renderer's savings on;
 // 0: off (--plain-render). Needs a display: without DISPLAY it starts its own Xvfb.
 void BM_WindowedRide(benchmark::State& state) {
-    XvfbServer xvfb;
-    if (!std::getenv("DISPLAY") && !xvfb.Start()) {
+    static XvfbServer xvfb;  // one for the whole run: the display it names outlives each benchmark
+    static const bool display = std::getenv("DISPLAY") || xvfb.Start();
+    if (!display) {
         state.SkipWithError("no display and no Xvfb");
         return;
     }
