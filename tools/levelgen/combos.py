@@ -1,0 +1,53 @@
+# Hazards that lean on the track's shape, shared by the theme files: each one puts a hazard where the ride
+# itself makes it bite (a crest, a fast descent, a steep pull) and records it on the ride.
+from ride import Ride  # noqa: F401  (the type the helpers take)
+
+# Coupling strength for a steep pull: the pull tears a train apart at full throttle (about 70 m/s at its
+# foot breaks couplings under about 48) but not at the careful cruise of about 40 m/s (which keeps
+# couplings over about 34).
+PULL_COUPLING = 42
+
+
+def weak_pull(ride, climb=30, up=50, lead=60, top=30, strong=5000):
+    """Weakened couplings over a steep climb without a chain: the foot of the pull strains them."""
+    ride.straight(lead)
+    before = ride.straight(20)
+    ride.trigger("cartPhysicChanger", before, 0.5, params={"breakTorque": PULL_COUPLING})
+    pull = ride.straight(up, climb)
+    ride.trigger("idleNonLoopTrigger", pull, 0.4)
+    ride.straight(top)
+    down = ride.straight(up + 10, -climb)
+    ride.trigger("exitedAnimDownUpwards", down, 0.2)
+    after = ride.straight(40)
+    ride.trigger("cartPhysicChanger", after, 0.5, params={"breakTorque": strong})
+    ride.hazards.append("weak couplings on a %dm pull" % climb)
+    return pull
+
+
+def tilt_after_crest(ride, side, climb=14, r=42, bank=22):
+    """A lift to a crest and, straight over it, a banked turn that must be ridden leaning."""
+    ride.hill(climb, up=60, top=20, down=50, lead=30)
+    t, o = ride.tilt(side, r=r, bank=bank, lead=40)
+    ride.hazards.append("tilt after a crest")
+    return t, o
+
+
+def station_after_descent(ride, climb=20, lead=50):
+    """A hill and its drop straight into a station stop: the train comes in fast."""
+    ride.hill(climb, up=70, top=25, down=60, lead=30)
+    s = ride.station(lead=lead)
+    ride.hazards.append("station after a descent")
+    return s
+
+
+def speed_crest(ride, climb=12, lead=80):
+    """A speed check at the foot of a short steep hill whose crest the train must not fly over."""
+    before = ride.straight(lead)
+    ride.trigger("speedCheck", before, 0.8)
+    ride.straight(40, climb)
+    ride.straight(20)
+    d = ride.straight(45, -climb)
+    ride.trigger("exitedAnimDownUpwards", d, 0.2)
+    ride.straight(40)
+    ride.hazards.append("speed check before a crest")
+    return d
