@@ -32,12 +32,26 @@ def tilt_after_crest(ride, side, climb=14, r=42, bank=22):
     return t, o
 
 
-def station_after_descent(ride, climb=20, lead=50):
-    """A hill and its drop straight into a station stop: the train comes in fast."""
+def station_after_descent(ride, climb=20, lead=50, brakes=False):
+    """A hill and its drop straight into a station stop: the train comes in fast (with `brakes`, over a
+    brake run that stops it short once the throttle is eased)."""
     ride.hill(climb, up=70, top=25, down=60, lead=30)
-    s = ride.station(lead=lead)
+    s = ride.brake_station(lead=lead) if brakes else ride.station(lead=lead)
     ride.hazards.append("station after a descent")
     return s
+
+
+def dark_fork(ride, side=1, length=120):
+    """A fork inside a tunnel: the switch must be thrown in the dark, before the wrong track shows."""
+    bore = ride.tunnel(length, pieces=2, lead=20, out=0)
+    sw = ride.fork(side=side, lead=30)
+    ride.pieces[sw - 1]["tunnel"] = ride.pieces[sw]["tunnel"] = True
+    for tr in reversed(ride.triggers):
+        if tr["name"] == "canSwitch":
+            tr["at"] = {"piece": bore[-1], "t": 0.3}
+            break
+    ride.hazards.append("switch in a tunnel")
+    return sw
 
 
 def speed_crest(ride, climb=12, lead=80):

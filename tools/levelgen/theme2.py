@@ -6,7 +6,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from gen import write  # noqa: E402
 from ride import Ride  # noqa: E402
-from combos import speed_crest, station_after_descent, tilt_after_crest, weak_pull  # noqa: E402
+from combos import dark_fork, speed_crest, station_after_descent, tilt_after_crest, weak_pull  # noqa: E402
 
 GROUND = -3.0
 RELIEF = 7  # metres of hills the game raises away from the track
@@ -19,7 +19,6 @@ SKY2 = {"skyTop": [0.52, 0.64, 0.82], "skyHorizon": [0.90, 0.93, 0.96], "skyBott
 def level(n, ride, comment):
     ride.check("level%dw" % n)
     ext = max(max(abs(p[0]), abs(p[2])) for _, p in ride.rail_points())
-    print("level%dw extent %.0f" % (n, ext))
     assert ext < SKY2["terrainSize"] / 2 - 80, "level%dw: the track runs off the ground" % n
     write("level%dw" % n, ride.doc("Theme 2 level %d: %s" % (n, comment), SKY2))
     return n, ride
@@ -63,7 +62,7 @@ def first_lift(ride, climb, up=100, down=80):
 def l1():
     r = Ride()
     crest = first_lift(r, 18, up=90)
-    r.turn(1, 45, 15)
+    r.banked_turn(1, 45)
     r.speed_check(-1, r=25)
     snow(r, crest, r.here())
     r.station(lead=40)
@@ -76,145 +75,131 @@ def l1():
 def l2():
     r = Ride()
     crest = first_lift(r, 22)
-    weak_pull(r, climb=30)
+    weak_pull(r, climb=30, lead=40)
     snow(r, crest, r.here())
-    r.turn(-1, 45, 20)
-    r.fork(side=1)
-    r.turn(-1, 60)
-    r.station(lead=40)
-    rain_from = r.straight(40)
-    r.tilt(-1, r=50, bank=20)
+    r.s_bend(-1, r=45)
+    r.fork(side=1, lead=40)
+    r.banked_turn(-1, 60)
+    rain_from = r.here()
+    r.tilt(-1, r=50, bank=20, lead=60)
     rain(r, rain_from, r.here())
-    speed_crest(r)
+    speed_crest(r, lead=50)
     r.park()
-    return level(2, r, "weak couplings over a steep pull, a fork that must be switched off the wrong track, a "
-                       "station, rain over a left tilt section and a speed check before a crest.")
+    return level(2, r, "weak couplings over a steep pull, an S-bend, a fork that must be switched off the wrong "
+                       "track, rain over a left tilt section and a speed check before a crest.")
 
 
 def l3():
     r = Ride()
-    crest = first_lift(r, 30, up=110)
-    r.loop()
-    r.turn(1, 50, 15)
-    r.roll()
+    crest = first_lift(r, 30, up=100)
+    r.loop(lead=40)
+    r.banked_turn(1, 35)
+    r.roll(lead=40)
     snow(r, crest, r.here())
     tilt_after_crest(r, 1, climb=14)
-    weak_pull(r, climb=30, lead=40)
-    r.speed_check(-1, r=24)
+    r.speed_check(-1, r=24, lead=60)
     r.park()
-    return level(3, r, "a tall lift, a vertical loop, a roll in the wind, a right tilt straight over a crest, weak "
-                       "couplings on a steep pull and a speed check before a sharp curve.")
+    return level(3, r, "a tall lift, a vertical loop, a roll in the wind, a right tilt straight over a crest and a "
+                       "speed check before a sharp curve.")
 
 
 def l4():
     r = Ride()
-    crest = first_lift(r, 28, up=110)
-    r.roll()
-    r.turn(-1, 50)
-    warn = r.straight(50)
-    r.fork(side=1)
+    crest = first_lift(r, 28, up=90)
+    r.corkscrew(1)
+    warn = r.straight(30)
+    dark_fork(r, side=1, length=90)
     ai_on_wrong_track(r, False, warn)
     snow(r, crest, r.here())
-    r.turn(-1, 60)
+    r.banked_turn(-1, 55)
     rain_from = r.here()
-    station_after_descent(r, climb=20)
-    r.tilt(1, r=45, bank=20)
-    r.tilt(-1, r=45, bank=20)
+    station_after_descent(r, climb=20, lead=30)
+    r.tilt(1, r=45, bank=20, lead=40)
+    r.tilt(-1, r=45, bank=20, lead=30)
     rain(r, rain_from, r.here())
-    speed_crest(r, climb=14)
-    r.turn(1, 28)
     r.park()
-    return level(4, r, "a tall lift, a roll in the wind, the AI cart waiting on the wrong track of a fork, rain over "
-                       "a station at the foot of a drop, a right and a left tilt section and a speed check before a "
-                       "crest.")
+    return level(4, r, "a tall lift, a corkscrew, the AI cart waiting on the wrong track of a fork in a tunnel, rain "
+                       "over a station at the foot of a drop and a right and a left tilt section.")
 
 
 def l5():
     r = Ride()
-    crest = first_lift(r, 32, up=120, down=90)
-    r.tilt(-1, r=45, bank=20)
-    r.loop()
+    crest = first_lift(r, 32, up=100, down=85)
+    r.tilt(-1, r=45, bank=20, lead=40)
+    r.loop(lead=30)
     snow(r, crest, r.here())
-    r.turn(1, 50)
-    warn = r.straight(50)
-    r.fork(side=1)
+    r.banked_turn(1, 40)
+    warn = r.straight(30)
+    r.fork(side=-1, lead=40)
     ai_on_wrong_track(r, True, warn)
-    r.turn(-1, 60)
-    r.station(lead=40)
-    r.turn(-1, 50)
-    weak_pull(r, climb=30)
+    r.banked_turn(1, 50)
+    weak_pull(r, climb=30, lead=30)
     rain_from = r.here()
-    r.roll()
+    r.roll(lead=30)
     tilt_after_crest(r, 1, climb=16)
     rain(r, rain_from, r.here())
-    r.speed_check(-1, r=26)
-    praise(r)
-    station_after_descent(r, climb=18)
-    speed_crest(r, climb=14)
+    station_after_descent(r, climb=18, lead=20, brakes=True)
+    r.speed_check(-1, r=26, lead=50)
+    speed_crest(r, climb=14, lead=30)
     r.park()
     return level(5, r, "a long ride in snow and rain: a left tilt at speed, a vertical loop, the AI cart with its help "
-                       "popup on the wrong track, a station, weak couplings on a steep pull, a roll, a right tilt "
-                       "over a crest, speed checks before a sharp curve and a crest, and a station at the foot of a "
-                       "drop.")
+                       "popup on the wrong track, weak couplings on a steep pull, a roll, a right tilt over a crest, "
+                       "a brake run into a station at the foot of a drop and speed checks before a sharp curve and "
+                       "a crest.")
 
 
 def l6():
     r = Ride()
     crest = first_lift(r, 34, up=120, down=100)
-    r.speed_check(-1, r=26)
-    r.loop(r=17)
+    r.speed_check(-1, r=26, lead=60)
+    r.loop(r=17, lead=40)
     snow(r, crest, r.here())
-    r.turn(1, 50, 20)
-    r.station(lead=40)
-    r.tilt(-1, r=45, bank=22)
-    warn = r.straight(50)
-    r.fork(side=1)
+    r.banked_turn(1, 50)
+    r.tilt(-1, r=45, bank=22, lead=40)
+    warn = r.straight(40)
+    dark_fork(r, side=1)
     ai_on_wrong_track(r, True, warn)
-    r.turn(-1, 60)
+    r.banked_turn(-1, 60)
     rain_from = r.here()
-    weak_pull(r, climb=32)
-    r.roll()
-    r.loop(r=15)
+    weak_pull(r, climb=32, lead=30)
+    r.loop(r=15, lead=30)
     rain(r, rain_from, r.here())
     tilt_after_crest(r, -1, climb=16)
-    speed_crest(r, climb=14)
+    speed_crest(r, climb=14, lead=40)
     snow_from = r.here()
-    station_after_descent(r, climb=22)
-    r.tilt(1, r=42, bank=24)
+    station_after_descent(r, climb=22, lead=30)
+    r.tilt(1, r=42, bank=24, lead=40)
     snow(r, snow_from, r.here())
-    r.speed_check(1, r=24)
+    r.speed_check(1, r=24, lead=40)
     r.park()
-    return level(6, r, "the longest ride: a speed check after the first drop, two loops, two stations (one at the "
-                       "foot of a drop), both tilts (one over a crest), the AI cart with its help popup, weak "
-                       "couplings on a steep pull, a roll, snow, rain and wind.")
+    return level(6, r, "the longest ride: a speed check after the first drop, two loops, camelback hills, both tilts "
+                       "(one over a crest), the AI cart with its help popup on the wrong track of a fork in a tunnel, "
+                       "weak couplings on a steep pull, a roll, a speed check before a crest, a station at the foot "
+                       "of a drop, snow, rain and wind.")
 
 
 def l7():
     r = Ride()
-    crest = first_lift(r, 40, up=120, down=80)
+    crest = first_lift(r, 40, up=110, down=80)
     tilt_after_crest(r, 1, climb=14, r=40, bank=28)
-    r.loop(r=15)
-    r.roll(l=45)
+    r.loop(r=15, lead=40)
+    r.corkscrew(-1, lead=0)
     snow(r, crest, r.here())
-    r.turn(1, 45)
-    r.fork(side=1)
-    r.turn(-1, 55)
-    weak_pull(r, climb=34)
-    r.tilt(1, r=40, bank=28)
-    station_after_descent(r, climb=24)
-    r.turn(1, 50)
-    speed_crest(r, climb=16)
+    r.banked_turn(1, 45)
+    r.fork(side=1, lead=40)
+    r.banked_turn(-1, 55)
+    weak_pull(r, climb=34, lead=20)
+    r.tilt(1, r=40, bank=28, lead=30)
+    station_after_descent(r, climb=24, lead=20, brakes=True)
     rain_from = r.here()
-    r.roll(l=45)
     tilt_after_crest(r, -1, climb=16, r=40, bank=28)
     rain(r, rain_from, r.here())
-    praise(r)
-    r.speed_check(-1, r=22)
+    r.speed_check(-1, r=22, lead=40)
     r.park()
     return level(7, r, "steep and fast: the tallest lift and steepest drop, a right tilt over a crest on a steep "
-                       "bank, a loop and a roll back to back, a wrong track, weak couplings on a steep pull, a "
-                       "right tilt, a station at the foot of a drop, speed checks before a crest and the sharpest "
-                       "curve, and a left tilt over a crest in the rain.")
+                       "bank, a loop and a corkscrew back to back, a wrong track, weak couplings on a steep pull, a "
+                       "right tilt, a brake run into a station at the foot of a drop, speed checks before a crest "
+                       "and the sharpest curve, and a left tilt over a crest in the rain.")
 
 
 if __name__ == "__main__":
