@@ -65,3 +65,38 @@ def speed_crest(ride, climb=12, lead=80):
     ride.straight(40)
     ride.hazards.append("speed check before a crest")
     return d
+
+
+def lay_out(ride, steps, name, half_size, check=None):
+    """Adds `steps` to `ride`, each a function of the ride and a side (+1 right, -1 left) paired with the
+    side it would rather turn to (0: it does not turn). Where the preferred side would run the track into
+    itself or off the ground, the other side is tried, backing up to earlier turns when neither fits."""
+    import copy
+
+    def fits(r):
+        try:
+            r.check(name)
+        except AssertionError:
+            return False
+        return max(max(abs(p[0]), abs(p[2])) for _, p in r.rail_points()) < half_size
+
+    def go(r, i):
+        if i == len(steps):
+            return r
+        fn, side = steps[i]
+        for s in ([side, -side] if side else [0]):
+            trial = copy.deepcopy(r)
+            fn(trial, s)
+            turns_left = any(sd for _, sd in steps[i + 1:])
+            # Unturned stretches are checked with the next turn, where there is still a choice to make.
+            if (side or not turns_left) and not fits(trial):
+                continue
+            done = go(trial, i + 1)
+            if done is not None:
+                return done
+        return None
+
+    done = go(ride, 0)
+    assert done is not None, "%s: no layout keeps the track clear of itself and on the ground" % name
+    ride.__dict__.update(done.__dict__)
+    return ride
