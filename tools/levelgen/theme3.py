@@ -119,10 +119,10 @@ def built(n, steps, comment, seed, rides=4):
 
 def l1():
     # The lesson leaves the throttle at a cruise under the speed check's threshold; the station stop makes the
-    # player accelerate afresh, so the check ahead of the sharp turn can bite.
+    # player accelerate afresh, and far enough on for full throttle to pass the threshold the check can bite.
     return built(1, [
-        (start(100), 0), (lambda r, s: r.turn(s, 45, 12), 1), (lambda r, s: r.hill(10), 0),
-        (lambda r, s: r.station(lead=30), 0), (lambda r, s: r.speed_check(s), -1), (lambda r, s: praise(r), 0),
+        (start(80), 0), (lambda r, s: r.turn(s, 45, 12), 1), (lambda r, s: r.hill(10), 0),
+        (lambda r, s: r.station(lead=30, out=110), 0), (lambda r, s: r.speed_check(s), -1), (lambda r, s: praise(r), 0),
         (lambda r, s: r.tilt(s), 1), (lambda r, s: r.straight(40), 0), (lambda r, s: r.tilt(s), -1),
         (lambda r, s: r.park(), 0)],
         "the accelerate lesson, a small lift hill, a station stop and a speed check before a sharp turn, a "
