@@ -9,6 +9,7 @@
 
 #include "content/LevelContentBuilder.h"
 #include "content/LevelGround.h"
+#include "content/LevelHazards.h"
 #include "level/GameManager.h"
 #include "level/LevelManager.h"
 #include "level/MarlowindTimer.h"
@@ -323,7 +324,7 @@ std::string LevelContentReport::Line() const {
         s.setf(std::ios::fixed);
         s.precision(1);
         s << name << " ok " << Metres(length + 0.5f) << " m, " << pieces << " pieces, " << triggers
-          << " triggers, " << buried << " m under ground (deepest " << deepest << " m), " << camerasInGround
+          << " triggers, " << hazards << " hazards, " << buried << " m under ground (deepest " << deepest << " m), " << camerasInGround
           << " cameras in ground";
         return s.str();
     }
@@ -347,6 +348,8 @@ LevelContentReport LevelContentCheck::Check(const LevelContent& c) {
     CheckPlaces(c, rail, r.problems);
     CheckPropsClearOfRail(c, rail, r.problems);
     CheckReferences(c, r.problems);
+    r.hazards = static_cast<int>(LevelHazards::List(c).size());
+    for (std::string& dead : LevelHazards::Dead(c, PlayedAs(c.name))) r.problems.push_back(std::move(dead));
     CheckGround(c, r);
     if (r.ok()) CheckBuilt(c, r.problems);
     return r;

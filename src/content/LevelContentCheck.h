@@ -14,6 +14,7 @@ struct LevelContentReport {
     float length = 0.0f;  // world units along the main route's rail
     int pieces = 0;       // on every route
     int triggers = 0;     // trigger volumes listed in the file
+    int hazards = 0;      // placed hazards: speed checks, tilt sections, weakened couplings, stops, ...
     // What a rider would see of the ground: rail under the drawn surface outside tunnels, and the places
     // the ride's cameras pass that lie inside it.
     float buried = 0.0f;       // world units of rail under the surface
@@ -22,7 +23,8 @@ struct LevelContentReport {
     std::vector<std::string> problems;
 
     [[nodiscard]] bool ok() const { return problems.empty(); }
-    // "level4n ok 1234 m, 14 pieces, 9 triggers, 0 m under ground (deepest 0.0 m), 0 cameras in ground",
+    // "level4n ok 1234 m, 14 pieces, 9 triggers, 5 hazards, 0 m under ground (deepest 0.0 m), 0 cameras
+    // in ground",
     // or the name followed by every problem.
     [[nodiscard]] std::string Line() const;
 };

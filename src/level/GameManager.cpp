@@ -185,7 +185,7 @@ void GameManager::Start() {
 }
 
 void GameManager::Update() {
-    if (PlayerPrefs::GetInt(PrefKeys::SelectTheme) == 1) return;
+    if (!RefreshesMainSpeed(PlayerPrefs::GetInt(PrefKeys::SelectTheme))) return;
     if (GameObject* go = GameObject::Find("TrackMain"))
         if (auto* t = go->GetComponent<tt::Track>(); t && t->brakes) cartMainSpeed = t->brakes->targetSpeed;
 }

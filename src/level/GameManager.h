@@ -64,7 +64,10 @@ public:
     Ref<LevelManager> levelManager;
     Ref<TarWhistle::Track::Track> mainTrack;
     Ref<GameObject> AiCart;
-    float cartMainSpeed = 0.0f;  // brake target of "TrackMain", world units per second (themes 2, 3)
+    static constexpr float sceneMainSpeed = 0.0f;  // world units per second, cartMainSpeed as the scene sets it
+    float cartMainSpeed = sceneMainSpeed;  // brake target of "TrackMain", world units per second (themes 2, 3)
+    // Whether the controller keeps cartMainSpeed up to date in a theme; elsewhere it keeps its scene value.
+    static constexpr bool RefreshesMainSpeed(int theme) { return theme != 1; }
     bool isLevelFailed = false;
     int camIndx = 1;
     bool firstAccelHelp = false;
