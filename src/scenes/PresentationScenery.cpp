@@ -19,6 +19,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
 #include "scenes/PresentationSceneParts.h"
 #include "presentation/ThemeDress.h"
 #include "presentation/WeatherLight.h"
@@ -317,6 +318,17 @@ void BuildPresentationScenery(LevelSceneRefs& refs) {
     weather->sun = light;
     weather->rain = refs.rainPrefab;
     weather->snow = refs.snowparticle;
+    // The level's own light and weather over the theme's.
+    if (const LevelContent* c = refs.Content()) {
+        const LevelSceneryData& s = c->scenery;
+        if (s.sunEuler) sun->transform()->SetRotation(Quaternion::Euler(*s.sunEuler));
+        if (s.sunColor) light->color = *s.sunColor;
+        if (s.sunIntensity) light->intensity = *s.sunIntensity;
+        if (GameObject* snow = refs.snowparticle) {
+            if (auto* ps = snow->GetComponent<ParticleSystem>()) ps->emissionRate *= s.snowfall;
+            if (s.snowAtStart && s.snowfall > 0.0f) snow->SetActive(true);
+        }
+    }
 
     GameObject* group =
         GameObject::Create("Scenery", refs.contentRoot ? refs.contentRoot->transform() : nullptr);
