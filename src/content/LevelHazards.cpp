@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <sstream>
 
 #include "level/CartTriggerCheck.h"
 #include "level/GameManager.h"
 #include "level/SpeedControl.h"
+#include "track/TrackCurve.h"
 
 namespace {
 
@@ -65,25 +67,40 @@ std::vector<LevelHazards::Hazard> LevelHazards::List(const LevelContent& c) {
             out.push_back({t.name, TriggerWhere(t, i)});
         else if (WeakensCoupling(t, &strength))
             out.push_back({"coupling", TriggerWhere(t, i)});
-        else if (t.name == "station1")
-            out.push_back({"station", TriggerWhere(t, i)});
         else if (t.name == "trackCrossedTrigger")
             out.push_back({"switch", TriggerWhere(t, i)});
         else if (t.name == "AiBrakeTrigger")
             out.push_back({"AI cart", TriggerWhere(t, i)});
     }
-    for (size_t i = 0; i < c.stations.size(); ++i)
-        if (c.stations[i].trigger)
-            out.push_back({"station", "station " + std::to_string(i + 1) + " at " + Place(c.stations[i].at)});
     return out;
 }
 
-float LevelHazards::CouplingLoadBound(const LevelContent& c, const LevelRouteData& route, int first, int last) {
+float LevelHazards::TightestRadius(const LevelPieceData& p) {
+    constexpr int kSteps = 64;
+    const TarWhistle::Track::TrackCurve curve(p.curveType, p.end, p.startStrength, p.endStrength);
+    std::vector<Vector3> at;
+    at.reserve(kSteps + 1);
+    for (int i = 0; i <= kSteps; ++i) at.push_back(curve.GetPointAt(static_cast<float>(i) / kSteps).position);
+    float tightest = std::numeric_limits<float>::infinity();
+    for (int i = 1; i < kSteps; ++i) {
+        // The circle through three neighbouring points: abc / 4 area.
+        const Vector3 a = at[i] - at[i - 1], b = at[i + 1] - at[i], d = at[i + 1] - at[i - 1];
+        const float twiceArea = Vector3::Cross(a, d).magnitude();
+        if (twiceArea < 1e-6f) continue;
+        tightest = std::min(tightest, a.magnitude() * b.magnitude() * d.magnitude() / (2.0f * twiceArea));
+    }
+    return tightest;
+}
+
+float LevelHazards::CouplingLoadBound(const LevelContent& c, const LevelRouteData& route, int first, int last,
+                                      float speed) {
     float zone = 0.0f;
+    float radius = std::numeric_limits<float>::infinity();
     auto take = [&](const LevelPieceData& p) {
         float push = p.acceleration.maxForce;
         if (p.kind == LevelPieceData::Kind::Lift) push = std::max(push, liftForce);
         zone = std::max({zone, push, p.brakes.maxForce});
+        radius = std::min(radius, TightestRadius(p));
     };
     first = std::max(first, 0);
     last = std::min(last, static_cast<int>(route.pieces.size()) - 1);
@@ -93,9 +110,12 @@ float LevelHazards::CouplingLoadBound(const LevelContent& c, const LevelRouteDat
         for (const auto& b : c.branches)
             if (b.from >= first && b.from <= last)
                 for (const auto& p : b.pieces) take(p);
-    // The carts behind a coupling each feel at most zone + weight along the rail, and their share of the
-    // whole train's acceleration, bounded the same way: twice that, for the three carts behind the first.
-    return 2.0f * static_cast<float>(trainCarts - 1) * (zone + cartMass * gravity);
+    // A coupling k carts from the front passes on what the zones and gravity do to the carts on one side
+    // against the whole train's acceleration: at most 2 k (n - k) / n of the largest pull on one cart, n / 2
+    // at worst; more for the jolts where pieces meet. On a bend it also passes on part of what holds the
+    // carts to the rail.
+    const float train = static_cast<float>(trainCarts);
+    return jolt * train * 0.5f * (zone + cartMass * gravity) + curvePull * cartMass * speed * speed / radius;
 }
 
 std::vector<std::string> LevelHazards::Dead(const LevelContent& c, const std::vector<std::pair<int, int>>& played) {
@@ -149,17 +169,21 @@ std::vector<std::string> LevelHazards::Dead(const LevelContent& c, const std::ve
             const LevelRouteData* route = RouteNamed(c, t.at.route);
             if (!route) continue;  // the parser has said why
             // The weakened coupling holds from here to the next change on this route, or its end; the
-            // cars behind still ride the piece before.
+            // cars behind still ride the piece before, and the couplings still ring from a bend before that.
             int last = static_cast<int>(route->pieces.size()) - 1;
             for (const LevelTriggerData& other : c.triggers)
                 if (&other != &t && other.name == "cartPhysicChanger" && other.at.route == t.at.route &&
                     RiddenBefore(c, t.at, other.at))
                     last = std::min(last, other.at.piece);
-            const float bound = CouplingLoadBound(c, *route, t.at.piece - 1, last);
-            if (static_cast<float>(strength) > bound)
-                add(where + ": its couplings hold " + std::to_string(strength) + " N, and at full throttle the " +
-                    "train pulls at most " + Number(bound) + " N on a coupling through pieces " +
-                    std::to_string(std::max(t.at.piece - 1, 0)) + " to " + std::to_string(last));
+            float fastest = 0.0f;
+            for (auto [theme, level] : played) fastest = std::max(fastest, FullThrottleSpeed(SpeedControl::CapFor(theme, level)));
+            const int first = std::max(t.at.piece - 2, 0);
+            const float bound = CouplingLoadBound(c, *route, first, last, TopSpeed(fastest));
+            if (static_cast<float>(strength) > bound * couplingLever)
+                add(where + ": its couplings hold " + std::to_string(strength) + " N (" +
+                    Number(static_cast<float>(strength) / couplingLever) + " N at the coupling against the " +
+                    "break torque), and at full throttle the train pulls at most " + Number(bound) +
+                    " N on a coupling through pieces " + std::to_string(first) + " to " + std::to_string(last));
         }
     }
     return out;

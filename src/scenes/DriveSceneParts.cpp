@@ -167,7 +167,7 @@ GameObject* BuildCart(int index, const SimpleTransform& pose, Transform* parent)
 
 void Couple(GameObject* rear, GameObject* front) {
     auto* j = rear->AddComponent<ConfigurableJoint>();
-    j->SetAnchor(Vector3(0.0f, 0.4f, kCouplingZ));
+    j->SetAnchor(Vector3(0.0f, DriveHud::couplingHeight, kCouplingZ));
     j->SetAutoConfigureConnectedAnchor(true);
     j->SetXMotion(ConfigurableJointMotion::Locked);
     j->SetYMotion(ConfigurableJointMotion::Locked);
