@@ -1,26 +1,28 @@
 # Theme 2 (mountains and snow): levels 1-7 (levels 8-10 replay 5-7). Run from the repository root:
 # python3 tools/levelgen/theme2.py
 import os
+import random
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from gen import write  # noqa: E402
+from gen import look, snow_props, write  # noqa: E402
 from ride import Ride  # noqa: E402
 from combos import dark_fork, speed_crest, station_after_descent, tilt_after_crest, weak_pull  # noqa: E402
 
 GROUND = -3.0
 RELIEF = 7  # metres of hills the game raises away from the track
-# Pale winter sky, low white haze.
-SKY2 = {"skyTop": [0.52, 0.64, 0.82], "skyHorizon": [0.90, 0.93, 0.96], "skyBottom": [0.80, 0.82, 0.85],
-        "ambient": [0.58, 0.62, 0.70], "fogColor": [0.88, 0.91, 0.95], "fog": True,
-        "fogStart": 90, "fogEnd": 620, "terrain": True, "terrainY": GROUND, "terrainSize": 2400, "terrainRelief": RELIEF}
+SIZE = 2400  # the ground's square under the start, metres; the look of each level is gen.look's
 
 
 def level(n, ride, comment):
     ride.check("level%dw" % n)
     ext = max(max(abs(p[0]), abs(p[2])) for _, p in ride.rail_points())
-    assert ext < SKY2["terrainSize"] / 2 - 80, "level%dw: the track runs off the ground" % n
-    write("level%dw" % n, ride.doc("Theme 2 level %d: %s" % (n, comment), SKY2))
+    assert ext < SIZE / 2 - 80, "level%dw: the track runs off the ground" % n
+    doc = ride.doc("Theme 2 level %d: %s" % (n, comment), look(2, n, GROUND, SIZE, RELIEF))
+    # More of the mountain's life beside the longer rides: pines, cabins, a frozen lake or two, a ski lift.
+    doc["props"] = snow_props(ride.poses(), random.Random(200 + n), 60 + 12 * n, GROUND,
+                              rail=[p for _, p in ride.rail_points()], cabins=2 + n // 2, lakes=1 + n // 4)
+    write("level%dw" % n, doc)
     return n, ride
 
 

@@ -6,16 +6,14 @@ import random
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from gen import add, rot, write  # noqa: E402
+from gen import add, look, rot, write  # noqa: E402
 from ride import Ride  # noqa: E402
 from combos import (dark_fork, lay_out, speed_crest, station_after_descent, tilt_after_crest,  # noqa: E402
                     weak_pull)
 
 GROUND = -3.0
 RELIEF = 0.6  # metres of hills the game raises away from the track
-SKY3 = {"skyTop": [0.32, 0.42, 0.80], "skyHorizon": [0.98, 0.80, 0.62], "skyBottom": [0.62, 0.58, 0.52],
-        "ambient": [0.52, 0.46, 0.50], "fog": True, "fogColor": [0.96, 0.80, 0.68], "fogStart": 160,
-        "fogEnd": 900, "terrain": True, "terrainY": GROUND, "terrainSize": 2400, "terrainRelief": RELIEF}
+SIZE = 2400  # the ground's square under the start, metres; the look of each level is gen.look's
 ATTRACTIONS = ["Ferriswheel", "Jintwheel", "RolateSwing", "PetsRing", "Foun", "WaterHouse", "Roll", "Train"]
 
 
@@ -61,8 +59,8 @@ def props(ride, seed, trees, rides, clear=16.0):
 def level(n, ride, comment, seed, trees=70, rides=4):
     ride.check("level%d" % n)
     ext = max(max(abs(p[0]), abs(p[2])) for _, p in ride.rail_points())
-    assert ext < SKY3["terrainSize"] / 2 - 40, "level%d: the track runs off the ground" % n
-    doc = ride.doc("Theme 3 level %d: %s" % (n, comment), SKY3)
+    assert ext < SIZE / 2 - 40, "level%d: the track runs off the ground" % n
+    doc = ride.doc("Theme 3 level %d: %s" % (n, comment), look(3, n, GROUND, SIZE, RELIEF))
     doc["props"] = props(ride, seed, trees, rides)
     write("level%d" % n, doc)
     return n, ride
@@ -113,7 +111,7 @@ def rain_to(r, side):
 
 
 def built(n, steps, comment, seed, rides=4):
-    r = lay_out(Ride(), steps, "level%d" % n, SKY3["terrainSize"] / 2 - 40)
+    r = lay_out(Ride(), steps, "level%d" % n, SIZE / 2 - 40)
     return level(n, r, comment, seed, rides=rides)
 
 
