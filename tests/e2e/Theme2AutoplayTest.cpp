@@ -70,8 +70,8 @@ TEST_P(Theme2Autoplay, EndsAsExpected) {
 }
 
 // The first hazard of each level decides how the throttle-only run ends: a speed check before a sharp curve
-// (1, 6), weakened couplings on a steep pull (2), a right tilt section over a crest (3, 7), the AI cart on the
-// wrong track (4), a left tilt section at speed (5).
+// (1, 6) or a crest (7), weakened couplings on a steep pull (2, 3), the AI cart on the wrong track (4), a left
+// tilt section at speed (5).
 const Theme2Case kCases[] = {
     {1, "careful", "complete", "", 150}, {1, "throttle", "failed", "crash", 150},
     {1, "idle", "failed", "timeout", 150}, {2, "careful", "complete", "", 150},

@@ -93,35 +93,37 @@ def l2():
 
 def l3():
     r = Ride()
-    crest = first_lift(r, 30, up=100)
-    r.loop(lead=40)
-    r.banked_turn(1, 35)
-    r.roll(lead=40)
+    crest = first_lift(r, 30, up=90)
+    weak_pull(r, climb=30, lead=20)
+    r.banked_turn(1, 30)
+    r.loop(lead=30)
     snow(r, crest, r.here())
     tilt_after_crest(r, 1, climb=14)
-    r.speed_check(-1, r=24, lead=60)
+    r.speed_check(-1, r=24, lead=50)
     r.park()
-    return level(3, r, "a tall lift, a vertical loop, a roll in the wind, a right tilt straight over a crest and a "
-                       "speed check before a sharp curve.")
+    return level(3, r, "a tall lift, weak couplings on a steep pull, a vertical loop, a right tilt straight over "
+                       "a crest and a speed check before a sharp curve.")
 
 
 def l4():
     r = Ride()
-    crest = first_lift(r, 28, up=90)
-    r.corkscrew(1)
-    warn = r.straight(30)
-    dark_fork(r, side=1, length=90)
+    crest = first_lift(r, 26, up=75)
+    r.corkscrew(1, lead=0)
+    warn = r.here()
+    dark_fork(r, side=1, length=70)
     ai_on_wrong_track(r, False, warn)
     snow(r, crest, r.here())
-    r.banked_turn(-1, 55)
+    r.banked_turn(-1, 40)
     rain_from = r.here()
-    station_after_descent(r, climb=20, lead=30)
-    r.tilt(1, r=45, bank=20, lead=40)
-    r.tilt(-1, r=45, bank=20, lead=30)
+    station_after_descent(r, climb=20, lead=20)
+    r.tilt(1, r=40, bank=20, lead=30)
+    r.tilt(-1, r=40, bank=20, lead=20)
     rain(r, rain_from, r.here())
-    r.park()
+    speed_crest(r, climb=12, lead=20)
+    r.park(lead=40)
     return level(4, r, "a tall lift, a corkscrew, the AI cart waiting on the wrong track of a fork in a tunnel, rain "
-                       "over a station at the foot of a drop and a right and a left tilt section.")
+                       "over a station at the foot of a drop, a right and a left tilt section and a speed check "
+                       "before a crest.")
 
 
 def l5():
@@ -183,6 +185,9 @@ def l6():
 def l7():
     r = Ride()
     crest = first_lift(r, 40, up=110, down=80)
+    # Off the steepest drop straight into the next hill: the check stands at its foot.
+    r.trigger("speedCheck", r.here(), 0.8)
+    r.hazards.append("speed check before a crest")
     tilt_after_crest(r, 1, climb=14, r=40, bank=28)
     r.loop(r=15, lead=40)
     r.corkscrew(-1, lead=0)
@@ -198,10 +203,11 @@ def l7():
     rain(r, rain_from, r.here())
     r.speed_check(-1, r=22, lead=40)
     r.park()
-    return level(7, r, "steep and fast: the tallest lift and steepest drop, a right tilt over a crest on a steep "
-                       "bank, a loop and a corkscrew back to back, a wrong track, weak couplings on a steep pull, a "
-                       "right tilt, a brake run into a station at the foot of a drop, speed checks before a crest "
-                       "and the sharpest curve, and a left tilt over a crest in the rain.")
+    return level(7, r, "steep and fast: the tallest lift and steepest drop, a speed check at the foot of the next "
+                       "hill, a right tilt over its crest on a steep bank, a loop and a corkscrew back to back, a "
+                       "wrong track, weak couplings on a steep pull, a right tilt, a brake run into a station at the "
+                       "foot of a drop, a left tilt over a crest in the rain and a speed check before the sharpest "
+                       "curve.")
 
 
 if __name__ == "__main__":
