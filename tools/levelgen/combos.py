@@ -1,7 +1,6 @@
 # Hazards that lean on the track's shape, shared by the theme files: each one puts a hazard where the ride
 # itself makes it bite (a crest, a fast descent, a steep pull) and records it on the ride.
-from ride import Ride  # noqa: F401  (the type the helpers take)
-
+import copy
 # Coupling strength for a steep pull: the pull tears a train apart at full throttle (about 70 m/s at its
 # foot breaks couplings under about 48) but not at the careful cruise of about 40 m/s (which keeps
 # couplings over about 34).
@@ -67,11 +66,10 @@ def speed_crest(ride, climb=12, lead=80):
     return d
 
 
-def lay_out(ride, steps, name, half_size, check=None):
+def lay_out(ride, steps, name, half_size):
     """Adds `steps` to `ride`, each a function of the ride and a side (+1 right, -1 left) paired with the
     side it would rather turn to (0: it does not turn). Where the preferred side would run the track into
     itself or off the ground, the other side is tried, backing up to earlier turns when neither fits."""
-    import copy
 
     def fits(r):
         try:
