@@ -1,6 +1,7 @@
 # Hazards that lean on the track's shape, shared by the theme files: each one puts a hazard where the ride
 # itself makes it bite (a crest, a fast descent, a steep pull) and records it on the ride.
 import copy
+
 # Coupling strength for a steep pull: the pull tears a train apart at full throttle (about 70 m/s at its
 # foot breaks couplings under about 48) but not at the careful cruise of about 40 m/s (which keeps
 # couplings over about 34).
