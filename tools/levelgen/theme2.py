@@ -1,5 +1,5 @@
 # Theme 2 (mountains and snow): levels 1-7. Run from the repository root: python3 tools/levelgen/theme2.py
-import math, os, sys
+import math, os, random, sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from gen import *
 
@@ -118,7 +118,12 @@ def check_clearance(name, pieces, branches=()):
 
 
 def level(n, ride, doc, comment):
-    doc.update({"comment": comment, "zones": ZONES, "pieces": ride.pieces, "scenery": SKY2})
+    doc.update({"comment": comment, "zones": ZONES, "pieces": ride.pieces,
+                "scenery": look(2, n, GROUND, SKY2["terrainSize"], RELIEF)})
+    poses = starts(ride.pieces)
+    rail = rail_samples(poses) + [p for b in doc.get("branches", ()) for p in
+                                  rail_samples(starts(b["pieces"], *poses[b["from"] + 1]))]
+    doc["props"] = snow_props(poses, random.Random(200 + n), 90, GROUND, rail)
     doc["triggers"] = ride.triggers
     check_clearance(f"level{n}w", ride.pieces, doc.get("branches", ()))
     write(f"level{n}w", doc)

@@ -6,7 +6,7 @@ import random
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from gen import add, rot, write  # noqa: E402
+from gen import add, look, rot, write  # noqa: E402
 from ride import Ride  # noqa: E402
 
 GROUND = -3.0
@@ -58,7 +58,7 @@ def props(ride, seed, trees, rides, clear=16.0):
 
 def level(n, ride, comment, seed, trees=70, rides=4):
     ride.check("level%d" % n)
-    doc = ride.doc("Theme 3 level %d: %s" % (n, comment), SKY3)
+    doc = ride.doc("Theme 3 level %d: %s" % (n, comment), look(3, n, GROUND, SKY3["terrainSize"], RELIEF))
     doc["props"] = props(ride, seed, trees, rides)
     write("level%d" % n, doc)
     return n, ride
