@@ -195,6 +195,17 @@ bool ClearOf(const std::vector<Vector3>& samples, const Vector3& p, float radius
     return true;
 }
 
+// Trees keep off the level ground a content prop keeps round itself (a frozen lake, a cabin's yard).
+bool ClearOfFlatProps(const LevelContent* c, const Vector3& p) {
+    if (!c) return true;
+    for (const LevelPropData& prop : c->props) {
+        if (prop.flatten <= 0.0f) continue;
+        const float dx = prop.position.x - p.x, dz = prop.position.z - p.z, r = prop.flatten + 2.0f;
+        if (dx * dx + dz * dz < r * r) return false;
+    }
+    return true;
+}
+
 float NearestTrack(const std::vector<Vector3>& samples, float x, float z) {
     float best = 1e9f;
     for (const Vector3& s : samples) best = std::min(best, (s.x - x) * (s.x - x) + (s.z - z) * (s.z - z));
@@ -381,6 +392,7 @@ void BuildPresentationScenery(LevelSceneRefs& refs) {
             if (!ClearOf(samples, p, 9.0f) || !OnGround(ground, p.x, p.z)) continue;
             if (!ClearOf(cameraSpots, p, 5.0f)) continue;
             if (ClearOf({start.position}, p, 14.0f) == false) continue;  // keep the station open
+            if (!ClearOfFlatProps(content, p)) continue;
             p.y = ground.HeightAt(p.x, p.z) - 0.1f;
             const bool rock = static_cast<int>(u(rng) * 10.0f) < look.rocksPerTen;
             const char* prefab = rock ? "Rock" : (u(rng) < look.pineShare ? look.pine.c_str() : "TreeRound");

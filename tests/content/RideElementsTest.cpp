@@ -139,7 +139,8 @@ struct CoastCase {
     float speed;     // m/s it is given there
 };
 
-class RideElementCoast : public RideFixture, public ::testing::WithParamInterface<CoastCase> {};
+class RideElementCoastFixture : public RideFixture {};
+class RideElementCoast : public RideElementCoastFixture, public ::testing::WithParamInterface<CoastCase> {};
 
 // With no motor and no brakes, speed comes only from height: at every step v² stays within what the
 // height lost since the start pays for, and the cart still comes out of the element rolling.
@@ -193,5 +194,48 @@ INSTANTIATE_TEST_SUITE_P(Elements, RideElementCoast,
                                            CoastCase{"valley_drop", 3, 6.0f}, CoastCase{"s_bend", 2, 15.0f},
                                            CoastCase{"banked_turns", 2, 15.0f}),
                          [](const ::testing::TestParamInfo<CoastCase>& info) { return std::string(info.param.name); });
+
+// A brake run stops a train the throttle lets go of within metres of its start, where plain track with no
+// brakes lets it roll on into the station.
+TEST_F(RideElementCoastFixture, BrakeRunStopsTheTrainBeforeTheStation) {
+    json doc = LoadElement("brake_station");
+    for (const char* zone : {"acceleration", "brakes"}) doc["zones"][zone]["maxForce"] = 0;
+    doc["scenery"]["terrain"] = false;
+    struct Case {
+        const char* what;
+        bool brakes;
+    };
+    for (const Case& c : {Case{"brake run", true}, Case{"brakes taken out", false}}) {
+        SCOPED_TRACE(c.what);
+        json d = doc;
+        int firstBrake = -1;
+        for (size_t i = 0; i < d["pieces"].size(); ++i)
+            if (d["pieces"][i].contains("brakes")) {
+                if (firstBrake < 0) firstBrake = static_cast<int>(i);
+                if (!c.brakes) d["pieces"][i].erase("brakes");
+            }
+        ASSERT_GT(firstBrake, 0);
+        auto content = LevelContent::Parse(d, "brake_station");
+        ASSERT_TRUE(content);
+        GameObject* root = LevelContentBuilder::Build(*content);
+        ASSERT_TRUE(root);
+        Steps(1);
+        tt::Track* before = GameObject::Find("Track" + std::to_string(firstBrake - 1))->GetComponent<tt::Track>();
+        tt::Track* brake = GameObject::Find("Track" + std::to_string(firstBrake))->GetComponent<tt::Track>();
+        tt::TrackCart* cart = Cart("Cart1", before, 0.5f, 30.0f, true, 1.0f);
+        SimSeconds(3.0f);
+        auto* rb = cart->GetComponent<Rigidbody>();
+        const float past = Vector3::Distance(rb->position(), brake->TrackAbsoluteStart().position);
+        if (c.brakes) {
+            EXPECT_LT(rb->velocity().magnitude(), 0.5f) << "stopped";
+            EXPECT_LT(past, 8.0f) << "within metres of the brake run's start";
+        } else {
+            EXPECT_GT(past, 60.0f) << "rolled on without the brakes: the fixture shows nothing";
+        }
+        GameObject::Destroy(root);
+        GameObject::Destroy(cart->gameObject());
+        Steps(1);
+    }
+}
 
 }  // namespace

@@ -155,6 +155,25 @@ TEST_F(LevelLook, SnowAtTheStartFallsFromTheFirstFrameUnlessThereIsNone) {
     }
 }
 
+// The theme's own trees beside the track keep off a frozen lake and a cabin's yard.
+TEST_F(LevelLook, TheThemesTreesKeepOffTheGroundFlatPropsKeepLevel) {
+    const json props = json::array({{{"prefab", "FrozenLake"}, {"position", {-24, -3, 120}}, {"flatten", 17}},
+                                    {{"prefab", "Cabin"}, {"position", {14, -3, 60}}, {"flatten", 6}}});
+    Open(Ride({{"terrainY", -3}}, props));
+    GameObject* scenery = GameObject::Find("Scenery");
+    ASSERT_NE(scenery, nullptr);
+    int trees = 0;
+    for (Transform* t : scenery->transform()->children()) {
+        const std::string& name = t->gameObject()->name;
+        if (name.rfind("TreePine", 0) != 0 && name != "TreeRound" && name != "Rock") continue;
+        ++trees;
+        const Vector3 p = t->position();
+        EXPECT_GT(std::hypot(p.x + 24.0f, p.z - 120.0f), 17.0f) << name << " on the lake at " << p.x << ", " << p.z;
+        EXPECT_GT(std::hypot(p.x - 14.0f, p.z - 60.0f), 6.0f) << name << " in the cabin's yard";
+    }
+    EXPECT_GT(trees, 20) << "the theme still grows its trees round the ride";
+}
+
 // Hilly ground, and a lake well off the track: the ground under the lake's whole footprint is the plain,
 // as the lake's ice is drawn just above it.
 TEST(LevelLookGround, AFlatPropKeepsThePlainLevelUnderIt) {
