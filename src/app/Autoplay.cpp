@@ -35,6 +35,20 @@ bool Shown(const Ref<CrashPopupHandler>& banner) {
 
 }  // namespace
 
+const char* AutoplayPolicyName(AutoplayPolicyKind kind) {
+    switch (kind) {
+        case AutoplayPolicyKind::Throttle:
+            return "throttle";
+        case AutoplayPolicyKind::Idle:
+            return "idle";
+        case AutoplayPolicyKind::Untilted:
+            return "untilted";
+        case AutoplayPolicyKind::Careful:
+            break;
+    }
+    return "careful";
+}
+
 std::string AutoplayJsonLine(const AutoplayResult& r) {
     nlohmann::ordered_json j;
     j["theme"] = r.theme;
@@ -45,6 +59,7 @@ std::string AutoplayJsonLine(const AutoplayResult& r) {
     j["totalMoney"] = r.totalMoney;
     if (!r.cause.empty()) j["cause"] = r.cause;
     if (!r.problem.empty()) j["problem"] = r.problem;
+    if (!r.policy.empty()) j["policy"] = r.policy;
     if (!r.statsJson.empty()) j["stats"] = nlohmann::ordered_json::parse(r.statsJson, nullptr, false);
     // The problem quotes a level file, which may hold anything: never fail the report over its bytes.
     return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
@@ -339,6 +354,7 @@ void AutoplayDriver::Report(const std::string& result, int reward, const std::st
     r.reward = reward;
     r.totalMoney = CoinBalance::Get();
     r.cause = cause;
+    r.policy = AutoplayPolicyName(options_.policy);
     // The ride's figures when the level's recorder finished this level's ride.
     if (const auto& ride = RideStatsRecorder::Finished(); ride && ride->theme == r.theme && ride->level == r.level)
         r.statsJson = ride->stats.ToJson();

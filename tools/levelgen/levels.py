@@ -29,7 +29,7 @@ GROUND = -3.0
 ZONES = {"acceleration": {"targetSpeed": 0, "maxForce": 40, "direction": "Forward"},
          "brakes": {"targetSpeed": 0, "maxForce": 40, "direction": "Both"}}
 SKY1 = {"skyTop": [0.25, 0.52, 0.92], "skyHorizon": [0.80, 0.88, 0.97], "fogColor": [0.78, 0.86, 0.95],
-        "fogStart": 180, "fogEnd": 900, "terrain": True, "terrainY": GROUND, "terrainSize": 1600,
+        "fogStart": 180, "fogEnd": 900, "terrain": True, "terrainY": GROUND, "terrainSize": 2400,
         "terrainRelief": 4}
 
 def finish(pieces):

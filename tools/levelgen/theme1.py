@@ -195,8 +195,10 @@ class Level:
         if self.stations: d["stations"] = self.stations
         d["triggers"] = self.triggers
         if self.ai: d["aiCart"] = self.ai
-        d["scenery"] = self.sky
         poses = starts(self.pieces)
+        # The ground reaches well past the farthest rail, however far the ride winds from its start.
+        reach = max(max(abs(p[0]), abs(p[2])) for p, _ in poses)
+        d["scenery"] = dict(self.sky, terrainSize=max(self.sky["terrainSize"], int(2 * reach + 600) // 100 * 100))
         # Elements that wind back over the ride (helices, corkscrews) would land scenery on the rail: every
         # prop keeps clear of the whole ride, not only of the piece it was placed beside.
         rail = rail_samples(poses, 3.0)
