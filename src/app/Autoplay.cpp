@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "app/AutoplayPolicy.h"
+#include "level/FailCause.h"
 #include "level/CoinBalance.h"
 #include "level/CrashPopupHandler.h"
 #include "level/GameManager.h"
@@ -58,6 +59,7 @@ std::string AutoplayJsonLine(const AutoplayResult& r) {
     j["reward"] = r.reward;
     j["totalMoney"] = r.totalMoney;
     if (!r.cause.empty()) j["cause"] = r.cause;
+    if (!r.reason.empty()) j["reason"] = r.reason;
     if (!r.problem.empty()) j["problem"] = r.problem;
     if (!r.policy.empty()) j["policy"] = r.policy;
     if (!r.statsJson.empty()) j["stats"] = nlohmann::ordered_json::parse(r.statsJson, nullptr, false);
@@ -355,6 +357,8 @@ void AutoplayDriver::Report(const std::string& result, int reward, const std::st
     r.totalMoney = CoinBalance::Get();
     r.cause = cause;
     r.policy = AutoplayPolicyName(options_.policy);
+    if (result == "failed" && GameManager::failCause != FailCause::None)
+        r.reason = std::string(FailCauseText(GameManager::failCause));
     // The ride's figures when the level's recorder finished this level's ride.
     if (const auto& ride = RideStatsRecorder::Finished(); ride && ride->theme == r.theme && ride->level == r.level)
         r.statsJson = ride->stats.ToJson();

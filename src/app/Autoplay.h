@@ -52,6 +52,7 @@ struct AutoplayResult {
     std::string problem;       // with cause "content": what was wrong with the level's file
     std::string statsJson;     // the ride's figures as one JSON object, empty when none were recorded
     std::string policy;        // the driver that played: "careful", "throttle", ...; empty: not told
+    std::string reason;        // a failure as the failed screen words it ("The train came apart"), if known
 };
 
 // {"theme":T,"level":L,"result":...,"game_seconds":...,"reward":...,"totalMoney":...[,"cause":...][,"stats":{...}]}

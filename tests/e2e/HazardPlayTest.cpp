@@ -159,6 +159,8 @@ const HazardCase kHazards[] = {
     {"TiltRight",    "level4n",  1,    4,     FailCause::WrongLean},
     {"TiltLeft",     "level2n",  1,    2,     FailCause::WrongLean},
     {"coupling",     "level4n",  1,    4,     FailCause::CameApart},
+    {"coupling",     "level6n",  1,    6,     FailCause::CameApart},  // through a descending helix
+    {"coupling",     "level7n",  1,    7,     FailCause::CameApart},  // over a hill's crest and valley
     {"switch",       "level2n",  1,    2,     FailCause::WrongTrack},
     {"AI cart",      "level8n",  1,    8,     FailCause::HitOtherCart},
     {"none",         "level4n",  1,    4,     FailCause::None},
@@ -184,6 +186,7 @@ TEST_P(OneHazard, ThrottleOnlyFailsOnItWithItsCause) {
 INSTANTIATE_TEST_SUITE_P(Hazards, OneHazard, ::testing::ValuesIn(kHazards),
                          [](const ::testing::TestParamInfo<HazardCase>& info) {
                              std::string n = std::string(info.param.kind) + "_" + info.param.file;
+                             n += "_" + std::to_string(info.index);
                              n.erase(std::remove(n.begin(), n.end(), ' '), n.end());
                              return n;
                          });

@@ -22,6 +22,8 @@ SKY_SNOW = dict(SKY1, skyTop=[0.55, 0.62, 0.75], skyHorizon=[0.88, 0.90, 0.94], 
 WEAK_COUPLING = 125
 NORMAL_COUPLING = 5000
 SHARP_RADIUS = 8
+# A banked helix puts little of its bend into the couplings: they are weakened further there.
+WEAK_HELIX = 50
 
 
 class Level:
@@ -62,6 +64,18 @@ class Level:
         self.no_props.add(s)
         return s
 
+    def banked_tilt(self, side, r, bank):
+        # A tilt section in a banked turn the ride has anyway, warned just before it.
+        self.trig("GyroEnable", len(self.pieces) - 1, 0.6)
+        i = self.turn(side, r, bank)
+        self.trig("TiltRight" if side == "R" else "TiltLeft", i, 0.05)
+        j = self.add({"end": {"position": [0, 0, 50], "euler": [0, 0, bank if side == "R" else -bank]}})
+        self.trig("TiltCheck", j, 0.3)
+
+    def weak(self, strength=WEAK_COUPLING):
+        # The couplings weaken from the end of the ride so far; `weak(NORMAL_COUPLING)` restores them.
+        self.trig("cartPhysicChanger", len(self.pieces) - 1, 0.7, params={"breakTorque": strength})
+
     def crest_tilt(self, side, height=10.0):
         # An airtime hill straight into a tilt section: the lean must come as the train drops off the crest.
         self.camelback(height, count=1, out=0)
@@ -76,7 +90,7 @@ class Level:
         self.run(30, marks=[("idleNonLoopTrigger", 0.5)])
         self.add(dict(straight(80, -climb), kind="lift"))
         i = self.run(40, marks=[("cartPhysicChanger", 0.3)])
-        self.triggers[-1]["params"] = {"breakTorque": WEAK_COUPLING}
+        self.triggers[-1]["params"] = {"breakTorque": WEAK_HELIX}
         self.helix(1 if side == "R" else -1, turns=turns, r=r, climb=climb, lead=0, out=40)
         j = self.run(50, marks=[("cartPhysicChanger", 0.6)])
         self.triggers[-1]["params"] = {"breakTorque": NORMAL_COUPLING}
@@ -265,8 +279,7 @@ def level5():
     L.run(40); L.run(100)
     L.sharp_curve("R")
     L.lift(30, 70)
-    L.turn("L", 60, 15)
-    L.add({"end": {"position": [0, 0, 50], "euler": [0, 0, -15]}})
+    L.banked_tilt("L", 60, 15)
     L.run(60)
     L.valley_drop(16, -4.5)
     L.brake_station()
@@ -284,7 +297,8 @@ def level5():
 
 def level6():
     L = Level("level6n", "Theme 1 level 6: a fork to throw in the dark of a tunnel with an AI cart waiting on its "
-                         "wrong track, a right tilt, a vertical loop, a helix and a station in the rain.", SKY_RAIN)
+                         "wrong track, a right tilt, a vertical loop, a descending helix on weakened couplings and a "
+                         "station in the rain.", SKY_RAIN)
     L.run(40); L.run(100)
     L.dark_fork("R", ai="AiBrakeTrigger1")
     L.run(60)
@@ -296,9 +310,9 @@ def level6():
     L.add({"end": {"position": [0, 0, 50], "euler": [0, 0, -10]}})
     L.run(60, marks=[("RainStop", 0.5)])
     L.hill(10)
-    L.helix(1, turns=1.5, r=30, climb=18, lead=30, out=40)
-    L.run(200)
-    L.run(100, -18, marks=[("Praise", 0.5)])
+    L.weak_helix("R", turns=1.5, r=26, climb=-18)
+    L.run(170)
+    L.run(100, marks=[("Praise", 0.5)])
     L.turn("L", 50)
     L.park()
     return L
@@ -317,7 +331,9 @@ def level7():
     L.crest_tilt("R", 10)
     L.run(60)
     L.corkscrew(1)
+    L.weak()
     L.hill(14)
+    L.weak(NORMAL_COUPLING)
     L.run(80, marks=[("Stopsnoweffect", 0.4)])
     L.sharp_curve("L")
     L.run(180, -3, marks=[("Praise", 0.5)])
@@ -344,8 +360,7 @@ def level8():
     L.camelback(9, count=2)
     L.dark_fork("L", ai="AiBrakeTrigger")
     L.run(100, marks=[("Praise", 0.5)])
-    L.turn("R", 50, 10)
-    L.add({"end": {"position": [0, 0, 50], "euler": [0, 0, 10]}})
+    L.banked_tilt("R", 50, 10)
     L.park()
     return L
 
@@ -364,13 +379,13 @@ def level9():
     L.barrel_roll()
     L.valley_drop(18, -4.5)
     L.brake_station()
-    L.weak_helix("R", turns=2.0, climb=-22)
+    L.weak_helix("R", turns=1.5, r=26, climb=-18)
     L.crest_tilt("L", 10)
     L.run(60)
     L.corkscrew(-1)
     L.dark_fork("R", ai="AiBrakeTrigger1")
     L.sharp_curve("R")
-    L.run(90, marks=[("Stopsnoweffect", 0.4), ("Praise", 0.7)])
+    L.run(190, marks=[("Stopsnoweffect", 0.4), ("Praise", 0.7)])
     L.turn("L", 50)
     L.park()
     return L
@@ -395,13 +410,13 @@ def level10():
     L.crest_tilt("R", 10)
     L.run(80, marks=[("Startsnoweffect", 0.3)])
     L.sharp_curve("L")
-    L.weak_helix("L", turns=2.0, climb=-22)
+    L.weak_helix("L", turns=1.5, r=26, climb=-18)
     L.corkscrew(1)
     L.camelback(10, count=1)
     L.lift(45, 85)
     L.tilt("R")
     L.s_bend(-1, r=45, deg=50)
-    L.run(80, marks=[("Stopsnoweffect", 0.5), ("Praise", 0.8)])
+    L.run(130, marks=[("Stopsnoweffect", 0.5), ("Praise", 0.8)])
     L.park(fireworks=True)
     return L
 
