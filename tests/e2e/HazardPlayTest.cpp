@@ -160,6 +160,7 @@ const HazardCase kHazards[] = {
     {"TiltLeft",     "level2n",  1,    2,     FailCause::WrongLean},
     {"coupling",     "level4n",  1,    4,     FailCause::CameApart},
     {"coupling",     "level6n",  1,    6,     FailCause::CameApart},  // through a descending helix
+    {"coupling",     "level8n",  1,    8,     FailCause::CameApart},  // a tighter descending helix
     {"coupling",     "level7n",  1,    7,     FailCause::CameApart},  // over a hill's crest and valley
     {"switch",       "level2n",  1,    2,     FailCause::WrongTrack},
     {"AI cart",      "level8n",  1,    8,     FailCause::HitOtherCart},

@@ -23,7 +23,7 @@ WEAK_COUPLING = 125
 NORMAL_COUPLING = 5000
 SHARP_RADIUS = 8
 # A banked helix puts little of its bend into the couplings: they are weakened further there.
-WEAK_HELIX = 50
+WEAK_HELIX = 60
 
 
 class Level:
