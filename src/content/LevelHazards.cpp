@@ -69,7 +69,7 @@ std::vector<LevelHazards::Hazard> LevelHazards::List(const LevelContent& c) {
             out.push_back({"coupling", TriggerWhere(t, i)});
         else if (t.name == "trackCrossedTrigger")
             out.push_back({"switch", TriggerWhere(t, i)});
-        else if (t.name == "AiBrakeTrigger")
+        else if (t.name == "AiBrakeTrigger" || t.name == "AiBrakeTrigger1")
             out.push_back({"AI cart", TriggerWhere(t, i)});
     }
     return out;
@@ -118,7 +118,8 @@ float LevelHazards::CouplingLoadBound(const LevelContent& c, const LevelRouteDat
     return jolt * train * 0.5f * (zone + cartMass * gravity) + curvePull * cartMass * speed * speed / radius;
 }
 
-std::vector<std::string> LevelHazards::Dead(const LevelContent& c, const std::vector<std::pair<int, int>>& played) {
+std::vector<std::string> LevelHazards::Dead(const LevelContent& c,
+                                            const std::vector<std::pair<int, int>>& played) {
     std::vector<std::string> out;
     auto add = [&](const std::string& what) {
         if (std::find(out.begin(), out.end(), what) == out.end()) out.push_back(what);
@@ -133,7 +134,8 @@ std::vector<std::string> LevelHazards::Dead(const LevelContent& c, const std::ve
         const LevelTriggerData& t = c.triggers[i];
         const std::string where = TriggerWhere(t, i) + " can never end the level";
         for (auto [theme, level] : played) {
-            const std::string as = " (level " + std::to_string(level) + " of theme " + std::to_string(theme) + ")";
+            const std::string as =
+                " (level " + std::to_string(level) + " of theme " + std::to_string(theme) + ")";
             SpeedControl::Cap cap = SpeedControl::CapFor(theme, level);
             if (afterBrakeLesson(t.at)) cap.maxSpeed = SpeedControl::brakeLessonMaxSpeed;
             const float reach = FullThrottleSpeed(cap);
@@ -144,13 +146,15 @@ std::vector<std::string> LevelHazards::Dead(const LevelContent& c, const std::ve
                     // starting value, the same whatever the player does.
                     const float fixed = GameManager::sceneMainSpeed;
                     if (fixed >= threshold)
-                        add(TriggerWhere(t, i) + " wrecks every train" + as + ": in this theme it compares the " +
-                            "main track's speed as the scene set it (" + Number(fixed) + " m/s), which nothing " +
+                        add(TriggerWhere(t, i) + " wrecks every train" + as +
+                            ": in this theme it compares the " + "main track's speed as the scene set it (" +
+                            Number(fixed) + " m/s), which nothing " +
                             "refreshes, and that reaches its threshold of " + Number(threshold) + " m/s");
                     else
                         add(where + as + ": in this theme it compares the main track's speed as the scene " +
-                            "set it (" + Number(fixed) + " m/s), which nothing refreshes, so it never reaches " +
-                            "its threshold of " + Number(threshold) + " m/s");
+                            "set it (" + Number(fixed) +
+                            " m/s), which nothing refreshes, so it never reaches " + "its threshold of " +
+                            Number(threshold) + " m/s");
                 } else if (threshold <= 0.0f) {
                     add(TriggerWhere(t, i) + " wrecks every train" + as + ": its threshold is " +
                         Number(threshold) + " m/s, so any speed crashes");
@@ -176,14 +180,16 @@ std::vector<std::string> LevelHazards::Dead(const LevelContent& c, const std::ve
                     RiddenBefore(c, t.at, other.at))
                     last = std::min(last, other.at.piece);
             float fastest = 0.0f;
-            for (auto [theme, level] : played) fastest = std::max(fastest, FullThrottleSpeed(SpeedControl::CapFor(theme, level)));
+            for (auto [theme, level] : played)
+                fastest = std::max(fastest, FullThrottleSpeed(SpeedControl::CapFor(theme, level)));
             const int first = std::max(t.at.piece - 2, 0);
             const float bound = CouplingLoadBound(c, *route, first, last, TopSpeed(fastest));
             if (static_cast<float>(strength) > bound * couplingLever)
                 add(where + ": its couplings hold " + std::to_string(strength) + " N (" +
                     Number(static_cast<float>(strength) / couplingLever) + " N at the coupling against the " +
                     "break torque), and at full throttle the train pulls at most " + Number(bound) +
-                    " N on a coupling through pieces " + std::to_string(first) + " to " + std::to_string(last));
+                    " N on a coupling through pieces " + std::to_string(first) + " to " +
+                    std::to_string(last));
         }
     }
     return out;

@@ -1,8 +1,8 @@
 #pragma once
 // The hazards a level file places (over-speed checks, tilt sections, weakened couplings, the switch with
-// its wrong track, the AI cart: what can end a level; a station stop only costs time) and the ones among them that can never end the level: each
-// is judged by the rules the level scripts apply, for every level that plays the file, and only called
-// dead when no way of driving could make it bite.
+// its wrong track, the AI cart: what can end a level; a station stop only costs time) and the ones among them
+// that can never end the level: each is judged by the rules the level scripts apply, for every level that
+// plays the file, and only called dead when no way of driving could make it bite.
 #include <string>
 #include <vector>
 
@@ -11,10 +11,10 @@
 struct LevelHazards {
     // The train the level scene builds, as the analysis assumes it.
     static constexpr int trainCarts = 4;
-    static constexpr float cartMass = 1.0f;                 // kg
-    static constexpr float couplingStrength = 5000.0f;      // N, every coupling as the train is built
-    static constexpr float liftForce = 200.0f;              // N, least pull of a "lift" piece
-    static constexpr float gravity = 9.81f;                 // m/s²
+    static constexpr float cartMass = 1.0f;             // kg
+    static constexpr float couplingStrength = 5000.0f;  // N, every coupling as the train is built
+    static constexpr float liftForce = 200.0f;          // N, least pull of a "lift" piece
+    static constexpr float gravity = 9.81f;             // m/s²
     // m from a cart's centre to its coupling (0.4 up, 1.5 ahead): a coupling's break torque is met about
     // the cart's centre, so its force breaks it from strength / lever on.
     static constexpr float couplingLever = 1.5524175f;
@@ -44,5 +44,6 @@ struct LevelHazards {
 
     // Each hazard that can never end the level, as "<where> can never end the level: <why>"; `played`
     // lists the (theme, level) pairs that play the content.
-    static std::vector<std::string> Dead(const LevelContent& c, const std::vector<std::pair<int, int>>& played);
+    static std::vector<std::string> Dead(const LevelContent& c,
+                                         const std::vector<std::pair<int, int>>& played);
 };

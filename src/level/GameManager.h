@@ -103,6 +103,10 @@ public:
     // The resource name of level n's content in theme t ("level3n", "level5w", "level2"); empty when
     // the theme has none.
     static std::string ContentName(int theme, int level);
+    // Seconds on the clock a theme's level starts with: its content level's limit, or 3:00 for level 6
+    // outside theme 2.
+    static int TimeLimitSeconds(int theme, int level);
+    static constexpr bool HeldToThreeMinutes(int theme, int level) { return theme != 2 && level == 6; }
     // The content number a theme's level plays (theme 2's levels 8..10 replay 5..7's content).
     static int ContentLevel(int theme, int level);
     // The reward of level L in theme t, or -1 where the level pays no fixed amount.

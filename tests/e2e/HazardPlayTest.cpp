@@ -89,7 +89,8 @@ protected:
 
     // Plays one level with a driver in this process at one fixed step per frame; `watch` runs after
     // every frame.
-    AutoplayResult Play(int theme, int level, AutoplayPolicyKind policy, const std::function<void()>& watch = {}) {
+    AutoplayResult Play(int theme, int level, AutoplayPolicyKind policy,
+                        const std::function<void()>& watch = {}) {
         ThemeLevel::Set(theme, 10);  // every level of the theme open
         AutoplayOptions o;
         o.theme = theme;
@@ -144,7 +145,7 @@ struct HazardCase {
     const char* kind;
     const char* file;  // the shipped level it is cut from
     int theme, level;
-    FailCause cause;   // None: the throttle alone completes the ride
+    FailCause cause;  // None: the throttle alone completes the ride
 };
 
 void PrintTo(const HazardCase& c, std::ostream* os) {
@@ -158,6 +159,9 @@ const HazardCase kHazards[] = {
     {"TiltRight",    "level4n",  1,    4,     FailCause::WrongLean},
     {"TiltLeft",     "level2n",  1,    2,     FailCause::WrongLean},
     {"coupling",     "level4n",  1,    4,     FailCause::CameApart},
+    {"coupling",     "level6n",  1,    6,     FailCause::CameApart},  // through a descending helix
+    {"coupling",     "level8n",  1,    8,     FailCause::CameApart},  // a tighter descending helix
+    {"coupling",     "level7n",  1,    7,     FailCause::CameApart},  // over a hill's crest and valley
     {"switch",       "level2n",  1,    2,     FailCause::WrongTrack},
     {"AI cart",      "level8n",  1,    8,     FailCause::HitOtherCart},
     {"none",         "level4n",  1,    4,     FailCause::None},
@@ -175,13 +179,15 @@ TEST_P(OneHazard, ThrottleOnlyFailsOnItWithItsCause) {
     } else {
         EXPECT_EQ(r.result, "failed") << out.str();
         EXPECT_EQ(GameManager::failCause, c.cause)
-            << "reported: " << FailCauseText(GameManager::failCause) << "\n" << out.str();
+            << "reported: " << FailCauseText(GameManager::failCause) << "\n"
+            << out.str();
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Hazards, OneHazard, ::testing::ValuesIn(kHazards),
                          [](const ::testing::TestParamInfo<HazardCase>& info) {
                              std::string n = std::string(info.param.kind) + "_" + info.param.file;
+                             n += "_" + std::to_string(info.index);
                              n.erase(std::remove(n.begin(), n.end(), ' '), n.end());
                              return n;
                          });
@@ -197,7 +203,8 @@ TEST(HazardTrain, IsTheTrainTheLevelSceneBuilds) {
 
 // Full throttle over whole shipped rides with unbreakable couplings: wherever the train is, the load a
 // coupling carries (its force, or its torque over the lever) stays within the bound the check calls the
-// most the train can pull on the pieces under it and the one behind, whose bend the couplings still ring from.
+// most the train can pull on the pieces under it and the one behind, whose bend the couplings still ring
+// from.
 class CouplingLoad : public HazardPlayTest, public ::testing::WithParamInterface<HazardCase> {};
 
 TEST_P(CouplingLoad, StaysWithinTheCheckedBound) {
@@ -209,7 +216,8 @@ TEST_P(CouplingLoad, StaysWithinTheCheckedBound) {
     auto content = LevelContent::Parse(doc, c.file);
     ASSERT_TRUE(content);
     std::map<std::string, int> pieceIndex;
-    for (size_t i = 0; i < content->main.pieces.size(); ++i) pieceIndex[content->main.pieces[i].name] = int(i);
+    for (size_t i = 0; i < content->main.pieces.size(); ++i)
+        pieceIndex[content->main.pieces[i].name] = int(i);
 
     std::map<int, float> worst;  // lead cart's piece → largest coupling load seen there, N
     float closest = 0.0f;        // largest share of the bound reached
@@ -230,8 +238,8 @@ TEST_P(CouplingLoad, StaysWithinTheCheckedBound) {
                 load = std::max({load, j->currentForce().magnitude(),
                                  j->currentTorque().magnitude() / LevelHazards::couplingLever});
         const float bound = LevelHazards::CouplingLoadBound(
-            *content, content->main, std::min(back->second, front->second) - 1, std::max(back->second, front->second),
-            LevelHazards::TopSpeed(70.0f));
+            *content, content->main, std::min(back->second, front->second) - 1,
+            std::max(back->second, front->second), LevelHazards::TopSpeed(70.0f));
         EXPECT_LE(load, bound) << "pieces " << back->second << " to " << front->second;
         worst[front->second] = std::max(worst[front->second], load);
         closest = std::max(closest, load / bound);
@@ -255,6 +263,8 @@ const HazardCase kCouplingRides[] = {
 // clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Rides, CouplingLoad, ::testing::ValuesIn(kCouplingRides),
-                         [](const ::testing::TestParamInfo<HazardCase>& info) { return std::string(info.param.file); });
+                         [](const ::testing::TestParamInfo<HazardCase>& info) {
+                             return std::string(info.param.file);
+                         });
 
 }  // namespace
