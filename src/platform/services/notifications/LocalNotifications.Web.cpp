@@ -15,11 +15,17 @@ bool ShowBrowserNotification(const std::vector<std::string>& args) {
         {
             if (typeof Notification === "undefined") return 0;
             if (Notification.permission === "granted") {
+                const title = UTF8ToString($0);
+                const options = Object.assign({body: UTF8ToString($1)}, {tag: "coaster-drive"});
                 try {
-                    new Notification(UTF8ToString($0), {body: UTF8ToString($1), tag: "coaster-drive"});
+                    new Notification(title, options);
                     return 1;
                 } catch (e) {
-                    return 0;  // some phones allow notifications only from a service worker
+                    // Phones allow them only from the page's service worker.
+                    const sw = navigator.serviceWorker;
+                    if (!sw || !sw.controller) return 0;
+                    sw.ready.then((r) => r.showNotification(title, options)).catch(() => {});
+                    return 1;
                 }
             }
             if (Notification.permission === "default" && !Module.coasterAskedNotify) {

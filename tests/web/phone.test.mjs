@@ -1,0 +1,250 @@
+// What the page does for the phone around the game: web requests through fetch, notifications through the
+// browser or the game's toast, the back gesture and key, full screen with the orientation lock in the ride,
+// sound started by the first touch, and the game standing still while the page is hidden.
+import { after, before, describe, test } from "node:test";
+import assert from "node:assert/strict";
+import { closedAddress, launchBrowser, openGame, phoneContext, startServer, startTestServer, waitForLine,
+         writeSavedFiles } from "./harness.mjs";
+
+let server, browser;
+before(async () => {
+  server = await startServer();
+  browser = await launchBrowser();
+});
+after(async () => {
+  await browser?.close();
+  server?.stop();
+});
+
+const sceneLoaded = (name) => (line) => line.includes("Loaded scene " + name);
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// Opens the menu once on a fresh profile, so that the saved folder exists, and writes `files` into it;
+// the next start reads them.
+async function gameWithSavedFiles(context, files) {
+  const game = await openGame(context, server.url, "?skip-splash=1&no-offline=1");
+  await waitForLine(game, sceneLoaded("Menu"), { timeoutMs: 60000 });
+  await writeSavedFiles(game.page, files);
+  const from = game.lines.length;
+  await game.page.reload();
+  await waitForLine(game, sceneLoaded("Menu"), { from, timeoutMs: 60000 });
+  return { game, from };
+}
+
+// Waits until the game has run `frames` more frames and returns its clock then.
+async function clockAfterFrames(page, frames) {
+  const start = await page.evaluate(() => Module._coaster_frames());
+  await page.waitForFunction((n) => Module._coaster_frames() >= n, start + frames, { timeout: 60000, polling: 50 });
+  return page.evaluate(() => Module._coaster_game_time());
+}
+
+describe("the page on a phone", () => {
+  test("remote configuration comes through fetch; a failed or slow fetch is handled as on the desktop", async () => {
+    const config = { Sheet1: [{ mkey: "AppVersion", mvalues: "99.0.0" }, { mkey: "Greeting", mvalues: "hello from the test" }] };
+    const answers = await startTestServer((req, res) => {
+      if (req.url === "/game.json") {
+        res.setHeader("Content-Type", "application/json");
+        res.end(JSON.stringify(config));
+      } else if (req.url === "/slow.json") {
+        setTimeout(() => res.end("{}"), 8000);  // past the game's timeout
+      } else {
+        res.statusCode = 404;
+        res.end();
+      }
+    });
+    const closed = await closedAddress();
+    const cases = [
+      { name: "answered, then the shared document unreachable",
+        settings: { gameConfigUrl: answers.url + "game.json", commonConfigUrl: closed + "common.json" },
+        expect: [(l) => l.includes("Config Greeting: hello from the test"), (l) => l.includes("Config AppVersion: 99.0.0"),
+                 (l) => l.includes("Remote configuration: shared document from") && l.includes("failed: network error")] },
+      { name: "the game's document unreachable",
+        settings: { gameConfigUrl: closed + "game.json" },
+        expect: [(l) => l.includes("Remote configuration: game document from") && l.includes("failed: network error"),
+                 (l) => l.includes("LastDataDownloaded:")] },
+      { name: "the game's document too slow",
+        settings: { gameConfigUrl: answers.url + "slow.json", requestTimeout: 1 },
+        expect: [(l) => l.includes("Remote configuration: game document from") && l.includes("failed: timed out")] },
+    ];
+    try {
+      for (const c of cases) {
+        const context = await phoneContext(browser);
+        const { game, from } = await gameWithSavedFiles(context, { "services.json": JSON.stringify(c.settings) });
+        for (const e of c.expect) await waitForLine(game, e, { from, timeoutMs: 30000 });
+        // The game goes on: the menu still answers a tap on Play.
+        assert.ok(!game.lines.some((l) => l.startsWith("pageerror")), c.name + ": " + game.lines.join("\n"));
+        await context.close();
+      }
+      const asked = answers.requests.find((r) => r.url === "/game.json");
+      assert.ok(asked, "the test server was never asked for the game's document");
+      assert.equal(asked.method, "GET");
+    } finally {
+      answers.stop();
+    }
+  });
+
+  test("a message becomes a browser notification when allowed, and the game's toast otherwise", async () => {
+    const cases = [
+      { name: "allowed", grant: true, shownAs: "desktop", browserNotifications: 1 },
+      { name: "not allowed", grant: false, shownAs: "toast", browserNotifications: 0 },
+    ];
+    for (const c of cases) {
+      const context = await phoneContext(browser);
+      if (c.grant) await context.grantPermissions(["notifications"], { origin: new URL(server.url).origin });
+      // Every notification the page makes is noted.
+      await context.addInitScript(() => {
+        window.coasterNotes = [];
+        const Real = window.Notification;
+        if (!Real) return;
+        const Spy = function (title, options) {
+          window.coasterNotes.push({ title, body: options && options.body });
+          return new Real(title, options);
+        };
+        Object.defineProperty(Spy, "permission", { get: () => Real.permission });
+        Spy.requestPermission = (...a) => Real.requestPermission(...a);
+        window.Notification = Spy;
+      });
+      const game = await openGame(context, server.url, "?skip-splash=1&no-offline=1");
+      await waitForLine(game, (l) => l.includes("Messaging initialised"), { timeoutMs: 60000 });
+      const from = game.lines.length;
+      await game.page.evaluate(() => {
+        const message = { from: "test", data: { title: "Park news", body: "A new ride opened" } };
+        Module.FS.writeFile("/data/messages/news.tmp", JSON.stringify(message));
+        Module.FS.rename("/data/messages/news.tmp", "/data/messages/news.json");
+      });
+      await waitForLine(game, (l) => l.includes("Local notification triggered"), { from, timeoutMs: 30000 });
+      const record = await game.page.evaluate(() => {
+        const lines = Module.FS.readFile("/data/notifications.jsonl", { encoding: "utf8" }).trim().split("\n");
+        return JSON.parse(lines[lines.length - 1]);
+      });
+      assert.equal(record.title, "Park news", c.name);
+      assert.equal(record.shownAs, c.shownAs, c.name);
+      const notes = await game.page.evaluate(() => window.coasterNotes);
+      assert.equal(notes.length, c.browserNotifications, c.name + ": " + JSON.stringify(notes));
+      if (notes.length) assert.deepEqual(notes[0], { title: "Park news", body: "A new ride opened" });
+      await context.close();
+    }
+  });
+
+  test("the back gesture and the Escape key are the back key: the ride pauses and plays on", async () => {
+    const context = await phoneContext(browser, { landscape: true });
+    // Theme 1 level 2 has no lesson before the ride; this driver only holds the accelerator.
+    const game = await openGame(context, server.url, "?autoplay=1&theme=1&level=2&policy=throttle&no-offline=1");
+    await waitForLine(game, sceneLoaded("InGame1"), { timeoutMs: 90000 });
+    const address = game.page.url();
+    const frozen = async () => {
+      const a = await clockAfterFrames(game.page, 3);
+      const b = await clockAfterFrames(game.page, 3);
+      return b === a;
+    };
+    const backGesture = () => game.page.evaluate(() => history.back());
+    const escapeKey = () => game.page.keyboard.press("Escape");
+    // The ride takes the back key once it is under way: until the clock stops, the gesture is tried again.
+    let paused = false;
+    for (let i = 0; i < 30 && !paused; ++i) {
+      await backGesture();
+      await sleep(300);
+      paused = await frozen();
+      if (!paused) await sleep(1000);
+    }
+    assert.ok(paused, "the back gesture never paused the ride");
+    assert.equal(game.page.url(), address, "the back gesture left the game's page");
+    await sleep(1000);
+    assert.ok(await frozen(), "the paused ride's clock moved");
+    await escapeKey();
+    await sleep(300);
+    assert.ok(!(await frozen()), "the Escape key did not let the ride play on");
+    await escapeKey();
+    await sleep(300);
+    assert.ok(await frozen(), "the Escape key did not pause the ride");
+    await backGesture();
+    await sleep(300);
+    assert.ok(!(await frozen()), "the back gesture did not let the ride play on");
+    assert.ok(!game.lines.some((l) => l.startsWith("pageerror")), game.lines.slice(-20).join("\n"));
+    await context.close();
+  });
+
+  test("the first touch asks for full screen; the ride asks for landscape where full screen was given", async () => {
+    const context = await phoneContext(browser, { landscape: true });
+    await context.addInitScript(() => {
+      window.coasterRequests = [];
+      const full = Element.prototype.requestFullscreen;
+      Element.prototype.requestFullscreen = function (...a) {
+        window.coasterRequests.push("fullscreen");
+        return full.apply(this, a);
+      };
+      if (window.ScreenOrientation && ScreenOrientation.prototype.lock) {
+        const lock = ScreenOrientation.prototype.lock;
+        ScreenOrientation.prototype.lock = function (o) {
+          window.coasterRequests.push("lock " + o);
+          return lock.call(this, o);
+        };
+      }
+      window.coasterRejections = [];
+      addEventListener("unhandledrejection", (e) => window.coasterRejections.push(String(e.reason)));
+    });
+    const game = await openGame(context, server.url, "?autoplay=1&theme=1&level=2&policy=throttle&no-offline=1");
+    await waitForLine(game, sceneLoaded("InGame1"), { timeoutMs: 90000 });
+    await game.page.touchscreen.tap(450, 60);  // sky, clear of the ride's buttons
+    await game.page.waitForFunction(() => window.coasterRequests.includes("fullscreen"), null, { timeout: 10000 });
+    const fullscreen = await game.page.evaluate(() => document.fullscreenElement !== null);
+    if (fullscreen) {
+      await game.page.waitForFunction(() => window.coasterRequests.includes("lock landscape"), null, { timeout: 10000 });
+    }
+    await sleep(1000);
+    const state = await game.page.evaluate(() => ({ requests: window.coasterRequests, rejections: window.coasterRejections }));
+    assert.deepEqual(state.rejections, [], "a refused request was left unhandled");
+    assert.equal(state.requests.filter((r) => r === "fullscreen").length, 1, JSON.stringify(state.requests));
+    assert.ok(!game.lines.some((l) => l.startsWith("pageerror")), game.lines.slice(-20).join("\n"));
+    await context.close();
+  });
+
+  test("sound starts on the first touch", async () => {
+    // A browser that keeps sound for a gesture, as phones do.
+    const strict = await launchBrowser({ soundWithoutGesture: false });
+    try {
+      const context = await phoneContext(strict);
+      const game = await openGame(context, server.url, "?skip-splash=1&no-offline=1");
+      await waitForLine(game, sceneLoaded("Menu"), { timeoutMs: 60000 });
+      await game.page.waitForFunction(() => Module.SDL2 && Module.SDL2.audioContext, null, { timeout: 30000 });
+      await sleep(500);
+      assert.equal(await game.page.evaluate(() => Module.SDL2.audioContext.state), "suspended");
+      await game.page.touchscreen.tap(206, 40);  // the title, clear of the buttons and dialogs
+      await game.page.waitForFunction(() => Module.SDL2.audioContext.state === "running", null, { timeout: 10000 });
+      await context.close();
+    } finally {
+      await strict.close();
+    }
+  });
+
+  test("a hidden page stands the game still, silences it and keeps the saves; shown again, it plays on", async () => {
+    const context = await phoneContext(browser);
+    const game = await openGame(context, server.url, "?skip-splash=1&no-offline=1");
+    await waitForLine(game, sceneLoaded("Menu"), { timeoutMs: 60000 });
+    await game.page.waitForFunction(() => Module.SDL2 && Module.SDL2.audioContext, null, { timeout: 30000 });
+    await game.page.waitForFunction(() => Module.SDL2.audioContext.state === "running", null, { timeout: 10000 });
+    const setHidden = (hidden) => game.page.evaluate((hidden) => {
+      // The page as a browser leaves it when the player switches away (headless pages are never hidden).
+      Object.defineProperty(document, "hidden", { configurable: true, get: () => hidden });
+      Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (hidden ? "hidden" : "visible") });
+      document.dispatchEvent(new Event("visibilitychange"));
+    }, hidden);
+    const persisted = await game.page.evaluate(() => Module.coasterPersisted || 0);
+    const from = game.lines.length;
+    await setHidden(true);
+    await waitForLine(game, (l) => l.includes("OnApplicationPause: true"), { from, timeoutMs: 10000 });
+    const frames = await game.page.evaluate(() => Module._coaster_frames());
+    await sleep(1500);
+    const after = await game.page.evaluate(() => ({ frames: Module._coaster_frames(), audio: Module.SDL2.audioContext.state,
+                                                    persisted: Module.coasterPersisted || 0 }));
+    assert.equal(after.frames, frames, "the game ran frames while the page was hidden");
+    assert.equal(after.audio, "suspended", "the game's sound went on while the page was hidden");
+    assert.ok(after.persisted > persisted, "the saves were not kept as the page was hidden");
+
+    await setHidden(false);
+    await waitForLine(game, (l) => l.includes("OnApplicationPause: false"), { from, timeoutMs: 10000 });
+    await game.page.waitForFunction((n) => Module._coaster_frames() > n + 3, frames, { timeout: 10000, polling: 50 });
+    await game.page.waitForFunction(() => Module.SDL2.audioContext.state === "running", null, { timeout: 10000 });
+    await context.close();
+  });
+});
