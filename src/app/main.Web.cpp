@@ -10,6 +10,7 @@
 #include "level/ThemeLevel.h"
 #include "platform/Platform.h"
 #include "platform/core/Core.h"
+#include "platform/input/Input.h"
 #include "platform/render/Renderer.h"
 
 namespace {
@@ -66,6 +67,18 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
 // For whoever drives the page: frames run and the game's clock (s), which stops while it is paused.
 extern "C" EMSCRIPTEN_KEEPALIVE double coaster_frames() { return static_cast<double>(Time::frameCount); }
 extern "C" EMSCRIPTEN_KEEPALIVE double coaster_game_time() { return Time::time; }
+// What the game reads of touches and tilt this frame: the count, a touch's position in pixels from the
+// bottom left (axis 0 x, 1 y), and the acceleration in g (axis 0..2).
+extern "C" EMSCRIPTEN_KEEPALIVE int coaster_touch_count() { return Input::touchCount(); }
+extern "C" EMSCRIPTEN_KEEPALIVE double coaster_touch(int index, int axis) {
+    if (index < 0 || index >= Input::touchCount()) return -1;
+    const Vector2 p = Input::GetTouch(index).position;
+    return axis == 0 ? p.x : p.y;
+}
+extern "C" EMSCRIPTEN_KEEPALIVE double coaster_acceleration(int axis) {
+    const Vector3 a = Input::acceleration();
+    return axis == 0 ? a.x : axis == 1 ? a.y : a.z;
+}
 // What the last frame drew, for the page's benchmark: 0 draw calls, 1 shadow casters, 2 triangles.
 extern "C" EMSCRIPTEN_KEEPALIVE double coaster_render_stat(int which) {
     const Renderer* r = g_host && g_host->platform() ? g_host->platform()->renderer() : nullptr;

@@ -164,6 +164,84 @@ describe("the page on a phone", () => {
     await context.close();
   });
 
+  test("several fingers at once reach the game, each where it touches", async () => {
+    const context = await phoneContext(browser, { landscape: true });
+    const game = await openGame(context, server.url, "?autoplay=1&theme=1&level=2&policy=idle&no-offline=1");
+    await waitForLine(game, sceneLoaded("InGame1"), { timeoutMs: 90000 });
+    const cdp = await context.newCDPSession(game.page);
+    const height = await game.page.evaluate(() => innerHeight);
+    // The accelerator held at the left while a second finger taps at the right (brake, switch).
+    const accel = { x: 80, y: 300, id: 1 }, tap = { x: 840, y: 250, id: 2 };
+    // A start lists the fingers down after it, an end the fingers it lifts.
+    const steps = [
+      { type: "touchStart", points: [accel], want: [accel] },
+      { type: "touchStart", points: [accel, tap], want: [accel, tap] },
+      { type: "touchEnd", points: [tap], want: [accel] },
+      { type: "touchStart", points: [accel, tap], want: [accel, tap] },
+      { type: "touchEnd", points: [accel], want: [tap] },
+      { type: "touchEnd", points: [tap], want: [] },
+    ];
+    for (const [i, step] of steps.entries()) {
+      await cdp.send("Input.dispatchTouchEvent", { type: step.type, touchPoints: step.points.map((p) => ({ ...p })) });
+      await clockAfterFrames(game.page, 2);
+      const seen = await game.page.evaluate(() => {
+        const out = [];
+        for (let t = 0; t < Module._coaster_touch_count(); ++t) out.push([Module._coaster_touch(t, 0), Module._coaster_touch(t, 1)]);
+        return out;
+      });
+      const want = step.want.map((p) => [p.x, height - p.y]);
+      const key = (a) => a.map(([x, y]) => `${Math.round(x)},${Math.round(y)}`).sort().join(" ");
+      assert.equal(key(seen), key(want), `step ${i} (${step.type}): the game saw ${JSON.stringify(seen)}`);
+    }
+    await context.close();
+  });
+
+  test("without motion readings the page's tilt buttons tilt the train; a reading takes over from them", async () => {
+    const context = await phoneContext(browser, { landscape: true });
+    const game = await openGame(context, server.url, "?autoplay=1&theme=1&level=2&policy=idle&no-offline=1");
+    await waitForLine(game, sceneLoaded("InGame1"), { timeoutMs: 90000 });
+    await game.page.waitForSelector("#tilt-right", { state: "visible", timeout: 10000 });
+    const tiltX = async () => {
+      await clockAfterFrames(game.page, 3);
+      return game.page.evaluate(() => Module._coaster_acceleration(0));
+    };
+    const cases = [
+      { button: "#tilt-right", sign: 1 },
+      { button: "#tilt-left", sign: -1 },
+    ];
+    for (const c of cases) {
+      const box = await game.page.locator(c.button).boundingBox();
+      const at = { x: box.x + box.width / 2, y: box.y + box.height / 2, id: 5 };
+      const cdp = await context.newCDPSession(game.page);
+      await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [at] });
+      await sleep(1500);  // the tilt eases in
+      const held = await tiltX();
+      await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+      assert.ok(held * c.sign > 0.2, `${c.button} held: x ${held}`);
+      await sleep(1500);
+      assert.ok(Math.abs(await tiltX()) < 0.1, `${c.button} let go: the tilt stayed`);
+    }
+    // A phone rolled right in landscape: the buttons go and the reading is the tilt.
+    await game.page.evaluate(() => {
+      // Gravity of a phone held 30° from flat and rolled 30° right, in screen axes, turned into the device's
+      // portrait axes as the events carry it.
+      const phi = Math.PI / 6, theta = Math.PI / 6, g = 9.80665;
+      const G = [Math.sin(phi) * Math.cos(theta), -Math.sin(theta), -Math.cos(phi) * Math.cos(theta)];
+      const angle = screen.orientation ? screen.orientation.angle : 0;
+      let d = G;
+      if (angle === 90) d = [G[1], -G[0], G[2]];
+      else if (angle === 270) d = [-G[1], G[0], G[2]];
+      else if (angle === 180) d = [-G[0], -G[1], G[2]];
+      const v = { x: -g * d[0], y: -g * d[1], z: -g * d[2] };
+      setInterval(() => window.dispatchEvent(new DeviceMotionEvent("devicemotion",
+                                                                   { accelerationIncludingGravity: v, interval: 16 })), 50);
+    });
+    await game.page.waitForSelector("#tilt-right", { state: "hidden", timeout: 10000 });
+    const x = await tiltX();
+    assert.ok(Math.abs(x - 0.433) < 0.05, `the device's reading did not reach the game: x ${x}, want sin 30° cos 30°`);
+    await context.close();
+  });
+
   test("the first touch asks for full screen; the ride asks for landscape where full screen was given", async () => {
     const context = await phoneContext(browser, { landscape: true });
     await context.addInitScript(() => {
