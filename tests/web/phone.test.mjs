@@ -126,6 +126,31 @@ describe("the page on a phone", () => {
     }
   });
 
+  test("Allow in the game's notification dialog asks the browser too, right after the player's tap", async () => {
+    const context = await phoneContext(browser);
+    await context.addInitScript(() => {
+      window.coasterAsked = 0;
+      if (!window.Notification) return;
+      const ask = Notification.requestPermission.bind(Notification);
+      Notification.requestPermission = (...a) => {
+        ++window.coasterAsked;
+        return ask(...a);
+      };
+    });
+    const game = await openGame(context, server.url, "?skip-splash=1&no-offline=1");
+    await waitForLine(game, sceneLoaded("Menu"), { timeoutMs: 60000 });
+    await sleep(2000);
+    assert.equal(await game.page.evaluate(() => window.coasterAsked), 0, "the browser was asked before the player");
+    const from = game.lines.length;
+    await game.page.touchscreen.tap(253, 491);  // Allow, where the portrait layout puts it
+    await waitForLine(game, (l) => l.includes("Permission android.permission.POST_NOTIFICATIONS granted"),
+                      { from, timeoutMs: 20000 });
+    await game.page.waitForFunction(() => window.coasterAsked > 0, null, { timeout: 10000 });
+    await sleep(1000);
+    assert.equal(await game.page.evaluate(() => window.coasterAsked), 1, "the browser was asked more than once");
+    await context.close();
+  });
+
   test("the back gesture and the Escape key are the back key: the ride pauses and plays on", async () => {
     const context = await phoneContext(browser, { landscape: true });
     // Theme 1 level 2 has no lesson before the ride; this driver only holds the accelerator.
