@@ -83,6 +83,36 @@ describe("the page on a phone", () => {
     }
   });
 
+  test("an announced update opens the store in a new tab that cannot reach back to the game", async () => {
+    const store = await startTestServer((req, res) => {
+      res.setHeader("Content-Type", req.url.startsWith("/store") ? "text/html" : "application/json");
+      res.end(req.url.startsWith("/store") ? "<p>the store</p>" : JSON.stringify({ Sheet1: [{ mkey: "AppVersion", mvalues: "99.0.0" }] }));
+    });
+    try {
+      const context = await phoneContext(browser);
+      const { game, from } = await gameWithSavedFiles(context, { "services.json": JSON.stringify({
+        gameConfigUrl: store.url + "game.json", commonConfigUrl: store.url + "common.json", storeUrl: store.url + "store?from=game" }) });
+      await waitForLine(game, (l) => l.includes("App version 99.0.0 announced"), { from, timeoutMs: 30000 });
+      await sleep(1500);
+      // The first start's dialogs come first: Allow, then Consent; then the update prompt's Update.
+      await game.page.touchscreen.tap(253, 491);
+      await sleep(1000);
+      await game.page.touchscreen.tap(292, 537);
+      await sleep(1500);
+      const opened = context.waitForEvent("page", { timeout: 20000 });
+      await game.page.touchscreen.tap(253, 493);
+      const tab = await opened;
+      await tab.waitForLoadState();
+      assert.equal(tab.url(), store.url + "store?from=game");
+      assert.equal(await tab.evaluate(() => window.opener), null, "the store's tab holds the game's page");
+      await waitForLine(game, (l) => l.includes("Opened link " + store.url + "store"), { from, timeoutMs: 10000 });
+      assert.equal(game.page.url().startsWith(server.url), true, "the game's page was navigated away");
+      await context.close();
+    } finally {
+      store.stop();
+    }
+  });
+
   test("a message becomes a browser notification when allowed, and the game's toast otherwise", async () => {
     const cases = [
       { name: "allowed", grant: true, shownAs: "desktop", browserNotifications: 1 },
