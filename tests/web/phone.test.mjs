@@ -297,10 +297,15 @@ describe("the page on a phone", () => {
     await context.close();
   });
 
-  test("the first touch asks for full screen; the ride asks for landscape where full screen was given", async () => {
+  test("the first touch asks for motion readings and full screen; the ride asks for landscape where full screen was given", async () => {
     const context = await phoneContext(browser, { landscape: true });
     await context.addInitScript(() => {
       window.coasterRequests = [];
+      // As browsers that ask the player before they send motion events.
+      DeviceMotionEvent.requestPermission = () => {
+        window.coasterRequests.push("motion");
+        return Promise.resolve("granted");
+      };
       const full = Element.prototype.requestFullscreen;
       Element.prototype.requestFullscreen = function (...a) {
         window.coasterRequests.push("fullscreen");
@@ -327,7 +332,13 @@ describe("the page on a phone", () => {
     await sleep(1000);
     const state = await game.page.evaluate(() => ({ requests: window.coasterRequests, rejections: window.coasterRejections }));
     assert.deepEqual(state.rejections, [], "a refused request was left unhandled");
-    assert.equal(state.requests.filter((r) => r === "fullscreen").length, 1, JSON.stringify(state.requests));
+    for (const once of ["fullscreen", "motion"]) {
+      assert.equal(state.requests.filter((r) => r === once).length, 1, once + ": " + JSON.stringify(state.requests));
+    }
+    // A second touch asks for nothing again.
+    await game.page.touchscreen.tap(450, 80);
+    await sleep(500);
+    assert.equal((await game.page.evaluate(() => window.coasterRequests)).filter((r) => r !== "lock landscape").length, 2);
     assert.ok(!game.lines.some((l) => l.startsWith("pageerror")), game.lines.slice(-20).join("\n"));
     await context.close();
   });
