@@ -71,7 +71,9 @@ describe("the page on a phone", () => {
         const context = await phoneContext(browser);
         const { game, from } = await gameWithSavedFiles(context, { "services.json": JSON.stringify(c.settings) });
         for (const e of c.expect) await waitForLine(game, e, { from, timeoutMs: 30000 });
-        // The game goes on: the menu still answers a tap on Play.
+        // The game goes on in the menu, with no error in the page.
+        await game.page.waitForFunction((n) => Module._coaster_frames() > n + 5,
+                                        await game.page.evaluate(() => Module._coaster_frames()), { timeout: 30000 });
         assert.ok(!game.lines.some((l) => l.startsWith("pageerror")), c.name + ": " + game.lines.join("\n"));
         await context.close();
       }

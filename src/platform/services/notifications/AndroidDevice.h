@@ -41,7 +41,7 @@ public:
     [[nodiscard]] int dialogsShown() const { return dialogsShown_; }
 
     // Runs when the player answers a dialog (not when a request settles without one): a browser asks for
-    // its own permission then, while the tap still counts as the player's gesture. None on the desktop.
+    // its own permission then, right after the player's tap. None on the desktop.
     static inline void (*onPlayerAnswer)(const std::string& permission, bool granted) = nullptr;
 
     [[nodiscard]] static std::string GrantKey(const std::string& permission);
