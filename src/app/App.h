@@ -21,6 +21,7 @@ struct AppOptions {
     bool stats = false;               // log the frame statistics once a second
     bool plainRender = false;         // draw without the renderer's savings
     bool checkContent = false;        // check every level file, print one line each, exit
+    std::string autoplayLog;          // with --check-content: autoplay JSON lines to report careful runs from
     AutoplayOptions autoplayOptions;  // with --autoplay: --theme, --level, --policy
     // Online services; empty / negative: the value from services.json in the data directory, else the default.
     std::string configUrl;
