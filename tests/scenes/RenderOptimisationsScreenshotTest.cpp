@@ -117,6 +117,10 @@ TEST_P(RenderOptimisationsScreenshotTest, TheSameFrameLooksTheSameWithTheSavings
         if (worst > 24) ++differing;
     }
     const long pixels = static_cast<long>(on.width) * on.height;
+    RecordProperty("mean_difference", std::to_string(sum / on.rgb.size()));
+    RecordProperty("pixels_off_by_more_than_24", std::to_string(differing) + " of " + std::to_string(pixels));
+    RecordProperty("draws_with_savings", std::to_string(withSavings.mainPass.draws));
+    RecordProperty("draws_without", std::to_string(without.mainPass.draws));
     EXPECT_LT(sum / on.rgb.size(), 0.5) << "mean difference per channel, of 255";
     EXPECT_LT(differing, pixels / 500) << "pixels off by more than 24 of 255 in a channel";
 }

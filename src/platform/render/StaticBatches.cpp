@@ -38,8 +38,8 @@ bool StaticBatches::Take(const Offer& o, uint64_t frame) {
     auto it = members_.find(o.renderer);
     if (it != members_.end()) {
         Member& m = it->second;
-        if (m.stamp == o.stamp && m.mesh == o.mesh && m.meshVersion == o.mesh->version() && m.color == o.color &&
-            m.look == look && m.vertexColors == vertexColors) {
+        if (m.stamp == o.stamp && m.mesh == o.mesh && m.meshVersion == o.mesh->version() &&
+            m.color == o.color && m.look == look && m.vertexColors == vertexColors) {
             m.seenFrame = frame;
             return true;
         }
@@ -138,8 +138,9 @@ void StaticBatches::Rebuild(Batch& b) {
         return;
     }
     // Creation order, so the merged triangles come in the order the separate draws had.
-    std::sort(b.members.begin(), b.members.end(),
-              [](const MeshRenderer* x, const MeshRenderer* y) { return x->GetInstanceID() < y->GetInstanceID(); });
+    std::sort(b.members.begin(), b.members.end(), [](const MeshRenderer* x, const MeshRenderer* y) {
+        return x->GetInstanceID() < y->GetInstanceID();
+    });
     size_t vertexCount = 0, indexCount = 0;
     for (const MeshRenderer* r : b.members) {
         const Member& m = members_.at(r);
@@ -170,7 +171,8 @@ void StaticBatches::Rebuild(Batch& b) {
                              n[2] * v.x + n[5] * v.y + n[8] * v.z);
             uv.push_back(i < mu.size() ? mu[i] : Vector2(0, 0));
             Color c = m.color;
-            if (m.vertexColors && i < mc.size()) c = Color(c.r * mc[i].r, c.g * mc[i].g, c.b * mc[i].b, c.a * mc[i].a);
+            if (m.vertexColors && i < mc.size())
+                c = Color(c.r * mc[i].r, c.g * mc[i].g, c.b * mc[i].b, c.a * mc[i].a);
             col.push_back(c);
         }
         for (uint32_t t : mesh.triangles()) tris.push_back(base + t);

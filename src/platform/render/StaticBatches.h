@@ -20,8 +20,9 @@ class Texture;
 
 class StaticBatches {
 public:
-    static constexpr float kCellSize = 192.0f;    // world units per side of a ground cell
-    static constexpr int kMaxMemberVertices = 20000;  // bigger meshes are one draw already; copying them gains nothing
+    static constexpr float kCellSize = 192.0f;  // world units per side of a ground cell
+    static constexpr int kMaxMemberVertices =
+        20000;  // bigger meshes are one draw already; copying them gains nothing
 
     // What must match for two renderers to share a draw.
     struct Look {
