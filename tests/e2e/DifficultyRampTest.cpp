@@ -61,8 +61,9 @@ TEST_P(DifficultyRamp, CarefulSpareTimeFallsFromLevelToLevel) {
 }
 
 const RampCase kCases[] = {
+    // Level 6 of the classic theme and of the park runs on three minutes whatever the limit table says.
+    {"Classic", 1, {150, 150, 130, 140, 205, 180, 170, 200, 230, 260}},
     {"Mountains", 2, {150, 150, 130, 140, 205, 220, 170}},
-    // Level 6 runs on three minutes whatever the limit table says.
     {"Park", 3, {150, 150, 130, 140, 205, 180, 170, 200, 230, 260}},
 };
 
