@@ -96,7 +96,8 @@ TEST(ReplayRun, AFasterCompletedRideBecomesTheBestOneASlowerOneDoesNot) {
 // The same replay in a window under Xvfb, stepping by the recorded frame times, ends the same.
 TEST(ReplayRun, ThemeThreeLevelTenGivesTheSameLineHeadlessAndInTheWindow) {
     const fs::path dir = FreshDir("t3l10");
-    const Recorded rec = RecordLevel(dir, 3, 10, {"--frame-time", "0.0166666667"});
+    // A small screen keeps the software-drawn window quick; the replay opens it at the recorded size.
+    const Recorded rec = RecordLevel(dir, 3, 10, {"--frame-time", "0.0166666667", "--width", "320", "--height", "180"});
     ASSERT_FALSE(rec.line.empty());
     ASSERT_TRUE(fs::exists(rec.last));
     const auto headless = RawLines(PlayBack(rec.last, {"--headless"}).output);
