@@ -262,7 +262,7 @@ GameHost::GameHost(const AppOptions& options) : options_(options), pacer_(option
     // Added after the platform's modules: its end-of-frame hook runs after they drew.
     replay_ = platform.engine().AddModule(std::make_unique<ReplayModule>());
     if (replay) {
-        replay_->Arm(std::move(*replay), false);
+        replay_->Arm(std::move(*replay), false, !platform.headless());
     } else {
         replay_->dataDir = dataDir;
     }

@@ -315,6 +315,9 @@ std::string Serialize(const Recording& r) {
         else
             w.Bytes32(std::get<std::string>(value));
     }
+    w.U8(r.earner ? 1 : 0);
+    w.F32(r.earnerElapsed);
+    w.F32(r.earnerInterval);
     w.U8(r.completed ? 1 : 0);
     w.F32(r.rideSeconds);
     w.U32(static_cast<uint32_t>(r.frames.size()));
@@ -380,6 +383,11 @@ ParseResult Parse(std::string_view bytes) {
             r.Fail("it holds a saved key of an unknown kind");
         }
     }
+    const uint8_t earner = r.U8("the coin earner");
+    if (earner > 1) r.Fail("it holds an unknown coin earner");
+    rec.earner = earner == 1;
+    rec.earnerElapsed = r.F32("the coin earner");
+    rec.earnerInterval = r.F32("the coin earner");
     const uint8_t completed = r.U8("the outcome");
     if (completed > 1) r.Fail("it holds an unknown outcome");
     rec.completed = completed == 1;

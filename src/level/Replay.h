@@ -46,6 +46,10 @@ struct Recording {
     float timeScale = 1.0f;
     HeldInput input;                        // held at the level's start
     std::vector<PlayerPrefs::Entry> prefs;   // the save at the level's start
+    // The park's coin earner, when one ran: it pays during the ride by its own clock.
+    bool earner = false;
+    float earnerElapsed = 0.0f;   // s since its last payout
+    float earnerInterval = 60.0f; // s per payout
     bool completed = false;                  // the ride reached the park
     float rideSeconds = 0.0f;                // s the ride took (a completed ride's time)
     std::vector<Frame> frames;

@@ -6,6 +6,7 @@
 #include "level/RideStats.h"
 #include "level/ThemeLevel.h"
 #include "menus/MarlowindLoading.h"
+#include "park/MoneyManager.h"
 #include "platform/core/Core.h"
 #include "platform/input/InputModule.h"
 #include "platform/physics/Rigidbody.h"
@@ -17,6 +18,8 @@ constexpr float kDragDegreesPerPixel = 0.3f;
 constexpr float kMinPitch = -5.0f, kMaxPitch = 80.0f;  // degrees above the train
 constexpr float kMinDistance = 4.0f, kMaxDistance = 80.0f;  // m
 constexpr float kWheelZoom = 0.88f;  // distance factor per wheel notch
+// Where the free camera starts: behind the train and off to its side, so the whole train shows.
+constexpr float kStartYaw = 35.0f, kStartPitch = 24.0f, kStartDistance = 18.0f;
 
 void PutPrefs(const std::vector<PlayerPrefs::Entry>& entries) {
     for (const auto& [key, value] : entries) {
@@ -49,15 +52,17 @@ void ReplayModule::LevelStarted(int theme, int level) {
         m->rec_ = std::move(*m->armed_);
         m->armed_.reset();
         m->watch_ = m->armedWatch_;
+        m->freeCamera_ = m->armedCamera_;
         m->StartPlayback();
     } else {
         m->StartRecording(theme, level);
     }
 }
 
-void ReplayModule::Arm(Replay::Recording r, bool watch) {
+void ReplayModule::Arm(Replay::Recording r, bool watch, bool freeCamera) {
     armed_ = std::move(r);
     armedWatch_ = watch;
+    armedCamera_ = freeCamera;
 }
 
 bool ReplayModule::CanWatch(int theme, int level) {
@@ -83,7 +88,7 @@ bool ReplayModule::Watch(int theme, int level, std::string* why) {
     PutPrefs(loaded.recording->prefs);
     ThemeLevel::Set(theme, level);
     Time::timeScale = 1.0f;
-    Arm(std::move(*loaded.recording), true);
+    Arm(std::move(*loaded.recording), true, true);
     MarlowindLoading::nextlevel = ThemeLevel::Scene(theme);
     SceneManager::LoadScene("Loading");
     return true;
@@ -121,6 +126,11 @@ void ReplayModule::StartRecording(int theme, int level) {
     rec_.timeScale = Time::timeScale;
     rec_.input = input->CaptureState();
     rec_.prefs = PlayerPrefs::Entries();
+    if (MoneyManager* earner = MoneyManager::instance) {
+        rec_.earner = true;
+        rec_.earnerElapsed = earner->timeElapsed;
+        rec_.earnerInterval = earner->incrementInterval;
+    }
     // The load frame: only what is fed after it counts.
     rec_.frames.push_back(Replay::Frame{std::clamp(Time::unscaledDeltaTime, 0.0f, Replay::kMaxFrameTime), 0, 0, 0});
     overflow_ = false;
@@ -166,14 +176,25 @@ void ReplayModule::StartPlayback() {
         input->RestoreState(rec_.input);
         input->SetRelay(this);
     }
+    // The park's earner pays by its own clock: it runs as it did, or not at all. A new one starts next
+    // frame, so its clock is set when that frame's input is polled, before it counts the frame.
+    if (watch_ && MoneyManager::instance)
+        ownEarner_ = Vector2(MoneyManager::instance->timeElapsed, MoneyManager::instance->incrementInterval);
+    if (rec_.earner) {
+        MoneyManager::CreatePersistent();
+        earnerPending_ = true;
+    } else if (MoneyManager* earner = MoneyManager::instance) {
+        earner->SetEnabled(false);
+        pausedEarner_ = Ref<Behaviour>(earner);
+    }
     cursor_ = 1;  // frame 0 is the load frame, ending now
     current_ = 0;
     leaveWatch_ = false;
     dragging_ = false;
     fingers_.clear();
-    yaw_ = 0.0f;
-    pitch_ = 22.0f;
-    distance_ = 14.0f;
+    yaw_ = kStartYaw;
+    pitch_ = kStartPitch;
+    distance_ = kStartDistance;
     Log::Info(std::string(watch_ ? "Watching" : "Playing") + " the replay of theme " + std::to_string(rec_.theme) +
               " level " + std::to_string(rec_.level));
 }
@@ -181,9 +202,17 @@ void ReplayModule::StartPlayback() {
 void ReplayModule::StopPlayback() {
     RestoreCamera();
     mode_ = Mode::Idle;
+    earnerPending_ = false;
+    if (Behaviour* earner = pausedEarner_.get()) earner->SetEnabled(true);
+    if (ownEarner_ && MoneyManager::instance) {
+        MoneyManager::instance->timeElapsed = ownEarner_->x;
+        MoneyManager::instance->incrementInterval = ownEarner_->y;
+    }
+    ownEarner_.reset();
+    pausedEarner_ = Ref<Behaviour>();
     if (InputModule* input = InputModule::Get(); input && input->relay() == this) input->SetRelay(nullptr);
     if (watch_) EndWatch();
-    watch_ = false;
+    watch_ = freeCamera_ = false;
 }
 
 void ReplayModule::SceneLoaded() {
@@ -216,6 +245,13 @@ void ReplayModule::Polling(InputModule& input) {
         SceneManager::LoadScene("Menu");
         return;
     }
+    if (earnerPending_) {
+        earnerPending_ = false;
+        if (MoneyManager* earner = MoneyManager::instance) {
+            earner->timeElapsed = rec_.earnerElapsed;
+            earner->incrementInterval = rec_.earnerInterval;
+        }
+    }
     if (cursor_ >= rec_.frames.size()) return;
     current_ = cursor_++;
     const Replay::Frame& f = rec_.frames[current_];
@@ -228,7 +264,7 @@ bool ReplayModule::Pass(const InputEvent& e, bool polling) {
         return true;
     }
     if (mode_ == Mode::Playing) {
-        if (watch_) WatchInput(e);
+        if (freeCamera_) WatchInput(e);
         return false;  // the ride is the recorded one
     }
     return true;
@@ -261,7 +297,7 @@ void ReplayModule::WatchInput(const InputEvent& e) {
     };
     switch (e.type) {
         case T::KeyDown:
-            if (e.key == KeyCode::Escape) leaveWatch_ = true;
+            if (e.key == KeyCode::Escape && watch_) leaveWatch_ = true;
             break;
         case T::MouseDown:
             dragging_ = true;
@@ -305,7 +341,7 @@ void ReplayModule::WatchInput(const InputEvent& e) {
 }
 
 void ReplayModule::LateFrame() {
-    if (!watching()) return;
+    if (!freeCamera()) return;
     Camera* cam = Camera::current();
     RideStatsRecorder* ride = RideStatsRecorder::instance;
     Rigidbody* cart = ride ? ride->leadCart.get() : nullptr;

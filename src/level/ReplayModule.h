@@ -25,9 +25,10 @@ public:
     // A level scene starts (after the engine's BeginLevel): playback or recording begins.
     static void LevelStarted(int theme, int level);
 
-    // Plays `r` at the next start of its level. watch: show it to the player (free camera, the save
-    // swapped for the recorded one until the ride is over).
-    void Arm(Replay::Recording r, bool watch);
+    // Plays `r` at the next start of its level. watch: the player watches from the game (the save is
+    // swapped for the recorded one until the ride is over, Esc leaves); freeCamera: the picture is
+    // drawn from the camera the player turns around the train.
+    void Arm(Replay::Recording r, bool watch, bool freeCamera);
     // Loads the level's last replay and starts watching it; false (and why) when there is none to play.
     bool Watch(int theme, int level, std::string* why = nullptr);
     // Whether a replay of the level can be watched.
@@ -35,6 +36,7 @@ public:
 
     bool playing() const { return mode_ == Mode::Playing; }
     bool watching() const { return playing() && watch_; }
+    bool freeCamera() const { return playing() && freeCamera_; }
     // The delta time for the next frame: the recorded one while a replay plays, else `live`.
     float NextFrameTime(float live) const;
     // The data directory replays are saved in; empty: none are saved.
@@ -69,8 +71,8 @@ private:
     Replay::Recording rec_;
     bool overflow_ = false;  // the recording outgrew its caps and is dropped
     std::optional<Replay::Recording> armed_;
-    bool armedWatch_ = false;
-    bool watch_ = false;
+    bool armedWatch_ = false, armedCamera_ = false;
+    bool watch_ = false, freeCamera_ = false;
     size_t cursor_ = 0;  // the next frame to play
     size_t current_ = 0; // the frame playing
     std::filesystem::path lastSaved_;
@@ -79,6 +81,9 @@ private:
     bool ownPrefsPersistent_ = false;
     uint64_t ownSeed_ = 1;
     bool leaveWatch_ = false;  // Esc asked to stop watching
+    bool earnerPending_ = false;  // the park's earner gets its recorded clock at the next poll
+    Ref<Behaviour> pausedEarner_; // an earner the recorded ride did not have, off while it plays
+    std::optional<Vector2> ownEarner_;  // the player's earner's clock and period, put back after watching
     // The free camera: degrees around the train from behind it, degrees above, metres away.
     float yaw_ = 0.0f, pitch_ = 22.0f, distance_ = 14.0f;
     bool dragging_ = false;

@@ -38,15 +38,17 @@ struct Recorded {
     fs::path last;      // the level's last replay
 };
 
-Recorded RecordLevel(const fs::path& dir, int theme, int level, const std::vector<std::string>& extra = {}) {
+// Plays `levels` (the level recorded last among them) and keeps that level's line.
+Recorded RecordLevel(const fs::path& dir, int theme, int level, const std::vector<std::string>& extra = {},
+                     const std::string& levels = {}) {
     std::vector<std::string> args = {COASTER_BINARY, "--autoplay", "--headless", "--seed", "11",
-                                     "--theme", std::to_string(theme), "--level", std::to_string(level),
-                                     "--data-dir", dir.string()};
+                                     "--theme", std::to_string(theme), "--level",
+                                     levels.empty() ? std::to_string(level) : levels, "--data-dir", dir.string()};
     args.insert(args.end(), extra.begin(), extra.end());
     const ProcessResult r = RunProcess(args);
     const auto lines = RawLines(r.output);
     Recorded rec;
-    if (lines.size() == 1) rec.line = lines[0];
+    if (!lines.empty()) rec.line = lines.back();
     rec.last = Replay::LastFile(dir, theme, level);
     return rec;
 }
@@ -63,10 +65,16 @@ TEST(ReplayRun, ALevelOfEachThemePlaysBackToTheSameLine) {
     struct Case {
         int theme, level;
         const char* policy;  // how the recorded ride is driven
+        const char* levels;  // the levels played before it in the recorded run, through the menus
     };
-    for (Case c : {Case{1, 3, "careful"}, Case{2, 2, "careful"}, Case{3, 1, "careful"}, Case{1, 2, "throttle"}}) {
+    // After the menus the level starts later, with the park's coin earner running: the replay starts
+    // from the same.
+    for (Case c : {Case{1, 3, "careful", ""}, Case{2, 2, "careful", ""}, Case{3, 1, "careful", ""},
+                   Case{1, 2, "throttle", ""}, Case{1, 3, "careful", "1,2,3"}}) {
         const fs::path dir = FreshDir("each");
-        const Recorded rec = RecordLevel(dir, c.theme, c.level, {"--policy", c.policy});
+        std::vector<std::string> extra = {"--policy", c.policy};
+        if (*c.levels) extra.push_back("--from-menu");
+        const Recorded rec = RecordLevel(dir, c.theme, c.level, extra, c.levels);
         ASSERT_FALSE(rec.line.empty()) << c.theme << "-" << c.level;
         ASSERT_TRUE(fs::exists(rec.last)) << rec.last;
         const ProcessResult back = PlayBack(rec.last, {"--headless"});
@@ -97,7 +105,7 @@ TEST(ReplayRun, AFasterCompletedRideBecomesTheBestOneASlowerOneDoesNot) {
 TEST(ReplayRun, ThemeThreeLevelTenGivesTheSameLineHeadlessAndInTheWindow) {
     const fs::path dir = FreshDir("t3l10");
     // A small screen keeps the software-drawn window quick; the replay opens it at the recorded size.
-    const Recorded rec = RecordLevel(dir, 3, 10, {"--frame-time", "0.0166666667", "--width", "320", "--height", "180"});
+    const Recorded rec = RecordLevel(dir, 3, 10, {"--frame-time", "0.0166666667", "--width", "160", "--height", "90"});
     ASSERT_FALSE(rec.line.empty());
     ASSERT_TRUE(fs::exists(rec.last));
     const auto headless = RawLines(PlayBack(rec.last, {"--headless"}).output);

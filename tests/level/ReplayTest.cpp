@@ -37,6 +37,9 @@ Replay::Recording SampleRecording() {
     r.input.padAxes[static_cast<size_t>(GamepadAxis::RightTrigger)] = 0.5f;
     r.input.gamepads = 1;
     r.prefs = {{"Coins", 2200}, {"cd.stats.best.3.9", std::string("{\"time_s\":61.5}")}};
+    r.earner = true;
+    r.earnerElapsed = 42.5f;
+    r.earnerInterval = 60.0f;
     r.completed = true;
     r.rideSeconds = 123.25f;
     r.frames.push_back({1.0f / 60.0f, 0, 0, 0});
@@ -109,6 +112,9 @@ TEST(ReplayFile, WhatIsWrittenReadsBackTheSame) {
     EXPECT_EQ(b.input.padAxes, r.input.padAxes);
     EXPECT_EQ(b.input.gamepads, 1);
     EXPECT_EQ(b.prefs, r.prefs);
+    EXPECT_TRUE(b.earner);
+    EXPECT_EQ(b.earnerElapsed, 42.5f);
+    EXPECT_EQ(b.earnerInterval, 60.0f);
     EXPECT_TRUE(b.completed);
     EXPECT_EQ(b.rideSeconds, r.rideSeconds);
     ASSERT_EQ(b.frames.size(), r.frames.size());
@@ -221,7 +227,7 @@ TEST(ReplayPlayback, RecordedEventsArriveInTheirFramesAndLiveOnesStayOut) {
     r.Add(InputEvent::Key(KeyCode::Space, true), false);
     r.frames.push_back({0.03f, 1, 0, 0});                         // frame 2: W comes up after the frame
     r.Add(InputEvent::Key(KeyCode::W, false), true);
-    replay->Arm(r, false);
+    replay->Arm(r, false, false);
     ReplayModule::LevelStarted(1, 1);
     ASSERT_TRUE(replay->playing());
     EXPECT_EQ(Run::Random().seed(), 5u);
