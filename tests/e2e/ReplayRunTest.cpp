@@ -104,8 +104,9 @@ TEST(ReplayRun, AFasterCompletedRideBecomesTheBestOneASlowerOneDoesNot) {
 // The same replay in a window under Xvfb, stepping by the recorded frame times, ends the same.
 TEST(ReplayRun, ThemeThreeLevelTenGivesTheSameLineHeadlessAndInTheWindow) {
     const fs::path dir = FreshDir("t3l10");
-    // A small screen keeps the software-drawn window quick; the replay opens it at the recorded size.
-    const Recorded rec = RecordLevel(dir, 3, 10, {"--frame-time", "0.0166666667", "--width", "160", "--height", "90"});
+    // 20 frames a second on a small screen keep the software-drawn window quick (the ride still takes
+    // thousands of frames); the replay opens the window at the recorded size and steps by the recorded times.
+    const Recorded rec = RecordLevel(dir, 3, 10, {"--frame-time", "0.05", "--width", "160", "--height", "90"});
     ASSERT_FALSE(rec.line.empty());
     ASSERT_TRUE(fs::exists(rec.last));
     const auto headless = RawLines(PlayBack(rec.last, {"--headless"}).output);
@@ -116,7 +117,7 @@ TEST(ReplayRun, ThemeThreeLevelTenGivesTheSameLineHeadlessAndInTheWindow) {
     if (!xvfb.Start()) GTEST_SKIP() << "Xvfb is not installed or did not start: no display for the windowed run";
     setenv("SDL_VIDEODRIVER", "x11", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    const ProcessResult windowed = PlayBack(rec.last, {"--frame-time", "0.0166666667"});
+    const ProcessResult windowed = PlayBack(rec.last, {"--frame-time", "0.05"});
     unsetenv("SDL_AUDIODRIVER");
     const auto lines = RawLines(windowed.output);
     ASSERT_EQ(lines.size(), 1u) << windowed.output;
