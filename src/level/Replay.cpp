@@ -63,7 +63,8 @@ public:
             return 0;
         }
         uint64_t v = 0;
-        for (int i = 0; i < n; ++i) v |= static_cast<uint64_t>(static_cast<unsigned char>(in_[pos_ + i])) << (8 * i);
+        for (int i = 0; i < n; ++i)
+            v |= static_cast<uint64_t>(static_cast<unsigned char>(in_[pos_ + i])) << (8 * i);
         pos_ += n;
         return v;
     }
@@ -329,7 +330,8 @@ std::string Serialize(const Recording& r) {
         if (flags & kNewDt) w.F32(dt = f.dt);
         if (f.polled) w.Varint(f.polled);
         if (f.after) w.Varint(f.after);
-        for (uint32_t i = 0; i < static_cast<uint32_t>(f.polled) + f.after; ++i) WriteEvent(w, r.events[f.first + i]);
+        for (uint32_t i = 0; i < static_cast<uint32_t>(f.polled) + f.after; ++i)
+            WriteEvent(w, r.events[f.first + i]);
     }
     w.U32(Checksum(w.out()));
     return std::move(w.out());
@@ -341,7 +343,8 @@ ParseResult Parse(std::string_view bytes) {
         result.error = "not a replay this game can play: " + why;
         return result;
     };
-    if (bytes.size() > kMaxFileBytes) return refuse("it is larger than " + std::to_string(kMaxFileBytes >> 20) + " MB");
+    if (bytes.size() > kMaxFileBytes)
+        return refuse("it is larger than " + std::to_string(kMaxFileBytes >> 20) + " MB");
     if (bytes.size() < sizeof kMagic + 2 || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0)
         return refuse("it is not a replay file");
     if (bytes.size() < sizeof kMagic + 2 + 4) return refuse("it is cut short");
@@ -355,7 +358,8 @@ ParseResult Parse(std::string_view bytes) {
     Recording rec;
     rec.gameVersion = r.Bytes(r.U16("the game version"), kMaxVersionBytes, "game version");
     // A damaged or cut file would play some other ride: the checksum says it is whole.
-    if (tail.U32("the checksum") != Checksum(body)) return refuse("it is damaged or cut short (checksum mismatch)");
+    if (tail.U32("the checksum") != Checksum(body))
+        return refuse("it is damaged or cut short (checksum mismatch)");
     rec.seed = r.U64("the seed");
     rec.theme = r.U8("the theme");
     rec.level = r.U8("the level");
@@ -365,9 +369,11 @@ ParseResult Parse(std::string_view bytes) {
     rec.height = r.U16("the screen size");
     if (r.ok() && (rec.width < 64 || rec.height < 64)) r.Fail("it holds a screen too small");
     rec.fixedDeltaTime = r.F32("the fixed step");
-    if (r.ok() && !(rec.fixedDeltaTime >= 0.001f && rec.fixedDeltaTime <= 0.1f)) r.Fail("it holds a fixed step out of range");
+    if (r.ok() && !(rec.fixedDeltaTime >= 0.001f && rec.fixedDeltaTime <= 0.1f))
+        r.Fail("it holds a fixed step out of range");
     rec.timeScale = r.F32("the time scale");
-    if (r.ok() && !(rec.timeScale >= 0.0f && rec.timeScale <= 100.0f)) r.Fail("it holds a time scale out of range");
+    if (r.ok() && !(rec.timeScale >= 0.0f && rec.timeScale <= 100.0f))
+        r.Fail("it holds a time scale out of range");
     ReadInputState(r, rec.input);
     const uint32_t prefs = r.U32("the saved keys");
     if (prefs > kMaxPrefs) r.Fail("it holds too many saved keys");
@@ -437,7 +443,8 @@ ParseResult Load(const std::filesystem::path& file, std::string_view version) {
         return result;
     }
     if (size > kMaxFileBytes) {
-        result.error = "not a replay this game can play: it is larger than " + std::to_string(kMaxFileBytes >> 20) + " MB";
+        result.error = "not a replay this game can play: it is larger than " +
+                       std::to_string(kMaxFileBytes >> 20) + " MB";
         return result;
     }
     std::ifstream in(file, std::ios::binary);

@@ -21,8 +21,8 @@ namespace Replay {
 
 inline constexpr uint16_t kFormat = 1;
 inline constexpr size_t kMaxFileBytes = 8u << 20;
-inline constexpr size_t kMaxFrames = 400000;   // over 6 hours at 60 frames a second
-inline constexpr size_t kMaxEvents = 400000;   // in all
+inline constexpr size_t kMaxFrames = 400000;  // over 6 hours at 60 frames a second
+inline constexpr size_t kMaxEvents = 400000;  // in all
 inline constexpr size_t kMaxFrameEvents = 4096;
 inline constexpr size_t kMaxPrefs = 20000;
 inline constexpr size_t kMaxKeyBytes = 1024;
@@ -45,13 +45,13 @@ struct Recording {
     float fixedDeltaTime = 0.02f;    // s
     float timeScale = 1.0f;
     HeldInput input;                        // held at the level's start
-    std::vector<PlayerPrefs::Entry> prefs;   // the save at the level's start
+    std::vector<PlayerPrefs::Entry> prefs;  // the save at the level's start
     // The park's coin earner, when one ran: it pays during the ride by its own clock.
     bool earner = false;
-    float earnerElapsed = 0.0f;   // s since its last payout
-    float earnerInterval = 60.0f; // s per payout
-    bool completed = false;                  // the ride reached the park
-    float rideSeconds = 0.0f;                // s the ride took (a completed ride's time)
+    float earnerElapsed = 0.0f;    // s since its last payout
+    float earnerInterval = 60.0f;  // s per payout
+    bool completed = false;        // the ride reached the park
+    float rideSeconds = 0.0f;      // s the ride took (a completed ride's time)
     std::vector<Frame> frames;
     std::vector<InputEvent> events;
 

@@ -15,9 +15,9 @@
 namespace {
 
 constexpr float kDragDegreesPerPixel = 0.3f;
-constexpr float kMinPitch = -5.0f, kMaxPitch = 80.0f;  // degrees above the train
+constexpr float kMinPitch = -5.0f, kMaxPitch = 80.0f;       // degrees above the train
 constexpr float kMinDistance = 4.0f, kMaxDistance = 80.0f;  // m
-constexpr float kWheelZoom = 0.88f;  // distance factor per wheel notch
+constexpr float kWheelZoom = 0.88f;                         // distance factor per wheel notch
 // Where the free camera starts: behind the train and off to its side, so the whole train shows.
 constexpr float kStartYaw = 35.0f, kStartPitch = 24.0f, kStartDistance = 18.0f;
 
@@ -132,7 +132,8 @@ void ReplayModule::StartRecording(int theme, int level) {
         rec_.earnerInterval = earner->incrementInterval;
     }
     // The load frame: only what is fed after it counts.
-    rec_.frames.push_back(Replay::Frame{std::clamp(Time::unscaledDeltaTime, 0.0f, Replay::kMaxFrameTime), 0, 0, 0});
+    rec_.frames.push_back(
+        Replay::Frame{std::clamp(Time::unscaledDeltaTime, 0.0f, Replay::kMaxFrameTime), 0, 0, 0});
     overflow_ = false;
     mode_ = Mode::Recording;
     input->SetRelay(this);
@@ -145,8 +146,8 @@ void ReplayModule::FinishRecording() {
     // A level left before its ride ended (a restart, the menu) is no ride to keep.
     if (!ride || ride->theme != rec_.theme || ride->level != rec_.level) return;
     if (overflow_) {
-        Log::Warning("Replay of theme " + std::to_string(rec_.theme) + " level " + std::to_string(rec_.level) +
-                     " not kept: it outgrew the replay file's limits");
+        Log::Warning("Replay of theme " + std::to_string(rec_.theme) + " level " +
+                     std::to_string(rec_.level) + " not kept: it outgrew the replay file's limits");
         return;
     }
     rec_.completed = ride->stats.completed;
@@ -162,7 +163,8 @@ void ReplayModule::FinishRecording() {
     const auto bestFile = Replay::BestFile(dataDir, rec_.theme, rec_.level);
     const Replay::ParseResult best = Replay::Load(bestFile, COASTER_VERSION);
     // A best from another version cannot be played any more: a new ride replaces it.
-    if (best.recording && best.recording->completed && best.recording->rideSeconds <= rec_.rideSeconds) return;
+    if (best.recording && best.recording->completed && best.recording->rideSeconds <= rec_.rideSeconds)
+        return;
     if (!Replay::Save(bestFile, rec_)) Log::Warning("Replay could not be saved: " + bestFile.string());
 }
 
@@ -195,8 +197,8 @@ void ReplayModule::StartPlayback() {
     yaw_ = kStartYaw;
     pitch_ = kStartPitch;
     distance_ = kStartDistance;
-    Log::Info(std::string(watch_ ? "Watching" : "Playing") + " the replay of theme " + std::to_string(rec_.theme) +
-              " level " + std::to_string(rec_.level));
+    Log::Info(std::string(watch_ ? "Watching" : "Playing") + " the replay of theme " +
+              std::to_string(rec_.theme) + " level " + std::to_string(rec_.level));
 }
 
 void ReplayModule::StopPlayback() {
@@ -293,7 +295,8 @@ void ReplayModule::WatchInput(const InputEvent& e) {
         pitch_ = std::clamp(pitch_ - delta.y * kDragDegreesPerPixel, kMinPitch, kMaxPitch);
     };
     auto zoom = [&](float factor) {
-        if (std::isfinite(factor) && factor > 0.0f) distance_ = std::clamp(distance_ * factor, kMinDistance, kMaxDistance);
+        if (std::isfinite(factor) && factor > 0.0f)
+            distance_ = std::clamp(distance_ * factor, kMinDistance, kMaxDistance);
     };
     switch (e.type) {
         case T::KeyDown:
@@ -317,7 +320,8 @@ void ReplayModule::WatchInput(const InputEvent& e) {
             fingers_.emplace_back(e.fingerId, e.position);
             break;
         case T::TouchMove: {
-            auto it = std::find_if(fingers_.begin(), fingers_.end(), [&](auto& f) { return f.first == e.fingerId; });
+            auto it = std::find_if(fingers_.begin(), fingers_.end(),
+                                   [&](auto& f) { return f.first == e.fingerId; });
             if (it == fingers_.end()) break;
             if (fingers_.size() >= 2) {
                 // Two fingers: their spread zooms.
@@ -353,7 +357,8 @@ void ReplayModule::LateFrame() {
     const Vector3 target = cart->transform()->position() + Vector3(0.0f, 1.0f, 0.0f);
     Vector3 heading = cart->transform()->forward();
     heading.y = 0.0f;
-    const float headingYaw = heading.magnitude() > 1e-3f ? std::atan2(heading.x, heading.z) * Mathf::Rad2Deg : 0.0f;
+    const float headingYaw =
+        heading.magnitude() > 1e-3f ? std::atan2(heading.x, heading.z) * Mathf::Rad2Deg : 0.0f;
     const Quaternion around = Quaternion::Euler(pitch_, headingYaw + yaw_, 0.0f);
     const Vector3 eye = target - (around * Vector3::forward) * distance_;
     t->SetPositionAndRotation(eye, Quaternion::LookRotation(target - eye, Vector3::up));

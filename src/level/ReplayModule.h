@@ -73,16 +73,16 @@ private:
     std::optional<Replay::Recording> armed_;
     bool armedWatch_ = false, armedCamera_ = false;
     bool watch_ = false, freeCamera_ = false;
-    size_t cursor_ = 0;  // the next frame to play
-    size_t current_ = 0; // the frame playing
+    size_t cursor_ = 0;   // the next frame to play
+    size_t current_ = 0;  // the frame playing
     std::filesystem::path lastSaved_;
     // The player's own run, put back after watching.
     std::vector<PlayerPrefs::Entry> ownPrefs_;
     bool ownPrefsPersistent_ = false;
     uint64_t ownSeed_ = 1;
-    bool leaveWatch_ = false;  // Esc asked to stop watching
-    bool earnerPending_ = false;  // the park's earner gets its recorded clock at the next poll
-    Ref<Behaviour> pausedEarner_; // an earner the recorded ride did not have, off while it plays
+    bool leaveWatch_ = false;           // Esc asked to stop watching
+    bool earnerPending_ = false;        // the park's earner gets its recorded clock at the next poll
+    Ref<Behaviour> pausedEarner_;       // an earner the recorded ride did not have, off while it plays
     std::optional<Vector2> ownEarner_;  // the player's earner's clock and period, put back after watching
     // The free camera: degrees around the train from behind it, degrees above, metres away.
     float yaw_ = 0.0f, pitch_ = 22.0f, distance_ = 14.0f;

@@ -40,9 +40,9 @@ TEST_P(WatchReplayScreenshotTest, TheButtonStartsTheRideSeenFromTheFreeCamera) {
                      ("coaster-watchshot-" + std::string(shot.name) + "-" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     // The ride is recorded at the window's size, as a player's would be.
-    const ProcessResult played =
-        RunProcess({COASTER_BINARY, "--autoplay", "--headless", "--theme", "1", "--level", "3", "--width",
-                    std::to_string(shot.width), "--height", std::to_string(shot.height), "--data-dir", dir.string()});
+    const ProcessResult played = RunProcess(
+        {COASTER_BINARY, "--autoplay", "--headless", "--theme", "1", "--level", "3", "--width",
+         std::to_string(shot.width), "--height", std::to_string(shot.height), "--data-dir", dir.string()});
     ASSERT_EQ(played.exitCode, 0) << played.output;
 
     XvfbServer xvfb;
@@ -57,9 +57,10 @@ TEST_P(WatchReplayScreenshotTest, TheButtonStartsTheRideSeenFromTheFreeCamera) {
     options.height = shot.height;
     options.frameTime = 1.0f / 60.0f;
     options.fixedFrameTime = true;
-    const std::string png = (std::filesystem::path(::testing::TempDir()) /
-                             ("watch_replay_" + std::to_string(shot.width) + "x" + std::to_string(shot.height) + ".png"))
-                                .string();
+    const std::string png =
+        (std::filesystem::path(::testing::TempDir()) /
+         ("watch_replay_" + std::to_string(shot.width) + "x" + std::to_string(shot.height) + ".png"))
+            .string();
     {
         GameHost host(options);
         if (host.platform()->headless()) GTEST_SKIP() << "no GL window on the private display";

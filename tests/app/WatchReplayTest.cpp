@@ -31,8 +31,8 @@ std::string Bytes(const std::filesystem::path& file) {
 TEST(WatchReplay, PlaysTheLastRideAgainIgnoringThePlayerAndReturnsToTheCompleteScreen) {
     const auto dir = std::filesystem::temp_directory_path() / ("coaster-watch-" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
-    const ProcessResult played = RunProcess({COASTER_BINARY, "--autoplay", "--headless", "--theme", "1", "--level",
-                                             "1", "--data-dir", dir.string()});
+    const ProcessResult played = RunProcess({COASTER_BINARY, "--autoplay", "--headless", "--theme", "1",
+                                             "--level", "1", "--data-dir", dir.string()});
     ASSERT_EQ(played.exitCode, 0) << played.output;
     const auto last = Replay::LastFile(dir, 1, 1);
     const Replay::ParseResult recorded = Replay::Load(last, COASTER_VERSION);

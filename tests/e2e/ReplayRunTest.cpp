@@ -34,16 +34,24 @@ std::vector<std::string> RawLines(const std::string& output) {
 }
 
 struct Recorded {
-    std::string line;   // the autoplay run's line
-    fs::path last;      // the level's last replay
+    std::string line;  // the autoplay run's line
+    fs::path last;     // the level's last replay
 };
 
 // Plays `levels` (the level recorded last among them) and keeps that level's line.
 Recorded RecordLevel(const fs::path& dir, int theme, int level, const std::vector<std::string>& extra = {},
                      const std::string& levels = {}) {
-    std::vector<std::string> args = {COASTER_BINARY, "--autoplay", "--headless", "--seed", "11",
-                                     "--theme", std::to_string(theme), "--level",
-                                     levels.empty() ? std::to_string(level) : levels, "--data-dir", dir.string()};
+    std::vector<std::string> args = {COASTER_BINARY,
+                                     "--autoplay",
+                                     "--headless",
+                                     "--seed",
+                                     "11",
+                                     "--theme",
+                                     std::to_string(theme),
+                                     "--level",
+                                     levels.empty() ? std::to_string(level) : levels,
+                                     "--data-dir",
+                                     dir.string()};
     args.insert(args.end(), extra.begin(), extra.end());
     const ProcessResult r = RunProcess(args);
     const auto lines = RawLines(r.output);
@@ -106,7 +114,8 @@ TEST(ReplayRun, ThemeThreeLevelTenGivesTheSameLineHeadlessAndInTheWindow) {
     const fs::path dir = FreshDir("t3l10");
     // 20 frames a second on a small screen keep the software-drawn window quick (the ride still takes
     // thousands of frames); the replay opens the window at the recorded size and steps by the recorded times.
-    const Recorded rec = RecordLevel(dir, 3, 10, {"--frame-time", "0.05", "--width", "160", "--height", "90"});
+    const Recorded rec =
+        RecordLevel(dir, 3, 10, {"--frame-time", "0.05", "--width", "160", "--height", "90"});
     ASSERT_FALSE(rec.line.empty());
     ASSERT_TRUE(fs::exists(rec.last));
     const auto headless = RawLines(PlayBack(rec.last, {"--headless"}).output);
@@ -114,7 +123,8 @@ TEST(ReplayRun, ThemeThreeLevelTenGivesTheSameLineHeadlessAndInTheWindow) {
     EXPECT_EQ(headless[0], rec.line);
 
     XvfbServer xvfb;
-    if (!xvfb.Start()) GTEST_SKIP() << "Xvfb is not installed or did not start: no display for the windowed run";
+    if (!xvfb.Start())
+        GTEST_SKIP() << "Xvfb is not installed or did not start: no display for the windowed run";
     setenv("SDL_VIDEODRIVER", "x11", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     const ProcessResult windowed = PlayBack(rec.last, {"--frame-time", "0.05"});

@@ -46,11 +46,13 @@ Replay::Recording SampleRecording() {
     r.Add(InputEvent::Finger(InputEvent::Type::TouchDown, 2, Vector2(100, 200)), true);
     r.frames.push_back({1.0f / 60.0f, static_cast<uint32_t>(r.events.size()), 0, 0});
     for (const InputEvent& e :
-         {InputEvent::Key(KeyCode::Space, true), InputEvent::Mouse(InputEvent::Type::MouseDown, 1, Vector2(3, 4)),
+         {InputEvent::Key(KeyCode::Space, true),
+          InputEvent::Mouse(InputEvent::Type::MouseDown, 1, Vector2(3, 4)),
           InputEvent::Mouse(InputEvent::Type::MouseMove, 0, Vector2(5, 6)),
           InputEvent::Finger(InputEvent::Type::TouchMove, 2, Vector2(101, 201)),
           InputEvent::Accel(Vector3(0.1f, 0.2f, -0.9f)), InputEvent::PadButton(GamepadButton::A, true),
-          InputEvent::PadAxis(GamepadAxis::LeftX, -0.75f), InputEvent::PadConnection(true), InputEvent::Wheel(-2.0f)})
+          InputEvent::PadAxis(GamepadAxis::LeftX, -0.75f), InputEvent::PadConnection(true),
+          InputEvent::Wheel(-2.0f)})
         r.Add(e, false);
     r.Add(InputEvent::Finger(InputEvent::Type::TouchUp, 2, Vector2(101, 201)), true);
     r.frames.push_back({0.02f, static_cast<uint32_t>(r.events.size()), 0, 0});
@@ -148,22 +150,39 @@ TEST(ReplayFile, ABrokenOrHostileFileIsRefusedWithAReason) {
         {"cut in half", good.substr(0, good.size() / 2), "cut short"},
         {"cut before its checksum", good.substr(0, good.size() - 3), "cut short"},
         {"only the magic", good.substr(0, 7), "cut short"},
-        {"one byte changed", [&] { std::string b = good; b[b.size() / 2] ^= 0x10; return b; }(), "damaged"},
-        {"a later format", [&] { std::string b = good; b[4] = 2; return Resealed(b); }(), "format 2"},
-        {"bytes past its end", Resealed(good.substr(0, good.size() - 4) + "xxxx" + good.substr(good.size() - 4)),
-         "past its end"},
+        {"one byte changed",
+         [&] {
+             std::string b = good;
+             b[b.size() / 2] ^= 0x10;
+             return b;
+         }(),
+         "damaged"},
+        {"a later format",
+         [&] {
+             std::string b = good;
+             b[4] = 2;
+             return Resealed(b);
+         }(),
+         "format 2"},
+        {"bytes past its end",
+         Resealed(good.substr(0, good.size() - 4) + "xxxx" + good.substr(good.size() - 4)), "past its end"},
         {"no such theme", hostile([](auto& r) { r.theme = 9; }), "names no level"},
         {"no such level", hostile([](auto& r) { r.level = 0; }), "names no level"},
         {"a tiny screen", hostile([](auto& r) { r.width = 3; }), "screen too small"},
         {"a frame time that is no number", hostile([&](auto& r) { r.frames[1].dt = nan; }), "not finite"},
-        {"a frame time of a second", hostile([](auto& r) { r.frames[2].dt = 1.0f; }), "frame time out of range"},
-        {"a negative frame time", hostile([](auto& r) { r.frames[2].dt = -0.01f; }), "frame time out of range"},
+        {"a frame time of a second", hostile([](auto& r) { r.frames[2].dt = 1.0f; }),
+         "frame time out of range"},
+        {"a negative frame time", hostile([](auto& r) { r.frames[2].dt = -0.01f; }),
+         "frame time out of range"},
         {"an unknown event", hostile([](auto& r) { r.events[1].type = static_cast<InputEvent::Type>(77); }),
          "unknown kind"},
-        {"an unknown key", hostile([](auto& r) { r.events[1].key = static_cast<KeyCode>(9999); }), "unknown key"},
+        {"an unknown key", hostile([](auto& r) { r.events[1].key = static_cast<KeyCode>(9999); }),
+         "unknown key"},
         {"an unknown gamepad button",
-         hostile([](auto& r) { r.events[6].padButton = static_cast<GamepadButton>(40); }), "unknown gamepad button"},
-        {"a position that is no number", hostile([&](auto& r) { r.events[3].position.x = nan; }), "not finite"},
+         hostile([](auto& r) { r.events[6].padButton = static_cast<GamepadButton>(40); }),
+         "unknown gamepad button"},
+        {"a position that is no number", hostile([&](auto& r) { r.events[3].position.x = nan; }),
+         "not finite"},
         {"a stick pushed past its end", hostile([](auto& r) { r.input.padAxes[0] = 3.0f; }), "out of range"},
         {"more frames than it holds", Resealed(ClaimingFrames(1000)), "fewer frames than it says"},
         {"larger than a replay may be", std::string(Replay::kMaxFileBytes + 1, 'C'), "larger than"},
@@ -221,11 +240,11 @@ TEST(ReplayPlayback, RecordedEventsArriveInTheirFramesAndLiveOnesStayOut) {
     Replay::Recording r;
     r.gameVersion = COASTER_VERSION;
     r.seed = 5;
-    r.input.keys = {KeyCode::W};                                  // held when the level started
-    r.frames.push_back({1.0f / 60.0f, 0, 0, 0});                  // the load frame
-    r.frames.push_back({0.01f, 0, 0, 0});                         // frame 1: Space goes down while polled
+    r.input.keys = {KeyCode::W};                  // held when the level started
+    r.frames.push_back({1.0f / 60.0f, 0, 0, 0});  // the load frame
+    r.frames.push_back({0.01f, 0, 0, 0});         // frame 1: Space goes down while polled
     r.Add(InputEvent::Key(KeyCode::Space, true), false);
-    r.frames.push_back({0.03f, 1, 0, 0});                         // frame 2: W comes up after the frame
+    r.frames.push_back({0.03f, 1, 0, 0});  // frame 2: W comes up after the frame
     r.Add(InputEvent::Key(KeyCode::W, false), true);
     replay->Arm(r, false, false);
     ReplayModule::LevelStarted(1, 1);
@@ -242,7 +261,7 @@ TEST(ReplayPlayback, RecordedEventsArriveInTheirFramesAndLiveOnesStayOut) {
 
     EXPECT_FLOAT_EQ(replay->NextFrameTime(0.5f), 0.03f);
     engine.Frame(replay->NextFrameTime(0.5f));
-    EXPECT_FALSE(input->Key(KeyCode::W));  // fed at the frame's end
+    EXPECT_FALSE(input->Key(KeyCode::W));                // fed at the frame's end
     EXPECT_FLOAT_EQ(replay->NextFrameTime(0.5f), 0.5f);  // the recording is over: live times again
     engine.Frame(0.5f);
     EXPECT_FALSE(input->KeyUp(KeyCode::W));  // as between frames: cleared before the frame reads input
