@@ -225,6 +225,7 @@ GameHost::GameHost(const AppOptions& options) : options_(options), pacer_(option
         o.autoplayOptions.theme = replay->theme;
         o.autoplayOptions.levels = {replay->level};
         o.autoplayOptions.policy = AutoplayPolicyKind::Idle;
+        o.autoplayOptions.reportedPolicy = replay->driver;
     }
     // Autoplay plays to its own ends; without a folder named for it, it must not write into the player's
     // save, so it gets a fresh store that goes when the run ends.
@@ -269,6 +270,7 @@ GameHost::GameHost(const AppOptions& options) : options_(options), pacer_(option
         replay_->Arm(std::move(*replay), false, !platform.headless());
     } else {
         replay_->dataDir = dataDir;
+        if (o.autoplay) replay_->driver = AutoplayPolicyName(o.autoplayOptions.policy);
     }
 
     RegisterGameScenes();

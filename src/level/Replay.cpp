@@ -321,6 +321,7 @@ std::string Serialize(const Recording& r) {
     w.F32(r.earnerInterval);
     w.U8(r.completed ? 1 : 0);
     w.F32(r.rideSeconds);
+    w.Bytes16(std::string_view(r.driver).substr(0, kMaxVersionBytes));
     w.U32(static_cast<uint32_t>(r.frames.size()));
     float dt = -1.0f;
     for (const Frame& f : r.frames) {
@@ -398,6 +399,7 @@ ParseResult Parse(std::string_view bytes) {
     if (completed > 1) r.Fail("it holds an unknown outcome");
     rec.completed = completed == 1;
     rec.rideSeconds = r.F32("the ride time");
+    rec.driver = r.Bytes(r.U16("the driver"), kMaxVersionBytes, "driver");
     const uint32_t frames = r.U32("the frame count");
     if (frames > kMaxFrames) r.Fail("it holds more than " + std::to_string(kMaxFrames) + " frames");
     // Every frame takes a byte at least: a count the rest cannot hold is refused before reserving.

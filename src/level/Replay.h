@@ -52,6 +52,7 @@ struct Recording {
     float earnerInterval = 60.0f;  // s per payout
     bool completed = false;        // the ride reached the park
     float rideSeconds = 0.0f;      // s the ride took (a completed ride's time)
+    std::string driver;            // who drove: the autoplay driver's policy, empty for a player
     std::vector<Frame> frames;
     std::vector<InputEvent> events;
 

@@ -117,6 +117,7 @@ void ReplayModule::StartRecording(int theme, int level) {
     }
     rec_ = Replay::Recording{};
     rec_.gameVersion = COASTER_VERSION;
+    rec_.driver = driver;
     rec_.seed = Run::Random().seed();
     rec_.theme = theme;
     rec_.level = level;

@@ -41,6 +41,8 @@ public:
     float NextFrameTime(float live) const;
     // The data directory replays are saved in; empty: none are saved.
     std::filesystem::path dataDir;
+    // Who drives the levels recorded from now on (the autoplay driver's policy); empty: the player.
+    std::string driver;
     // What the last finished recording was saved as (for tests and the log).
     const std::filesystem::path& lastSaved() const { return lastSaved_; }
 

@@ -42,6 +42,7 @@ Replay::Recording SampleRecording() {
     r.earnerInterval = 60.0f;
     r.completed = true;
     r.rideSeconds = 123.25f;
+    r.driver = "careful";
     r.frames.push_back({1.0f / 60.0f, 0, 0, 0});
     r.Add(InputEvent::Finger(InputEvent::Type::TouchDown, 2, Vector2(100, 200)), true);
     r.frames.push_back({1.0f / 60.0f, static_cast<uint32_t>(r.events.size()), 0, 0});
@@ -119,6 +120,7 @@ TEST(ReplayFile, WhatIsWrittenReadsBackTheSame) {
     EXPECT_EQ(b.earnerInterval, 60.0f);
     EXPECT_TRUE(b.completed);
     EXPECT_EQ(b.rideSeconds, r.rideSeconds);
+    EXPECT_EQ(b.driver, "careful");
     ASSERT_EQ(b.frames.size(), r.frames.size());
     for (size_t i = 0; i < r.frames.size(); ++i) {
         EXPECT_EQ(b.frames[i].dt, r.frames[i].dt) << i;  // bit for bit: the frames replay these times
