@@ -15,6 +15,8 @@
 #include "app/FramePacer.h"
 #include "app/GameStartup.h"
 #include "content/LevelContentCheck.h"
+#include "level/Replay.h"
+#include "level/ReplayModule.h"
 #include "menus/MarlowindGame_Settings.h"
 #include "menus/SaveWarning.h"
 #include "menus/VideoController.h"
@@ -141,6 +143,9 @@ int ParseCommandLine(int argc, char** argv, AppOptions& o) {
                    "driver's spare time from its last careful run")
         ->type_name("FILE");
     AddAutoplayOptions(app, o.autoplayOptions);
+    app.add_option("--replay", o.replay,
+                   "Play a recorded level back and print its JSON line as autoplay does")
+        ->type_name("FILE");
     app.set_version_flag("--version", std::string("coaster ") + COASTER_VERSION);
     try {
         app.parse(argc, argv);
@@ -163,6 +168,18 @@ int ParseCommandLine(int argc, char** argv, AppOptions& o) {
     if (o.autoplayOptions.fromMenu && !o.autoplay) {
         std::cerr << "coaster: --from-menu is a way for --autoplay to reach its levels; add --autoplay\n";
         return AutoplayDriver::kExitBadArguments;
+    }
+    if (!o.replay.empty()) {
+        // A replay brings its own level, seed, screen and save.
+        if (o.autoplay) {
+            std::cerr << "coaster: --replay plays a recorded ride; leave out --autoplay\n";
+            return AutoplayDriver::kExitBadArguments;
+        }
+        if (!o.dataDir.empty()) {
+            std::cerr << "coaster: --replay plays on a store of its own, made from the recorded one; leave out "
+                         "--data-dir\n";
+            return AutoplayDriver::kExitBadArguments;
+        }
     }
     if (o.autoplay) {
         // With no levels named, the demo plays the start of the first theme.
@@ -195,6 +212,26 @@ void OpenRunContext(const AppOptions& o, const std::filesystem::path& dataDir) {
 GameHost::GameHost(const AppOptions& options) : options_(options), pacer_(options.frameTime) {
     AppOptions& o = options_;
     if (!o.screenshot.empty() && o.frames < 0) o.frames = kScreenshotFrames;
+    std::optional<Replay::Recording> replay;
+    if (!o.replay.empty()) {
+        Replay::ParseResult loaded = Replay::Load(o.replay, COASTER_VERSION);
+        if (!loaded.recording) {
+            std::cerr << "coaster: --replay " << o.replay << ": " << loaded.error << "\n";
+            exitCode_ = kExitBadReplay;
+            return;
+        }
+        replay = std::move(loaded.recording);
+        // The ride plays where it was recorded: its seed, its screen, its level.
+        o.seed = replay->seed;
+        o.width = replay->width;
+        o.height = replay->height;
+        o.autoplay = true;
+        o.autoplayOptions = AutoplayOptions{};
+        o.autoplayOptions.theme = replay->theme;
+        o.autoplayOptions.levels = {replay->level};
+        o.autoplayOptions.policy = AutoplayPolicyKind::Idle;
+        o.autoplayOptions.reportedPolicy = replay->driver;
+    }
     // Autoplay plays to its own ends; without a folder named for it, it must not write into the player's
     // save, so it gets a fresh store that goes when the run ends.
     if (o.autoplay && o.dataDir.empty()) {
@@ -204,10 +241,20 @@ GameHost::GameHost(const AppOptions& options) : options_(options), pacer_(option
             exitCode_ = 1;
             return;
         }
-        std::cerr << "coaster: autoplay without --data-dir plays on a fresh temporary store (" << scratch_.string()
-                  << "); your saved progress is not touched\n";
+        if (!replay)
+            std::cerr << "coaster: autoplay without --data-dir plays on a fresh temporary store (" << scratch_.string()
+                      << "); your saved progress is not touched\n";
     }
-    OpenRunContext(o, scratch_.empty() ? ResolveDataDir(o.dataDir) : scratch_);
+    const std::filesystem::path dataDir = scratch_.empty() ? ResolveDataDir(o.dataDir) : scratch_;
+    OpenRunContext(o, dataDir);
+    if (replay) {
+        for (const auto& [key, value] : replay->prefs) {
+            if (const int* number = std::get_if<int>(&value))
+                PlayerPrefs::SetInt(key, *number);
+            else
+                PlayerPrefs::SetString(key, std::get<std::string>(value));
+        }
+    }
 
     platform_ = std::make_unique<Platform>(PlatformOptions{o.headless, o.width, o.height, "Coaster Drive", o.seed});
     Platform& platform = *platform_;
@@ -223,6 +270,15 @@ GameHost::GameHost(const AppOptions& options) : options_(options), pacer_(option
     if (platform.headless() && platform.renderer()) platform.renderer()->SetSceneWalk(o.stats);
     if (o.plainRender && platform.renderer()) platform.renderer()->optimisations = RenderOptimisations::None();
     if (StatsOverlay* overlay = platform.engine().GetModule<StatsOverlay>()) overlay->logEachSecond = o.stats;
+
+    // Added after the platform's modules: its end-of-frame hook runs after they drew.
+    replay_ = platform.engine().AddModule(std::make_unique<ReplayModule>());
+    if (replay) {
+        replay_->Arm(std::move(*replay), false, !platform.headless());
+    } else {
+        replay_->dataDir = dataDir;
+        if (o.autoplay) replay_->driver = AutoplayPolicyName(o.autoplayOptions.policy);
+    }
 
     RegisterGameScenes();
     MarlowindGame_Settings::ApplySavedQuality();
@@ -258,7 +314,12 @@ bool GameHost::Tick() {
     Engine& engine = platform_->engine();
     // Fixed steps keep headless runs (and windowed ones given --frame-time) reproducible.
     const bool fixed = platform_->headless() || o.fixedFrameTime;
-    engine.Frame(fixed ? o.frameTime : pacer_.BeginFrame(FramePacer::Clock::now()));
+    const float live = fixed ? o.frameTime : pacer_.BeginFrame(FramePacer::Clock::now());
+    // A replay's frames take the times they were recorded with.
+    const float dt = replay_ ? replay_->NextFrameTime(live) : live;
+    replayPace_ = replay_ && replay_->playing() ? dt : 0.0f;
+    frameStart_ = FramePacer::Clock::now();
+    engine.Frame(dt);
     if (driver_) driver_->Frame();
     ++frames_;
     // What this frame committed to the store is kept before the next one.
@@ -268,6 +329,12 @@ bool GameHost::Tick() {
 
 std::optional<FramePacer::Clock::time_point> GameHost::WakeTime() const {
     if (!running_ || platform_->headless() || options_.fixedFrameTime) return std::nullopt;
+    // Watching in a window: a recorded frame lasts as long as it did.
+    if (replayPace_ > 0.0f) {
+        const auto wake = frameStart_ + std::chrono::duration_cast<FramePacer::Clock::duration>(
+                                            std::chrono::duration<double>(replayPace_));
+        return wake > FramePacer::Clock::now() ? std::optional(wake) : std::nullopt;
+    }
     return pacer_.WakeTime(FramePacer::Clock::now(), Application::targetFrameRate, QualitySettings::vSyncCount);
 }
 
@@ -284,6 +351,7 @@ int GameHost::Stop() {
         platform_->engine().Shutdown();
         Log::Info("Ran " + std::to_string(frames_) + " frames");
         driver_.reset();
+        replay_ = nullptr;
         platform_.reset();
     }
     PlayerPrefs::Close();

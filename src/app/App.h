@@ -23,6 +23,7 @@ struct AppOptions {
     bool checkContent = false;        // check every level file, print one line each, exit
     std::string autoplayLog;          // with --check-content: autoplay JSON lines to report careful runs from
     AutoplayOptions autoplayOptions;  // with --autoplay: --theme, --level, --policy
+    std::string replay;               // --replay: the replay file to play back
     // Online services; empty / negative: the value from services.json in the data directory, else the default.
     std::string configUrl;
     std::string commonConfigUrl;

@@ -356,7 +356,7 @@ void AutoplayDriver::Report(const std::string& result, int reward, const std::st
     r.reward = reward;
     r.totalMoney = CoinBalance::Get();
     r.cause = cause;
-    r.policy = AutoplayPolicyName(options_.policy);
+    r.policy = options_.reportedPolicy ? *options_.reportedPolicy : AutoplayPolicyName(options_.policy);
     if (result == "failed" && GameManager::failCause != FailCause::None)
         r.reason = std::string(FailCauseText(GameManager::failCause));
     // The ride's figures when the level's recorder finished this level's ride.

@@ -32,6 +32,8 @@ struct AutoplayOptions {
     int theme = 1;            // 1..3
     std::vector<int> levels;  // 1..10 each, played in order ("--level 1-3,7")
     AutoplayPolicyKind policy = AutoplayPolicyKind::Careful;
+    // The driver the lines name; none: the policy's own name (a replay names the recorded driver).
+    std::optional<std::string> reportedPolicy;
     float graceSeconds = 60.0f;       // game s past the level's time limit before a level counts as stuck
     int frozenFrameLimit = 10000;     // frames of frozen game time before a level counts as stuck
     int loadFrameLimit = 600;         // frames the level scene may take to appear after "Loading"

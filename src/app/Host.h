@@ -12,6 +12,7 @@
 
 class AutoplayDriver;
 class Platform;
+class ReplayModule;
 
 class GameHost {
 public:
@@ -33,6 +34,8 @@ public:
     int Stop();
 
     [[nodiscard]] int64_t framesRun() const { return frames_; }
+    // A replay file that cannot be played: the exit code.
+    static constexpr int kExitBadReplay = 2;
     [[nodiscard]] Platform* platform() const { return platform_.get(); }
 
 private:
@@ -40,6 +43,9 @@ private:
     std::filesystem::path scratch_;  // an autoplay run's own store, removed at Stop; empty otherwise
     std::unique_ptr<Platform> platform_;
     std::unique_ptr<AutoplayDriver> driver_;
+    ReplayModule* replay_ = nullptr;  // owned by the engine
+    float replayPace_ = 0.0f;         // s the replayed frame lasts in a window; 0 when none plays
+    FramePacer::Clock::time_point frameStart_{};
     FramePacer pacer_;
     int64_t frames_ = 0;
     bool running_ = false;

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "content/LevelContent.h"
+#include "level/ReplayModule.h"
 #include "level/ThemeLevel.h"
 #include "ui/GameUI.h"
 #include "content/LevelContentBuilder.h"
@@ -384,6 +385,8 @@ void BuildLevelScene(Scene& /*scene*/, int theme) {
     LevelSceneRefs r;
     r.theme = theme;
     r.level = PlayerPrefs::GetInt(PrefKeys::selectedLevel);
+    // From here on the level consumes input: it is recorded, or a replay armed for it takes over.
+    ReplayModule::LevelStarted(theme, r.level);
 
     // The file is read here for where the track starts and how the sky looks; the controller creates
     // the content itself when it starts.

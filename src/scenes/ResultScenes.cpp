@@ -3,6 +3,7 @@
 #include "level/MarlowindLevelComplete.h"
 #include "level/MarlowindLevelFailed.h"
 #include "level/PrefKeys.h"
+#include "level/ReplayModule.h"
 #include "menus/StoreLinks.h"
 #include "platform/core/Core.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -12,6 +13,7 @@
 #include "scenes/FlowScenes.h"
 #include "scenes/RideStatsUI.h"
 #include "scenes/ResultBackdrop.h"
+#include "services/AdController.h"
 #include "services/RateScript.h"
 #include "services/RatingPrompt.h"
 
@@ -32,8 +34,15 @@ float StatisticsHeight() {
     return RideStatsUI::HasStatistics() ? RideStatsUI::kStatisticsPanelHeight + 20.0f : 0.0f;
 }
 
-Transform* CreateBlock(Transform* canvas, const std::string& name) {
-    const Vector2 size{kBlockSize.x, kBlockSize.y + StatisticsHeight()};
+// "Watch replay" takes a row of its own above the reward button when the level's last ride was kept.
+constexpr float kWatchRowHeight = 130.0f;
+
+bool CanWatchReplay() {
+    return ReplayModule::CanWatch(PlayerPrefs::GetInt(PrefKeys::SelectTheme), PlayerPrefs::GetInt(PrefKeys::selectedLevel));
+}
+
+Transform* CreateBlock(Transform* canvas, const std::string& name, float extraHeight = 0.0f) {
+    const Vector2 size{kBlockSize.x, kBlockSize.y + StatisticsHeight() + extraHeight};
     RectTransform* block = UIFactory::CreateRect(name, canvas, {0.5f, 0.5f}, Vector2::zero, size);
     block->gameObject()->AddComponent<AdSafeArea>();
     return block->transform();
@@ -72,12 +81,31 @@ Button* CreateRewardButton(Transform* block, const std::string& label) {
     return b;
 }
 
+// Plays the level's last ride again with a free camera; the ride leads back to this screen.
+void CreateWatchReplayButton(Transform* block) {
+    Button* b = CreateButton(block, "watchReplayBtn", "Watch replay", Vector2::zero, kPurple, {460, 110});
+    b->GetComponent<RectTransform>()->SetAnchoredRect({0.5f, 0.0f}, {0, 60 + StatisticsHeight() + kWatchRowHeight},
+                                                      {460, 110});
+    const int theme = PlayerPrefs::GetInt(PrefKeys::SelectTheme), level = PlayerPrefs::GetInt(PrefKeys::selectedLevel);
+    b->onClick.AddPersistentListener([theme, level] {
+        ReplayModule* replay = ReplayModule::Get();
+        if (!replay) return;
+        if (auto* ads = AdController::instance) {
+            ads->HideMediumBannerAd();
+            ads->HideAdaptiveBannerAd();
+        }
+        if (!replay->Watch(theme, level))
+            if (GameObject* self = GameObject::Find("watchReplayBtn")) self->SetActive(false);  // nothing to play
+    });
+}
+
 }  // namespace
 
 void BuildLevelCompleteScene(Scene&) {
     BuildResultBackdrop(PlayerPrefs::GetInt(PrefKeys::SelectTheme), BackdropScene::Parked);
     Transform* canvas = CreateScreenCanvas("LevelCompleteCanvas", kVeil);
-    Transform* block = CreateBlock(canvas, "ResultBlock");
+    const bool watchable = CanWatchReplay();
+    Transform* block = CreateBlock(canvas, "ResultBlock", watchable ? kWatchRowHeight : 0.0f);
     Transform* panel = CreatePanel(block, kGreen, "Level Complete!");
     Text* stars = UIFactory::CreateText("Stars", panel, "\u2605 \u2605 \u2605", 110, {0.5f, 1.0f}, {0, -240},
                                         {660, 130});
@@ -98,6 +126,7 @@ void BuildLevelCompleteScene(Scene&) {
     screen->continueBtn = Bind(CreateButton(panel, "continueBtn", "Next", {230, -260}, kGreen, {200, 110}),
                                screen, "ContinueGame");
     screen->watchVideoBtn = Bind(CreateRewardButton(block, "x2 Reward"), screen, "WatchVideoForDoubleReward");
+    if (watchable) CreateWatchReplayButton(block);
     RideStatsUI::AddStatisticsPanel(block, true);
     // Over the screen's own elements; it shows the medium rectangle, so its panel keeps beside it.
     if (RateScript* rate = BuildRatingPrompt(canvas))

@@ -3,15 +3,19 @@
 // a screen and checked too.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <initializer_list>
 #include <string>
 #include <tuple>
+#include <unistd.h>
 #include <vector>
 
 #include "scenes/DriveSceneParts.h"
 #include "level/GameManager.h"
 #include "level/PrefKeys.h"
+#include "level/Replay.h"
+#include "level/ReplayModule.h"
 #include "level/RideStats.h"
 #include "menus/MarloWindMainMenu.h"
 #include "menus/MarlowindCoasterSlection.h"
@@ -241,6 +245,27 @@ const ScreenCase kScreens[] = {
          t.Open("LevelComplete");
          t.Settle();
          EXPECT_NE(GameObject::Find("RideStatsPanel"), nullptr);
+     }},
+    // "Watch replay" takes a row of its own when the level's last ride was kept.
+    {"LevelCompleteWithReplay", "LevelComplete", [](ScreenLayoutTest& t) {
+         t.OpenLevel(2);
+         if (::testing::Test::HasFatalFailure()) return;
+         t.Seconds(2.0f);
+         RideStatsRecorder::RideEnded(true);
+         GameManager::levelScore = 1400;
+         const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                           ("coaster-layout-replay-" + std::to_string(getpid()));
+         Replay::Recording ride;
+         ride.gameVersion = COASTER_VERSION;
+         ride.frames.push_back({1.0f / 60.0f, 0, 0, 0});
+         ASSERT_TRUE(Replay::Save(Replay::LastFile(dir, 1, 2), ride));
+         ReplayModule* replay = Engine::Current()->AddModule(std::make_unique<ReplayModule>());
+         replay->dataDir = dir;
+         t.Open("LevelComplete");
+         t.Settle();
+         EXPECT_NE(GameObject::Find("watchReplayBtn"), nullptr);
+         EXPECT_NE(GameObject::Find("RideStatsPanel"), nullptr);
+         std::filesystem::remove_all(dir);
      }},
     {"LevelFailedWithRideStats", "LevelFailed", [](ScreenLayoutTest& t) {
          t.OpenLevel(2);

@@ -292,6 +292,11 @@ void SdlInputBackend::Poll(InputModule& input) {
                     InputEvent::Mouse(ev.type == SDL_MOUSEBUTTONDOWN ? T::MouseDown : T::MouseUp, b, p));
                 break;
             }
+            case SDL_MOUSEWHEEL:
+                if (ev.wheel.which == SDL_TOUCH_MOUSEID) break;
+                input.Feed(InputEvent::Wheel(ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -ev.wheel.preciseY
+                                                                                          : ev.wheel.preciseY));
+                break;
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: {

@@ -20,7 +20,8 @@ struct InputEvent {
         GamepadButtonUp,
         GamepadAxisMove,
         GamepadConnected,  // the first pad plugged in; later ones share its state
-        GamepadDisconnected
+        GamepadDisconnected,
+        MouseWheel  // value: notches, + away from the user
     };
     Type type = Type::KeyDown;
     KeyCode key = KeyCode::None;
@@ -68,6 +69,12 @@ struct InputEvent {
     static InputEvent PadConnection(bool connected) {
         InputEvent e;
         e.type = connected ? Type::GamepadConnected : Type::GamepadDisconnected;
+        return e;
+    }
+    static InputEvent Wheel(float notches) {
+        InputEvent e;
+        e.type = Type::MouseWheel;
+        e.value = notches;
         return e;
     }
     static InputEvent Accel(Vector3 a) {

@@ -60,8 +60,50 @@ void InputModule::BeginFrame() {
 void InputModule::ProcessInput() {
     active_ = this;
     BeginFrame();
+    if (relay_) relay_->Polling(*this);
+    polling_ = true;
     if (backend_) backend_->Poll(*this);
+    polling_ = false;
+    // Its taps follow from the keys and pad fed above, so a replay makes them again from those.
+    deriving_ = true;
     focus_.Update(*this);
+    deriving_ = false;
+}
+
+HeldInput InputModule::CaptureState() const {
+    HeldInput s;
+    for (size_t i = 1; i < kKeys; ++i)
+        if (held_[i]) s.keys.push_back(static_cast<KeyCode>(i));
+    s.mouse = mouseHeld_;
+    s.mousePosition = mousePosition_;
+    s.acceleration = acceleration_;
+    for (size_t i = 0; i < kGamepadButtons; ++i)
+        if (padHeld_[i]) s.padButtons.push_back(static_cast<GamepadButton>(i));
+    s.padAxes = padAxes_;
+    s.gamepads = gamepads_;
+    return s;
+}
+
+void InputModule::RestoreState(const HeldInput& s) {
+    held_.fill(false);
+    for (KeyCode k : s.keys)
+        if (size_t i = Index(k)) held_[i] = true;
+    mouseHeld_ = s.mouse;
+    mousePosition_ = s.mousePosition;
+    acceleration_ = s.acceleration;
+    padHeld_.fill(false);
+    for (GamepadButton b : s.padButtons)
+        if (PadIndex(b) < kGamepadButtons) padHeld_[PadIndex(b)] = true;
+    for (size_t i = 0; i < kGamepadAxes; ++i)
+        padAxes_[i] = std::isfinite(s.padAxes[i]) ? std::clamp(s.padAxes[i], -1.0f, 1.0f) : 0.0f;
+    gamepads_ = std::max(0, s.gamepads);
+    touches_.clear();
+    mouseFinger_ = -1;
+    down_.fill(false);
+    up_.fill(false);
+    mouseDown_.fill(false);
+    mouseUp_.fill(false);
+    padDown_.fill(false);
 }
 
 void InputModule::MouseButtonChange(int b, bool down) {
@@ -97,6 +139,11 @@ void InputModule::PointerUp(int pointerId, const Vector2& p, bool cancelled) {
 }
 
 void InputModule::Feed(const InputEvent& e) {
+    if (relay_ && !deriving_ && !relay_->Pass(e, polling_)) return;
+    Apply(e);
+}
+
+void InputModule::Apply(const InputEvent& e) {
     using T = InputEvent::Type;
     switch (e.type) {
         case T::KeyDown: {
@@ -189,6 +236,8 @@ void InputModule::Feed(const InputEvent& e) {
         }
         case T::GamepadConnected:
             ++gamepads_;
+            break;
+        case T::MouseWheel:  // nothing in the game scrolls; a relay may read it
             break;
         case T::GamepadDisconnected:
             gamepads_ = std::max(0, gamepads_ - 1);

@@ -14,6 +14,30 @@
 
 class ScriptedInputBackend;
 class SdlInputBackend;
+class InputModule;
+
+// Stands between the devices and the module: a recorder watches every event, a replay feeds its own
+// and keeps the devices' out. Events the module makes up itself (the menu focus' taps) never pass it.
+class InputRelay {
+public:
+    virtual ~InputRelay() = default;
+    // A frame's input pass starts: the last frame's states are cleared, the backend polls next.
+    virtual void Polling(InputModule& /*input*/) {}
+    // An event on its way in, fed while the backend polls (`polling`) or between frames; false keeps
+    // it out.
+    virtual bool Pass(const InputEvent& /*e*/, bool /*polling*/) { return true; }
+};
+
+// What is held down and read at one moment, for a replay to start from.
+struct HeldInput {
+    std::vector<KeyCode> keys;  // held keys
+    std::array<bool, 3> mouse{};
+    Vector2 mousePosition;
+    Vector3 acceleration{0.0f, 0.0f, -1.0f};
+    std::vector<GamepadButton> padButtons;  // held
+    std::array<float, kGamepadAxes> padAxes{};
+    int gamepads = 0;
+};
 
 class InputModule : public EngineModule {
 public:
@@ -32,6 +56,14 @@ public:
     void ProcessInput() override;
     // The one event path of every backend.
     void Feed(const InputEvent& e);
+    // Feeds past the relay: a replay's own events.
+    void FeedReplayed(const InputEvent& e) { Apply(e); }
+    // The relay, or none; it must outlive its place here.
+    void SetRelay(InputRelay* relay) { relay_ = relay; }
+    InputRelay* relay() const { return relay_; }
+    [[nodiscard]] HeldInput CaptureState() const;
+    // Puts the held state back to `state` (no down or up edges; touches are lifted).
+    void RestoreState(const HeldInput& state);
 
     // State for Input.
     bool Key(KeyCode k) const { return held_[Index(k)]; }
@@ -65,6 +97,7 @@ private:
         return i < kKeys ? i : 0;
     }
     void BeginFrame();
+    void Apply(const InputEvent& e);
     void PointerDown(int pointerId, const Vector2& p);
     void PointerUp(int pointerId, const Vector2& p, bool cancelled = false);
     void MouseButtonChange(int button, bool down);
@@ -83,4 +116,7 @@ private:
     std::array<float, kGamepadAxes> padAxes_{};
     int gamepads_ = 0;
     FocusNavigator focus_;
+    InputRelay* relay_ = nullptr;
+    bool polling_ = false;   // the backend is polling
+    bool deriving_ = false;  // the focus navigator feeds what keys and pad asked for
 };

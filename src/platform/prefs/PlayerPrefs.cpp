@@ -11,6 +11,7 @@
 #include <mutex>
 #include <string>
 #include <system_error>
+#include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -676,6 +677,18 @@ bool PlayerPrefs::HasKey(std::string_view key) {
     Store& store = TheStore();
     std::lock_guard lock(store.mutex);
     return store.cache.find(key) != store.cache.end();
+}
+
+std::vector<PlayerPrefs::Entry> PlayerPrefs::Entries() {
+    Store& store = TheStore();
+    std::vector<Entry> out;
+    {
+        std::lock_guard lock(store.mutex);
+        out.reserve(store.cache.size());
+        for (const auto& [key, entry] : store.cache) out.emplace_back(key, entry.value);
+    }
+    std::sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) { return a.first < b.first; });
+    return out;
 }
 
 void PlayerPrefs::DeleteKey(std::string_view key) {

@@ -3,6 +3,9 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
 
 // The game's persistent key-value store: integers and texts by case-sensitive key.
 //
@@ -38,6 +41,9 @@ public:
     static void SetString(std::string_view key, std::string_view value);
 
     [[nodiscard]] static bool HasKey(std::string_view key);
+    // Every key with its value, in key order (a snapshot of the save).
+    using Entry = std::pair<std::string, std::variant<int, std::string>>;
+    [[nodiscard]] static std::vector<Entry> Entries();
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
 
