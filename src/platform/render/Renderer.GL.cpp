@@ -802,7 +802,7 @@ private:
             Matrix4 nm = item.model.inverse().transpose();
             float n3[9] = {nm.m[0], nm.m[1], nm.m[2], nm.m[4], nm.m[5], nm.m[6], nm.m[8], nm.m[9], nm.m[10]};
             glUniformMatrix3fv(locNormal, 1, GL_FALSE, n3);
-            glUniform4f(locUV, m.textureScale.x, m.textureScale.y, m.textureOffset.x, m.textureOffset.y);
+            glUniform4f(locUV, m.textureScale.x, m.textureScale.y, item.uvOffset.x, item.uvOffset.y);
             glUniform4f(locColor, item.color.r, item.color.g, item.color.b, item.color.a);
             glUniform1i(locTex, m.texture ? 1 : 0);
             glBindTexture(GL_TEXTURE_2D, TextureId(m.texture));

@@ -188,6 +188,7 @@ void Renderer::CollectScene(FrameData& f) {
         item.mesh = filter->mesh;
         item.material = r->material.get();
         item.color = r->DrawColor();
+        item.uvOffset = r->DrawTextureOffset();
         item.model = r->transform()->localToWorldMatrix();
         item.worldBounds = TransformBounds(item.mesh->bounds(), item.model);
         item.visible = f.camera && frustum.Intersects(item.worldBounds);

@@ -101,6 +101,7 @@ protected:
         Matrix4 model;
         Bounds worldBounds;
         Color color = Color::white;  // material colour times the renderer's tint, at its own opacity
+        Vector2 uvOffset;            // the material's UV offset plus the renderer's own
         float viewDepth = 0.0f;  // along the camera's forward axis, world units
         bool visible = false;
         bool blended = false;  // drawn in the blended pass
