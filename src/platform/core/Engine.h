@@ -313,12 +313,13 @@ void VisitObjectsOfType(bool includeInactive, F&& fn) {
 
 namespace engine_detail {
 // The last answer of a type query in one engine, rebuilt only when the scene's structure changed. A
-// rebuild makes a new snapshot, so a range still walking the old one is not disturbed.
+// range still walking an answer keeps it alive and unchanged: the rebuild then makes a new one, and
+// refills the old one in place only when nobody holds it any more.
 template <class T>
 struct TypeQueryCache {
     struct Answer {
         uint64_t version = 0;
-        std::shared_ptr<const typename ObjectsOfType<T>::Items> items;
+        std::shared_ptr<typename ObjectsOfType<T>::Items> items;
     };
     Answer answers[2];  // active only, and including inactive ones
 };
@@ -329,12 +330,14 @@ std::shared_ptr<const typename ObjectsOfType<T>::Items> CachedObjectsOfType(bool
     if (!e) return nullptr;
     auto& answer = e->Local<TypeQueryCache<T>>().answers[includeInactive ? 1 : 0];
     if (!answer.items || answer.version != e->structureVersion()) {
-        auto items = std::make_shared<typename ObjectsOfType<T>::Items>();
+        if (!answer.items || answer.items.use_count() > 1)
+            answer.items = std::make_shared<typename ObjectsOfType<T>::Items>();
+        auto& items = *answer.items;
+        items.clear();
         VisitObjectsOfType<T>(includeInactive, [&](T* t) {
-            items->emplace_back(t);
+            items.emplace_back(t);
             return true;
         });
-        answer.items = std::move(items);
         answer.version = e->structureVersion();
     }
     return answer.items;
