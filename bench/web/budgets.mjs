@@ -1,7 +1,9 @@
 // The web build's budgets, measured: the compressed download, the time to the first menu frame from a
 // local server, and the ride's frame rate at 1280×720, all in headless chromium with SwiftShader.
 // Run with `scripts/web --bench`; prints one line per figure and a JSON summary.
+import { execFileSync } from "node:child_process";
 import fs from "node:fs";
+import os from "node:os";
 import path from "node:path";
 import zlib from "node:zlib";
 import { launchBrowser, openGame, site, startServer, waitForLine } from "../../tests/web/harness.mjs";
@@ -17,6 +19,32 @@ for (const f of files) {
 }
 const mb = (n) => (n / 1e6).toFixed(2) + " MB";
 console.log(`download: ${mb(compressed)} gzip (${mb(raw)} raw) for ${files.join(", ")}`);
+
+// CPU time (ms) each kind of the browser's processes has used so far, by --type (the GPU process runs
+// SwiftShader): on a loaded machine a frame's CPU cost says more than its wall time.
+function browserCpuMs() {
+  const rows = execFileSync("ps", ["-eo", "pid=,ppid=,args="]).toString().trim().split("\n")
+    .map((l) => l.trim().match(/^(\d+)\s+(\d+)\s+(.*)$/)).filter(Boolean);
+  const children = new Map();
+  for (const [, pid, ppid] of rows) children.set(ppid, [...(children.get(ppid) || []), pid]);
+  const mine = [];
+  const walk = (p) => { for (const c of children.get(p) || []) { mine.push(c); walk(c); } };
+  walk(String(process.pid));
+  const ticks = 1000 / 100;  // USER_HZ
+  const used = {};
+  for (const pid of mine) {
+    try {
+      const args = rows.find((r) => r[1] === pid)[3];
+      if (!/chrom/.test(args)) continue;  // the test's own server
+      const kind = (args.match(/--type=([\w-]+)/) || [null, "browser"])[1];
+      const f = fs.readFileSync(`/proc/${pid}/stat`, "utf8").split(") ")[1].split(" ");
+      used[kind] = (used[kind] || 0) + (Number(f[11]) + Number(f[12])) * ticks;
+    } catch {
+      // gone meanwhile
+    }
+  }
+  return used;
+}
 
 const server = await startServer();
 const browser = await launchBrowser();
@@ -36,23 +64,45 @@ try {
   summary.firstMenuFrameMs = menuTimes[1];
   console.log(`first menu frame: ${menuTimes[1]} ms median of ${menuTimes.join(", ")}`);
 
-  // The ride at 1280×720: frames counted over 10 s of theme 1 level 1 under the autoplay driver.
+  // The ride at 1280×720: every frame's interval over 10 s of theme 1 level 1 under the autoplay
+  // driver, with the game's own frame count beside the page's (a frame the game skips is no frame).
   const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
   const game = await openGame(context, server.url, "?autoplay=1&theme=1&level=1&no-offline=1");
   await waitForLine(game, (l) => l.includes("Loaded scene InGame1"), { timeoutMs: 90000 });
   await new Promise((r) => setTimeout(r, 5000));
-  const fps = await game.page.evaluate(() => new Promise((resolve) => {
-    let frames = 0;
+  const load = os.loadavg();
+  const cpuBefore = browserCpuMs();
+  const ride = await game.page.evaluate(() => new Promise((resolve) => {
+    const gaps = [];
     const start = performance.now();
-    const tick = () => {
-      ++frames;
-      if (performance.now() - start < 10000) requestAnimationFrame(tick);
-      else resolve((frames * 1000) / (performance.now() - start));
+    const gameStart = Module._coaster_frames();
+    let last = start;
+    const tick = (now) => {
+      gaps.push(now - last);
+      last = now;
+      if (now - start < 10000) requestAnimationFrame(tick);
+      else resolve({ gaps, seconds: (now - start) / 1000, gameFrames: Module._coaster_frames() - gameStart });
     };
     requestAnimationFrame(tick);
   }));
-  summary.rideFps = Math.round(fps * 10) / 10;
-  console.log(`ride: ${summary.rideFps} frames per second at 1280x720`);
+  const cpuAfter = browserCpuMs();
+  summary.rideCpuMsPerFrame = {};
+  for (const kind of Object.keys(cpuAfter)) {
+    if (kind === "zygote") continue;
+    summary.rideCpuMsPerFrame[kind] = Math.round((cpuAfter[kind] - (cpuBefore[kind] || 0)) / Math.max(1, ride.gameFrames));
+  }
+  summary.rideDrawCalls = await game.page.evaluate(() => Module._coaster_render_stat(0));
+  summary.rideShadowCasters = await game.page.evaluate(() => Module._coaster_render_stat(1));
+  const gaps = ride.gaps.slice(1).sort((a, b) => a - b);
+  const p95 = gaps[Math.min(gaps.length - 1, Math.floor(gaps.length * 0.95))];
+  summary.rideFps = Math.round((ride.gameFrames / ride.seconds) * 10) / 10;
+  summary.rideP95FrameMs = Math.round(p95 * 10) / 10;
+  summary.loadAverage = load.map((l) => Math.round(l * 10) / 10);
+  summary.cores = os.cpus().length;
+  console.log(`ride: ${summary.rideFps} frames per second at 1280x720 (mean), p95 frame ${summary.rideP95FrameMs} ms ` +
+              `(${Math.round(10000 / p95) / 10} fps); load ${summary.loadAverage.join(" ")} on ${summary.cores} cores`);
+  console.log(`ride: CPU ms per frame by process ${JSON.stringify(summary.rideCpuMsPerFrame)}; ` +
+              `${summary.rideDrawCalls} draw calls, ${summary.rideShadowCasters} shadow casters`);
   await context.close();
 } finally {
   await browser.close();

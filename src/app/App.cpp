@@ -51,11 +51,11 @@ bool TakeScreenshot(Platform& platform, const std::string& path, float frameTime
 }
 
 // Loads every level file and checks it; 0 when all are sound.
-int CheckContent() {
+int CheckContent(const std::string& autoplayLog) {
     // The game's parts register the trigger extensions and prefabs the files may name.
     Platform platform(PlatformOptions{true, 64, 64, "Coaster Drive"});
     RegisterGameScenes();
-    const int rc = LevelContentCheck::Run(std::cout);
+    const int rc = LevelContentCheck::Run(std::cout, autoplayLog);
     platform.engine().Shutdown();
     return rc;
 }
@@ -131,6 +131,10 @@ int ParseCommandLine(int argc, char** argv, AppOptions& o) {
         ->check(CLI::IsMember({"ask", "granted", "denied"}));
     app.add_flag("--check-content", o.checkContent,
                  "Check every level file, print one line per level and exit (1 on any problem)");
+    app.add_option("--autoplay-log", o.autoplayLog,
+                   "With --check-content: a file of autoplay JSON lines; each level's line adds the careful "
+                   "driver's spare time from its last careful run")
+        ->type_name("FILE");
     AddAutoplayOptions(app, o.autoplayOptions);
     app.set_version_flag("--version", std::string("coaster ") + COASTER_VERSION);
     try {
@@ -291,7 +295,7 @@ int RunApp(const AppOptions& o) {
     if (o.checkContent) {
         OpenRunContext(o, ResolveDataDir(o.dataDir));
         // The game is torn down before the store closes: objects may save as they go.
-        int rc = CheckContent();
+        int rc = CheckContent(o.autoplayLog);
         PlayerPrefs::Close();
         return rc;
     }

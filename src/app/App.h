@@ -19,6 +19,7 @@ struct AppOptions {
     bool fullscreen = false;
     float adsFill = 1.0f;             // share of ad requests the local ad network fills, 0..1
     bool checkContent = false;        // check every level file, print one line each, exit
+    std::string autoplayLog;          // with --check-content: autoplay JSON lines to report careful runs from
     AutoplayOptions autoplayOptions;  // with --autoplay: --theme, --level, --policy
     // Online services; empty / negative: the value from services.json in the data directory, else the default.
     std::string configUrl;

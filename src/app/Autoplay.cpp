@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "app/AutoplayPolicy.h"
+#include "level/FailCause.h"
 #include "level/CoinBalance.h"
 #include "level/CrashPopupHandler.h"
 #include "level/GameManager.h"
@@ -35,6 +36,20 @@ bool Shown(const Ref<CrashPopupHandler>& banner) {
 
 }  // namespace
 
+const char* AutoplayPolicyName(AutoplayPolicyKind kind) {
+    switch (kind) {
+        case AutoplayPolicyKind::Throttle:
+            return "throttle";
+        case AutoplayPolicyKind::Idle:
+            return "idle";
+        case AutoplayPolicyKind::Untilted:
+            return "untilted";
+        case AutoplayPolicyKind::Careful:
+            break;
+    }
+    return "careful";
+}
+
 std::string AutoplayJsonLine(const AutoplayResult& r) {
     nlohmann::ordered_json j;
     j["theme"] = r.theme;
@@ -44,7 +59,9 @@ std::string AutoplayJsonLine(const AutoplayResult& r) {
     j["reward"] = r.reward;
     j["totalMoney"] = r.totalMoney;
     if (!r.cause.empty()) j["cause"] = r.cause;
+    if (!r.reason.empty()) j["reason"] = r.reason;
     if (!r.problem.empty()) j["problem"] = r.problem;
+    if (!r.policy.empty()) j["policy"] = r.policy;
     if (!r.statsJson.empty()) j["stats"] = nlohmann::ordered_json::parse(r.statsJson, nullptr, false);
     // The problem quotes a level file, which may hold anything: never fail the report over its bytes.
     return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
@@ -339,6 +356,9 @@ void AutoplayDriver::Report(const std::string& result, int reward, const std::st
     r.reward = reward;
     r.totalMoney = CoinBalance::Get();
     r.cause = cause;
+    r.policy = AutoplayPolicyName(options_.policy);
+    if (result == "failed" && GameManager::failCause != FailCause::None)
+        r.reason = std::string(FailCauseText(GameManager::failCause));
     // The ride's figures when the level's recorder finished this level's ride.
     if (const auto& ride = RideStatsRecorder::Finished(); ride && ride->theme == r.theme && ride->level == r.level)
         r.statsJson = ride->stats.ToJson();

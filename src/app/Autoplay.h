@@ -25,6 +25,9 @@ enum class AutoplayPolicyKind {
     Untilted,  // as careful, but leaves the tilt to the player: the device's sensor or the tilt keys
 };
 
+// The policy's name on the command line and in the JSON lines: "careful", "throttle", "idle", "untilted".
+const char* AutoplayPolicyName(AutoplayPolicyKind kind);
+
 struct AutoplayOptions {
     int theme = 1;            // 1..3
     std::vector<int> levels;  // 1..10 each, played in order ("--level 1-3,7")
@@ -48,6 +51,8 @@ struct AutoplayResult {
     std::string cause;         // empty when the game does not know
     std::string problem;       // with cause "content": what was wrong with the level's file
     std::string statsJson;     // the ride's figures as one JSON object, empty when none were recorded
+    std::string policy;        // the driver that played: "careful", "throttle", ...; empty: not told
+    std::string reason;        // a failure as the failed screen words it ("The train came apart"), if known
 };
 
 // {"theme":T,"level":L,"result":...,"game_seconds":...,"reward":...,"totalMoney":...[,"cause":...][,"stats":{...}]}

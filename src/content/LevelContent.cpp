@@ -16,6 +16,9 @@ namespace tt = TarWhistle::Track;
 
 namespace {
 
+// A prop levels the ground round it at most this far (m): a frozen lake, a cabin's yard.
+constexpr float kMaxFlatten = 40.0f;
+
 // Collects every problem of one file, so an author sees them all at once rather than one per run.
 struct Checker {
     std::string source;
@@ -524,6 +527,9 @@ std::optional<LevelContent> LevelContent::Parse(const json& doc, const std::stri
             c.OptVec3(ps[i], "euler", where, p.euler);
             c.OptVec3(ps[i], "scale", where, p.scale);
             c.OptBool(ps[i], "active", where, p.active);
+            c.OptNumber(ps[i], "flatten", where, p.flatten);
+            if (!(p.flatten >= 0.0f && p.flatten <= kMaxFlatten))
+                c.Fail(where + ".flatten", "must be between 0 and " + std::to_string(static_cast<int>(kMaxFlatten)));
             content.props.push_back(std::move(p));
         }
     }
@@ -558,6 +564,25 @@ std::optional<LevelContent> LevelContent::Parse(const json& doc, const std::stri
         c.OptNumber(s, "terrainSize", "scenery", sc.terrainSize);
         c.OptNumber(s, "terrainRelief", "scenery", sc.terrainRelief);
         if (sc.terrainRelief < 0) c.Fail("scenery.terrainRelief", "must not be negative");
+        if (s.contains("sunEuler")) {
+            Vector3 e;
+            c.OptVec3(s, "sunEuler", "scenery", e);
+            sc.sunEuler = e;
+        }
+        if (s.contains("sunColor")) {
+            Color col;
+            c.OptColor(s, "sunColor", "scenery", col);
+            sc.sunColor = col;
+        }
+        if (s.contains("sunIntensity")) {
+            float v = 1.0f;
+            c.OptNumber(s, "sunIntensity", "scenery", v);
+            if (!(v >= 0.0f && v <= 4.0f)) c.Fail("scenery.sunIntensity", "must be between 0 and 4");
+            sc.sunIntensity = v;
+        }
+        c.OptNumber(s, "snowfall", "scenery", sc.snowfall);
+        if (!(sc.snowfall >= 0.0f && sc.snowfall <= 4.0f)) c.Fail("scenery.snowfall", "must be between 0 and 4");
+        c.OptBool(s, "snowAtStart", "scenery", sc.snowAtStart);
     }
 
     if (!c.problems.empty()) {

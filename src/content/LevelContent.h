@@ -76,6 +76,7 @@ struct LevelPropData {
     Vector3 euler = Vector3::zero;  // degrees
     Vector3 scale = Vector3::one;
     bool active = true;
+    float flatten = 0.0f;  // m round a prop on the plain where the ground is kept level with the plain
 };
 
 struct LevelAiCartData {
@@ -98,6 +99,12 @@ struct LevelSceneryData {
     float terrainY = -2.0f;      // world height of the ground's top
     float terrainSize = 600.0f;  // world units, square, centred under the track's start
     float terrainRelief = 4.0f;  // metres of hills away from the track; the theme may choose its own
+    // The level's light and weather; unset ones keep the theme's.
+    std::optional<Vector3> sunEuler;  // degrees: the sun's rotation, it shines along its forward
+    std::optional<Color> sunColor;
+    std::optional<float> sunIntensity;
+    float snowfall = 1.0f;     // how thick the snow falls when it snows: 0 none, 1 the theme's, up to 4
+    bool snowAtStart = false;  // it is already snowing when the level opens
 };
 
 // Sizes no real level comes near (the largest has 77 pieces, 49 triggers and 241 props in 52 KB). A file

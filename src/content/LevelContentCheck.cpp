@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <ostream>
 #include <sstream>
 
 #include "content/LevelContentBuilder.h"
 #include "content/LevelGround.h"
+#include "content/LevelHazards.h"
 #include "level/GameManager.h"
 #include "level/LevelManager.h"
 #include "level/MarlowindTimer.h"
@@ -323,13 +325,15 @@ std::string LevelContentReport::Line() const {
         s.setf(std::ios::fixed);
         s.precision(1);
         s << name << " ok " << Metres(length + 0.5f) << " m, " << pieces << " pieces, " << triggers
-          << " triggers, " << buried << " m under ground (deepest " << deepest << " m), " << camerasInGround
+          << " triggers, " << hazards << " hazards, " << buried << " m under ground (deepest " << deepest << " m), " << camerasInGround
           << " cameras in ground";
+        for (const std::string& c : careful) s << ", " << c;
         return s.str();
     }
     s << name << " FAILED:";
     // Problems quote the file (trigger names, prefab names): one report stays one line.
     for (size_t i = 0; i < problems.size(); ++i) s << (i ? "; " : " ") << Log::Escape(problems[i]);
+    for (const std::string& c : careful) s << "; " << c;
     return s.str();
 }
 
@@ -347,6 +351,8 @@ LevelContentReport LevelContentCheck::Check(const LevelContent& c) {
     CheckPlaces(c, rail, r.problems);
     CheckPropsClearOfRail(c, rail, r.problems);
     CheckReferences(c, r.problems);
+    r.hazards = static_cast<int>(LevelHazards::List(c).size());
+    for (std::string& dead : LevelHazards::Dead(c, PlayedAs(c.name))) r.problems.push_back(std::move(dead));
     CheckGround(c, r);
     if (r.ok()) CheckBuilt(c, r.problems);
     return r;
@@ -396,10 +402,61 @@ std::vector<LevelContentReport> LevelContentCheck::CheckAll() {
     return out;
 }
 
-int LevelContentCheck::Run(std::ostream& out) {
-    const auto reports = CheckAll();
+std::map<std::pair<int, int>, nlohmann::json> LevelContentCheck::CarefulRuns(std::istream& log) {
+    std::map<std::pair<int, int>, nlohmann::json> out;
+    std::string text;
+    while (std::getline(log, text)) {
+        if (text.empty() || text.front() != '{') continue;  // the run's other output
+        const auto line = nlohmann::json::parse(text, nullptr, false);
+        if (!line.is_object()) continue;
+        const auto theme = line.find("theme"), level = line.find("level"), policy = line.find("policy");
+        if (theme == line.end() || level == line.end() || !theme->is_number_integer() || !level->is_number_integer())
+            continue;
+        // Lines from before the policy was written came from the default driver, the careful one.
+        if (policy != line.end() && *policy != "careful") continue;
+        out[{theme->get<int>(), level->get<int>()}] = line;
+    }
+    return out;
+}
+
+std::string LevelContentCheck::CarefulSummary(int theme, int level, const nlohmann::json& line) {
+    const std::string which = "level " + std::to_string(level) + " of theme " + std::to_string(theme);
+    const auto result = line.value("result", std::string());
+    const auto stats = line.find("stats");
+    const bool timed = stats != line.end() && stats->is_object() && stats->contains("time_s") &&
+                       (*stats)["time_s"].is_number();
+    if (result != "complete" || !timed) {
+        std::string why = result.empty() ? "no result" : result;
+        if (line.contains("cause") && line["cause"].is_string()) why += " (" + line["cause"].get<std::string>() + ")";
+        return "careful " + why + " on " + which;
+    }
+    const double ride = (*stats)["time_s"].get<double>();
+    const int limit = GameManager::TimeLimitSeconds(theme, level);
+    std::ostringstream s;
+    s.setf(std::ios::fixed);
+    s.precision(0);
+    s << "careful spare " << 100.0 * (limit - ride) / limit << " % (" << which << ": ";
+    s.precision(1);
+    s << ride << " of " << limit << " s)";
+    return s.str();
+}
+
+int LevelContentCheck::Run(std::ostream& out, const std::string& autoplayLog) {
+    auto reports = CheckAll();
     bool allOk = !reports.empty();
     if (reports.empty()) out << "no level content in " << (Resources::Root() / "levels").string() << "\n";
+    if (!autoplayLog.empty()) {
+        std::ifstream log(autoplayLog);
+        if (!log) {
+            out << "the autoplay log " << autoplayLog << " cannot be read\n";
+            allOk = false;
+        }
+        const auto runs = CarefulRuns(log);
+        for (auto& r : reports)
+            for (auto [theme, level] : PlayedAs(r.name))
+                if (auto it = runs.find({theme, level}); it != runs.end())
+                    r.careful.push_back(CarefulSummary(theme, level, it->second));
+    }
     for (const auto& r : reports) {
         out << r.Line() << "\n";
         allOk = allOk && r.ok();

@@ -158,6 +158,10 @@ LevelGround LevelGround::Shape(const LevelContent& c, float relief) {
               s.tunnel ? tunnelCut : cut);
     for (const CameraPlace& p : cameras)
         if (!p.tunnel) carve(p.position, p.position.y - cameraClearance, cameraHalfWidth, cut);
+    // Props that lie flat (a frozen lake, a cabin's yard) keep the plain level under them.
+    for (const LevelPropData& p : c.props)
+        if (p.flatten > 0.0f && std::fabs(p.position.y - plain) <= 0.5f)
+            carve(Vector3(p.position.x, plain, p.position.z), plain, p.flatten, cut);
 
     g.h_.resize(nx * nz);
     const float floorY = plain - maxCut;

@@ -219,7 +219,7 @@ void CartTriggerCheck::SpeedCheck() {
     GameManager* gm = GameManager::_instance;
     SpeedControl* sc = SpeedControl::_instance ? SpeedControl::_instance : ControlOnScene();
     if (!gm || !sc) return;
-    if (gm->cartMainSpeed < sc->cartMaxSpeed - 10.0f) return;
+    if (gm->cartMainSpeed < sc->cartMaxSpeed - speedCheckMargin) return;
     GameManager::NoteFailCause(FailCause::TooFast);
     gm->LevelFailed();
     PresentationLinks::ThrowOutPassengers(allCharacters);
@@ -239,7 +239,7 @@ void CartTriggerCheck::LateUpdate() {
     if (_isLeft && !PresentationLinks::LeftTilt()) {
         TrackCart* lead = LeadCart();
         Track* t = lead ? lead->CurrentTrack() : nullptr;
-        if (t && t->brakes->targetSpeed >= 50.0f) TiltCrash();
+        if (t && t->brakes->targetSpeed >= leftTiltSpeed) TiltCrash();
     }
 }
 

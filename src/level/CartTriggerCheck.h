@@ -19,6 +19,11 @@ class CartTriggerCheck : public Behaviour {
 public:
     CartTriggerCheck();
 
+    // An over-speed check fires from the throttle's cap less this (world units per second).
+    static constexpr float speedCheckMargin = 10.0f;
+    // A left-tilt section wrecks an untilted train only from this commanded speed on (world units per second).
+    static constexpr float leftTiltSpeed = 50.0f;
+
     std::vector<Ref<TarWhistle::Track::TrackCart>> allCarts;
     std::vector<Ref<MarlowindCharacters>> allCharacters;
     std::vector<Ref<ConfigurableJoint>> allJoints;

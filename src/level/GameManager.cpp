@@ -59,6 +59,12 @@ GameManager::~GameManager() {
     if (_instance == this) _instance = nullptr;
 }
 
+int GameManager::TimeLimitSeconds(int theme, int level) {
+    if (HeldToThreeMinutes(theme, level)) return 3 * 60;
+    const MarlowindTimer::Limit l = MarlowindTimer::LimitFor(ContentLevel(theme, level));
+    return l.minutes * 60 + l.seconds;
+}
+
 std::string GameManager::ContentName(int theme, int level) {
     switch (theme) {
         case 1:
@@ -175,7 +181,7 @@ void GameManager::Start() {
 }
 
 void GameManager::Update() {
-    if (PlayerPrefs::GetInt(PrefKeys::SelectTheme) == 1) return;
+    if (!RefreshesMainSpeed(PlayerPrefs::GetInt(PrefKeys::SelectTheme))) return;
     if (GameObject* go = GameObject::Find("TrackMain"))
         if (auto* t = go->GetComponent<tt::Track>(); t && t->brakes) cartMainSpeed = t->brakes->targetSpeed;
 }
@@ -201,7 +207,7 @@ void GameManager::CheckLevel() {
         gameIsActive = false;
         return;
     }
-    if (theme != 2 && level == 6)
+    if (HeldToThreeMinutes(theme, level))
         if (GameObject* t = timer.get())
             if (auto* mt = t->GetComponent<MarlowindTimer>()) mt->SetTime(3, 0);
     gameIsActive = true;

@@ -64,7 +64,10 @@ public:
     Ref<LevelManager> levelManager;
     Ref<TarWhistle::Track::Track> mainTrack;
     Ref<GameObject> AiCart;
-    float cartMainSpeed = 0.0f;  // brake target of "TrackMain", world units per second (themes 2, 3)
+    static constexpr float sceneMainSpeed = 0.0f;  // world units per second, cartMainSpeed as the scene sets it
+    float cartMainSpeed = sceneMainSpeed;  // brake target of "TrackMain", world units per second (themes 2, 3)
+    // Whether the controller keeps cartMainSpeed up to date in a theme; elsewhere it keeps its scene value.
+    static constexpr bool RefreshesMainSpeed(int theme) { return theme != 1; }
     bool isLevelFailed = false;
     int camIndx = 1;
     bool firstAccelHelp = false;
@@ -100,6 +103,10 @@ public:
     // The resource name of level n's content in theme t ("level3n", "level5w", "level2"); empty when
     // the theme has none.
     static std::string ContentName(int theme, int level);
+    // Seconds on the clock a theme's level starts with: its content level's limit, or 3:00 for level 6
+    // outside theme 2.
+    static int TimeLimitSeconds(int theme, int level);
+    static constexpr bool HeldToThreeMinutes(int theme, int level) { return theme != 2 && level == 6; }
     // The content number a theme's level plays (theme 2's levels 8..10 replay 5..7's content).
     static int ContentLevel(int theme, int level);
     // The reward of level L in theme t, or -1 where the level pays no fixed amount.

@@ -59,13 +59,11 @@ void SpeedControl::Start() {
     _instance = this;
     // The gentle first-level cap belongs to theme 1's first level; the theme-1 level number outlives
     // theme 1's levels, so it only counts while theme 1 is being played.
-    if (PlayerPrefs::GetInt(PrefKeys::SelectTheme) == 1 && MarlowindLevelSelection::selectedLevel == 1) {
-        cartMaxSpeed = 90.0f;
-        cartSpeedCalculator = 15.0f;
-    } else {
-        cartMaxSpeed = 70.0f;
-        cartSpeedCalculator = 30.0f;
-    }
+    const Cap cap = PlayerPrefs::GetInt(PrefKeys::SelectTheme) == 1 && MarlowindLevelSelection::selectedLevel == 1
+                        ? gentleCap
+                        : usualCap;
+    cartMaxSpeed = cap.maxSpeed;
+    cartSpeedCalculator = cap.speedCalculator;
     if (!cart) cart = FindObjectOfType<TrackCart>();
     if (!cart) {
         Log::Error("A cart must be in the scene for this to work.", this);
@@ -197,8 +195,8 @@ void SpeedControl::ApplyChange(size_t courseIndex, float v) {
                 gm->firstBreakHelp = false;
                 // The lesson is over, so its prompt goes with it.
                 Show(gm->handStopAnimation, false);
-                cartMaxSpeed = 10.0f;
-                cartSpeedCalculator = 30.0f;
+                cartMaxSpeed = brakeLessonMaxSpeed;
+                cartSpeedCalculator = usualCap.speedCalculator;
                 Log::Info("Stop here", this);
                 brakeLessonDone = true;
             }

@@ -32,6 +32,20 @@ public:
     // Target speeds are scaled as if every frame lasted this long, so the train drives the same at any
     // frame rate (the factors below were tuned at 60 frames a second).
     static constexpr float referenceFrameTime = 1.0f / 60.0f;
+    // The throttle's cap and scale as a level starts: gentle on theme 1's first level, the usual ones
+    // everywhere else; the brake lesson then caps the train at a crawl.
+    struct Cap {
+        float maxSpeed;         // world units per second
+        float speedCalculator;  // target speed per throttle unit per reference frame
+    };
+    static constexpr Cap gentleCap{90.0f, 15.0f};
+    static constexpr Cap usualCap{70.0f, 30.0f};
+    static constexpr float brakeLessonMaxSpeed = 10.0f;  // world units per second
+    static constexpr Cap CapFor(int theme, int level) { return theme == 1 && level == 1 ? gentleCap : usualCap; }
+    // Target speed a throttle value asks for under a cap, before that cap (world units per second).
+    static constexpr float TargetSpeedFor(float throttle, const Cap& cap) {
+        return throttle * referenceFrameTime * cap.speedCalculator;
+    }
 
     static inline SpeedControl* _instance = nullptr;
 
@@ -46,8 +60,8 @@ public:
     Ref<GameObject> presed;   // accelerator's held face
     Ref<GameObject> ISPRESS;  // accelerator's released face
     Ref<Image> fill;
-    float cartMaxSpeed = 70.0f;         // highest target speed any piece may get, world units per second
-    float cartSpeedCalculator = 30.0f;  // target speed per throttle unit per reference frame
+    float cartMaxSpeed = usualCap.maxSpeed;  // highest target speed any piece may get, world units per second
+    float cartSpeedCalculator = usualCap.speedCalculator;  // target speed per throttle unit per reference frame
     float preVal = 0.0f;
     bool increaseSpeed = false;
     bool decreaseSpeed = true;
@@ -61,7 +75,7 @@ public:
     void SwitchTrack1();
 
     // Target speed for a throttle value (world units per second, before the cap).
-    float TargetSpeedFor(float throttle) const { return throttle * referenceFrameTime * cartSpeedCalculator; }
+    float TargetSpeedFor(float throttle) const { return TargetSpeedFor(throttle, {cartMaxSpeed, cartSpeedCalculator}); }
     // The pieces of a course in chain order (stops at the end or when the chain loops back).
     static std::vector<TarWhistle::Track::Track*> CoursePieces(TarWhistle::Track::Track* first);
 

@@ -46,8 +46,8 @@ using TarWhistle::Track::WheelSpin;
 
 namespace {
 
-constexpr float kCartMass = 1.0f;                        // kg; the zones' forces are tuned for it
-constexpr float kCouplingBreakForce = 5000.0f;           // N and N·m until a volume changes it
+constexpr float kCartMass = DriveHud::cartMass;
+constexpr float kCouplingBreakForce = DriveHud::couplingBreakForce;
 const Vector3 kCartBoxSize(1.4f, 1.0f, 2.6f);            // world units
 const Vector3 kCartBoxCentre(0.0f, 0.7f, 0.0f);
 constexpr float kCouplingZ = DriveHud::cartSpacing * 0.5f;  // anchor ahead of the rear cart's centre
@@ -167,7 +167,7 @@ GameObject* BuildCart(int index, const SimpleTransform& pose, Transform* parent)
 
 void Couple(GameObject* rear, GameObject* front) {
     auto* j = rear->AddComponent<ConfigurableJoint>();
-    j->SetAnchor(Vector3(0.0f, 0.4f, kCouplingZ));
+    j->SetAnchor(Vector3(0.0f, DriveHud::couplingHeight, kCouplingZ));
     j->SetAutoConfigureConnectedAnchor(true);
     j->SetXMotion(ConfigurableJointMotion::Locked);
     j->SetYMotion(ConfigurableJointMotion::Locked);

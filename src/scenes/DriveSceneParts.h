@@ -14,6 +14,9 @@ inline constexpr const char* speedFill = "SpeedFill";
 inline constexpr const char* control = "Control";  // carries SpeedControl
 inline constexpr int cartCount = 4;                // "Cart1" leads
 inline constexpr float cartSpacing = 3.0f;         // world units between cart centres
+inline constexpr float cartMass = 1.0f;            // kg; the zones' forces are tuned for it
+inline constexpr float couplingBreakForce = 5000.0f;  // N and N·m until a volume changes it
+inline constexpr float couplingHeight = 0.4f;  // world units above the rear cart's centre; half a spacing ahead
 }  // namespace DriveHud
 
 // Builds the carts "Cart1".."CartN" with their couplings and checks, the coaster models, the train

@@ -19,6 +19,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
 #include "scenes/PresentationSceneParts.h"
 #include "presentation/ThemeDress.h"
 #include "presentation/WeatherLight.h"
@@ -194,6 +195,17 @@ bool ClearOf(const std::vector<Vector3>& samples, const Vector3& p, float radius
     return true;
 }
 
+// Trees keep off the level ground a content prop keeps round itself (a frozen lake, a cabin's yard).
+bool ClearOfFlatProps(const LevelContent* c, const Vector3& p) {
+    if (!c) return true;
+    for (const LevelPropData& prop : c->props) {
+        if (prop.flatten <= 0.0f) continue;
+        const float dx = prop.position.x - p.x, dz = prop.position.z - p.z, r = prop.flatten + 2.0f;
+        if (dx * dx + dz * dz < r * r) return false;
+    }
+    return true;
+}
+
 float NearestTrack(const std::vector<Vector3>& samples, float x, float z) {
     float best = 1e9f;
     for (const Vector3& s : samples) best = std::min(best, (s.x - x) * (s.x - x) + (s.z - z) * (s.z - z));
@@ -322,6 +334,17 @@ void BuildPresentationScenery(LevelSceneRefs& refs) {
     weather->sun = light;
     weather->rain = refs.rainPrefab;
     weather->snow = refs.snowparticle;
+    // The level's own light and weather over the theme's.
+    if (const LevelContent* c = refs.Content()) {
+        const LevelSceneryData& s = c->scenery;
+        if (s.sunEuler) sun->transform()->SetRotation(Quaternion::Euler(*s.sunEuler));
+        if (s.sunColor) light->color = *s.sunColor;
+        if (s.sunIntensity) light->intensity = *s.sunIntensity;
+        if (GameObject* snow = refs.snowparticle) {
+            if (auto* ps = snow->GetComponent<ParticleSystem>()) ps->emissionRate *= s.snowfall;
+            if (s.snowAtStart && s.snowfall > 0.0f) snow->SetActive(true);
+        }
+    }
 
     GameObject* group =
         GameObject::Create("Scenery", refs.contentRoot ? refs.contentRoot->transform() : nullptr);
@@ -374,6 +397,7 @@ void BuildPresentationScenery(LevelSceneRefs& refs) {
             if (!ClearOf(samples, p, 9.0f) || !OnGround(ground, p.x, p.z)) continue;
             if (!ClearOf(cameraSpots, p, 5.0f)) continue;
             if (ClearOf({start.position}, p, 14.0f) == false) continue;  // keep the station open
+            if (!ClearOfFlatProps(content, p)) continue;
             p.y = ground.HeightAt(p.x, p.z) - 0.1f;
             const bool rock = static_cast<int>(u(rng) * 10.0f) < look.rocksPerTen;
             const char* prefab = rock ? "Rock" : (u(rng) < look.pineShare ? look.pine.c_str() : "TreeRound");

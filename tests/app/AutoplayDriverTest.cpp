@@ -229,7 +229,7 @@ TEST_F(AutoplayDriverTest, IdlePolicyTouchesNothing) {
 }
 
 TEST(AutoplayJsonLineTest, KeysInOrderAndCauseOnlyWhenKnown) {
-    AutoplayResult r{2, 7, "failed", 81.2345, 0, 3200, "crash", "", ""};
+    AutoplayResult r{2, 7, "failed", 81.2345, 0, 3200, "crash", "", "", "", ""};
     EXPECT_EQ(
         AutoplayJsonLine(r),
         R"({"theme":2,"level":7,"result":"failed","game_seconds":81.23,"reward":0,"totalMoney":3200,"cause":"crash"})");
@@ -244,7 +244,7 @@ TEST(AutoplayJsonLineTest, KeysInOrderAndCauseOnlyWhenKnown) {
 }
 
 TEST(AutoplayJsonLineTest, AContentFailureCarriesItsProblemAfterTheCauseAndStaysOneLine) {
-    AutoplayResult r{1, 10, "failed", 0.0, 0, 0, "content", "Level content level10n: bad\n\xff bytes", ""};
+    AutoplayResult r{1, 10, "failed", 0.0, 0, 0, "content", "Level content level10n: bad\n\xff bytes", "", "", ""};
     const std::string line = AutoplayJsonLine(r);
     EXPECT_NE(line.find(R"("cause":"content","problem":"Level content level10n: bad\n)"), std::string::npos) << line;
     EXPECT_EQ(line.find('\n'), std::string::npos) << line;

@@ -17,7 +17,7 @@ std::string TempDataDir(const std::string& tag) {
 
 }  // namespace
 
-// Theme 1 level 3 has a loop, a roll and a lift hill: its figures show them, and they follow the track.
+// Theme 1 level 3 has a loop, a roll and a climbing helix: its figures show them, and they follow the track.
 TEST(RideStatsRun, AutoplayLinesCarryTheRideFigures) {
     const auto dir = TempDataDir("t1l3");
     const auto r = RunProcess({COASTER_BINARY, "--headless", "--autoplay", "--theme", "1", "--level", "2,3",
@@ -25,7 +25,7 @@ TEST(RideStatsRun, AutoplayLinesCarryTheRideFigures) {
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const auto lines = AutoplayJsonLines(r.output);
     ASSERT_EQ(lines.size(), 2u) << r.output;
-    const double trackLength[] = {1043, 1151};  // m, as the content check measures the two rides
+    const double trackLength[] = {1450, 1511};  // m, as the content check measures the two rides
     for (size_t i = 0; i < lines.size(); ++i) {
         const auto& line = lines[i];
         ASSERT_TRUE(line.contains("stats")) << line.dump();
@@ -41,7 +41,7 @@ TEST(RideStatsRun, AutoplayLinesCarryTheRideFigures) {
     }
     const auto& loop = lines[1]["stats"];
     EXPECT_GT(loop["max_vertical_g"].get<double>(), 2.5) << "the bottom of the loop presses riders down";
-    EXPECT_GT(loop["max_height_m"].get<double>(), 10.0) << "the lift hill";
+    EXPECT_GT(loop["max_height_m"].get<double>(), 10.0) << "the climbing helix";
     EXPECT_GT(loop["drop_m"].get<double>(), 10.0);
     std::filesystem::remove_all(dir);
 }

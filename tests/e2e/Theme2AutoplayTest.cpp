@@ -70,12 +70,12 @@ TEST_P(Theme2Autoplay, EndsAsExpected) {
 }
 
 // The first hazard of each level decides how the throttle-only run ends: a speed check before a sharp curve
-// (1, 6), the wrong track of a fork (2), a right tilt section (3, 7), the AI cart on the wrong track (4), a left
+// (1, 6) or a crest (7), weakened couplings on a steep pull (2, 3), the AI cart on the wrong track (4), a left
 // tilt section at speed (5).
 const Theme2Case kCases[] = {
     {1, "careful", "complete", "", 150}, {1, "throttle", "failed", "crash", 150},
     {1, "idle", "failed", "timeout", 150}, {2, "careful", "complete", "", 150},
-    {2, "throttle", "failed", "off track", 150}, {2, "idle", "failed", "timeout", 150},
+    {2, "throttle", "failed", "crash", 150}, {2, "idle", "failed", "timeout", 150},
     {3, "careful", "complete", "", 130}, {3, "throttle", "failed", "crash", 130},
     {3, "idle", "failed", "timeout", 130}, {4, "careful", "complete", "", 140},
     {4, "throttle", "failed", "crash", 140}, {4, "idle", "failed", "timeout", 140},

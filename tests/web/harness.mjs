@@ -26,13 +26,46 @@ export async function startServer() {
   return { url, stop: () => server.kill() };
 }
 
-export async function launchBrowser() {
-  return chromium.launch({
-    executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
-    headless: true,
-    args: ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist", "--no-sandbox",
-           "--autoplay-policy=no-user-gesture-required"],
+// soundWithoutGesture: false keeps the browser's rule that sound starts only after a touch or a key.
+export async function launchBrowser({ soundWithoutGesture = true } = {}) {
+  const args = ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist", "--no-sandbox"];
+  if (soundWithoutGesture) args.push("--autoplay-policy=no-user-gesture-required");
+  return chromium.launch({ executablePath: process.env.CHROMIUM || "/usr/bin/chromium", headless: true, args });
+}
+
+// Writes files into the game's saved folder (/data, kept in IndexedDB) and waits until they are kept.
+export async function writeSavedFiles(page, files) {
+  await page.evaluate((files) => {
+    for (const [name, text] of Object.entries(files)) Module.FS.writeFile("/data/" + name, text);
+    Module.coasterPersist();
+  }, files);
+  await page.waitForFunction(() => Module.coasterPersistIdle(), null, { timeout: 30000, polling: 100 });
+}
+
+// A server of the test's own on 127.0.0.1 that any page may fetch from; `answer(req, res)` answers.
+// Every request is kept in `requests`.
+export async function startTestServer(answer) {
+  const http = await import("node:http");
+  const requests = [];
+  const server = http.createServer((req, res) => {
+    requests.push({ method: req.method, url: req.url, headers: req.headers });
+    res.setHeader("Access-Control-Allow-Origin", "*");
+    res.setHeader("Cross-Origin-Resource-Policy", "cross-origin");
+    answer(req, res);
   });
+  await new Promise((r) => server.listen(0, "127.0.0.1", r));
+  return { url: `http://127.0.0.1:${server.address().port}/`, requests,
+           stop: () => { server.closeAllConnections?.(); server.close(); } };
+}
+
+// An address on 127.0.0.1 where nothing listens.
+export async function closedAddress() {
+  const net = await import("node:net");
+  const s = net.createServer();
+  await new Promise((r) => s.listen(0, "127.0.0.1", r));
+  const port = s.address().port;
+  await new Promise((r) => s.close(r));
+  return `http://127.0.0.1:${port}/`;
 }
 
 // A phone held upright (412 × 915 CSS pixels) or on its side, with touch.

@@ -1,8 +1,9 @@
 # Theme 1 levels 4-10: run from the repository root (python3 tools/levelgen/theme1.py).
 # Each level is a list of ride segments; a segment appends pieces and the trigger volumes that go with them.
-import os, sys, random
+import math, os, sys, random
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from gen import *
+from ride import Ride
 
 GROUND = -3.0
 RELIEF = 4  # metres of hills the game raises away from the track
@@ -15,11 +16,14 @@ SKY_RAIN = dict(SKY1, skyTop=[0.38, 0.45, 0.55], skyHorizon=[0.66, 0.70, 0.75], 
 SKY_SNOW = dict(SKY1, skyTop=[0.55, 0.62, 0.75], skyHorizon=[0.88, 0.90, 0.94], fogColor=[0.86, 0.88, 0.92],
                 fogStart=110, fogEnd=650)
 
-# Couplings are weakened only through a marked sharp curve: taken at cruising speed they hold, at full
-# throttle they snap. Measured with the autoplay policies; keep both margins when changing them.
+# Couplings are weakened only through a sharp curve: taken at cruising speed they hold, at full throttle
+# they snap. Measured with the autoplay policies; keep both margins when changing them. (Theme 1's level
+# controller never refreshes the speed a "speedCheck" compares, so the curve itself is the danger here.)
 WEAK_COUPLING = 125
 NORMAL_COUPLING = 5000
 SHARP_RADIUS = 8
+# A banked helix puts little of its bend into the couplings: they are weakened further there.
+WEAK_HELIX = 60
 
 
 class Level:
@@ -29,6 +33,76 @@ class Level:
         self.switch, self.ai = None, None
         self.no_props = set()
         self.loops = set()  # pieces of loops, which pass close by themselves
+        self.lengths, self.hazards, self.low = [], [], set()  # what the ride's elements keep
+
+    # The coaster elements of the ride builder, laid on this level's pieces.
+    _lay, trigger = Ride._lay, Ride.trigger
+    camelback, s_bend, banked_turn, tunnel = Ride.camelback, Ride.s_bend, Ride.banked_turn, Ride.tunnel
+    valley_drop, brake_run = Ride.valley_drop, Ride.brake_run
+
+    def poses(self):
+        return starts(self.pieces)
+
+    def straight(self, l, climb=0.0, **extra):
+        return self.add(dict(straight(l, climb), **extra))
+
+    def helix(self, side, **kw):
+        first = len(self.pieces)
+        idx = Ride.helix(self, side, **kw)
+        self.loops.update(range(first, len(self.pieces)))  # its turns pass over each other
+        self.no_props.update(idx)
+        return idx
+
+    def corkscrew(self, side=1, **kw):
+        idx = Ride.corkscrew(self, side, **kw)
+        self.loops.update(idx)
+        self.no_props.update(idx)
+        return idx
+
+    def brake_station(self, **kw):
+        s = Ride.brake_station(self, **kw)
+        self.no_props.add(s)
+        return s
+
+    def banked_tilt(self, side, r, bank):
+        # A tilt section in a banked turn the ride has anyway, warned just before it.
+        self.trig("GyroEnable", len(self.pieces) - 1, 0.6)
+        i = self.turn(side, r, bank)
+        self.trig("TiltRight" if side == "R" else "TiltLeft", i, 0.05)
+        j = self.add({"end": {"position": [0, 0, 50], "euler": [0, 0, bank if side == "R" else -bank]}})
+        self.trig("TiltCheck", j, 0.3)
+
+    def weak(self, strength=WEAK_COUPLING):
+        # The couplings weaken from the end of the ride so far; `weak(NORMAL_COUPLING)` restores them.
+        self.trig("cartPhysicChanger", len(self.pieces) - 1, 0.7, params={"breakTorque": strength})
+
+    def crest_tilt(self, side, height=10.0):
+        # An airtime hill straight into a tilt section: the lean must come as the train drops off the crest.
+        self.camelback(height, count=1, out=0)
+        i = self.turn(side, 50, 20)
+        self.trig("GyroEnable", i - 1, 0.3)
+        self.trig("TiltRight" if side == "R" else "TiltLeft", i, 0.05)
+        j = self.add({"end": {"position": [0, 0, 60], "euler": [0, 0, 20 if side == "R" else -20]}})
+        self.trig("TiltCheck", j, 0.3)
+
+    def weak_helix(self, side, turns=1.5, r=22.0, climb=-18.0):
+        # A descending helix ridden on weakened couplings: the bend never lets up, so neither may the care.
+        self.run(30, marks=[("idleNonLoopTrigger", 0.5)])
+        self.add(dict(straight(80, -climb), kind="lift"))
+        i = self.run(40, marks=[("cartPhysicChanger", 0.3)])
+        self.triggers[-1]["params"] = {"breakTorque": WEAK_HELIX}
+        self.helix(1 if side == "R" else -1, turns=turns, r=r, climb=climb, lead=0, out=40)
+        j = self.run(50, marks=[("cartPhysicChanger", 0.6)])
+        self.triggers[-1]["params"] = {"breakTorque": NORMAL_COUPLING}
+        return i
+
+    def dark_fork(self, main_side="L", ai=None):
+        # The switch has to be thrown inside a tunnel, where the track ahead cannot be seen.
+        first = len(self.pieces)
+        self.fork(main_side, ai)
+        for k in (first, first + 1):
+            self.pieces[k]["tunnel"] = True
+        self.low.update({first, first + 1})
 
     def add(self, *pcs):
         i = len(self.pieces)
@@ -60,8 +134,8 @@ class Level:
         self.trig("TiltCheck", j, 0.3)
 
     def sharp_curve(self, side):
-        i = self.run(110, marks=[("cartPhysicChanger", 0.15), ("speedCheck", 0.85)])
-        self.triggers[-2]["params"] = {"breakTorque": WEAK_COUPLING}
+        i = self.run(110, marks=[("cartPhysicChanger", 0.15)])
+        self.triggers[-1]["params"] = {"breakTorque": WEAK_COUPLING}
         self.turn(side, SHARP_RADIUS)
         j = self.run(70, marks=[("cartPhysicChanger", 0.8)])
         self.triggers[-1]["params"] = {"breakTorque": NORMAL_COUPLING}
@@ -135,10 +209,18 @@ class Level:
         if self.stations: d["stations"] = self.stations
         d["triggers"] = self.triggers
         if self.ai: d["aiCart"] = self.ai
-        d["scenery"] = self.sky
         poses = starts(self.pieces)
-        d["props"] = scenery_props(poses, random.Random(seed), len(self.pieces) * 6, GROUND,
-                                   exclude=tuple(self.no_props)) + park_props(*poses[-2], GROUND)
+        # The ground reaches well past the farthest rail, however far the ride winds from its start.
+        reach = max(max(abs(p[0]), abs(p[2])) for p, _ in poses)
+        d["scenery"] = dict(self.sky, terrainSize=max(self.sky["terrainSize"], int(2 * reach + 600) // 100 * 100))
+        # Elements that wind back over the ride (helices, corkscrews) would land scenery on the rail: every
+        # prop keeps clear of the whole ride, not only of the piece it was placed beside.
+        rail = rail_samples(poses, 3.0)
+        for b in self.branches:
+            rail += rail_samples(starts(b["pieces"], *poses[b["from"] + 1]), 3.0)
+        clear = lambda pr: all(math.hypot(pr["position"][0] - q[0], pr["position"][2] - q[2]) > 14 for q in rail)
+        d["props"] = [pr for pr in scenery_props(poses, random.Random(seed), len(self.pieces) * 6, GROUND,
+                                                 exclude=tuple(self.no_props)) if clear(pr)] + park_props(*poses[-2], GROUND)
         return d
 
     def length(self):
@@ -175,8 +257,8 @@ class Level:
 
 
 def level4():
-    L = Level("level4n", "Theme 1 level 4: a station stop, a banked right tilt, rain, and a speed check before a sharp "
-                         "curve that weakened couplings only survive at cruising speed.", SKY_RAIN)
+    L = Level("level4n", "Theme 1 level 4: a station stop, a banked right tilt, rain, a tilt just over a crest, and a "
+                         "sharp curve that weakened couplings only survive at cruising speed.", SKY_RAIN)
     L.run(40); L.run(120, marks=[("RainStart", 0.5)])
     L.turn("R", 60, 10)
     L.add({"end": {"position": [0, 0, 50], "euler": [0, 0, 10]}})
@@ -185,35 +267,40 @@ def level4():
     L.run(80, 4, marks=[("RainStop", 0.6)]); L.run(90, -4)
     L.sharp_curve("L")
     L.run(100, marks=[("Praise", 0.3)])
-    L.turn("R", 50, 15)
-    L.add({"end": {"position": [0, 0, 50], "euler": [0, 0, 15]}})
+    L.crest_tilt("R", 8)
+    L.run(60)
     L.park()
     return L
 
 
 def level5():
-    L = Level("level5n", "Theme 1 level 5: a sharp curve behind a speed check, a chain lift and a steep drop, a "
-                         "station, a left tilt and a fork with a wrong track.")
+    L = Level("level5n", "Theme 1 level 5: a sharp curve on weakened couplings, a chain lift and a steep drop, a "
+                         "station after a valley drop, a left tilt, an S-bend and a fork with a wrong track.")
     L.run(40); L.run(100)
     L.sharp_curve("R")
     L.lift(30, 70)
-    L.turn("L", 60, 15)
-    L.add({"end": {"position": [0, 0, 50], "euler": [0, 0, -15]}})
-    L.station()
+    L.banked_tilt("L", 60, 15)
+    L.run(60)
+    L.valley_drop(16, -4.5)
+    L.brake_station()
     L.tilt("L")
+    L.s_bend(1, r=45, deg=50)
     L.fork("R")
     L.run(90)
     L.run(100, marks=[("Praise", 0.4)])
     L.turn("R", 60)
+    L.run(120)
+    L.run(150, marks=[("Praise", 0.6)])
     L.park()
     return L
 
 
 def level6():
-    L = Level("level6n", "Theme 1 level 6: an AI cart waiting on the wrong track of a fork, a right tilt, a vertical "
-                         "loop and a station in the rain.", SKY_RAIN)
+    L = Level("level6n", "Theme 1 level 6: a fork to throw in the dark of a tunnel with an AI cart waiting on its "
+                         "wrong track, a right tilt, a vertical loop, a descending helix on weakened couplings and a "
+                         "station in the rain.", SKY_RAIN)
     L.run(40); L.run(100)
-    L.fork("R", ai="AiBrakeTrigger1")
+    L.dark_fork("R", ai="AiBrakeTrigger1")
     L.run(60)
     L.tilt("R")
     L.loop()
@@ -223,15 +310,17 @@ def level6():
     L.add({"end": {"position": [0, 0, 50], "euler": [0, 0, -10]}})
     L.run(60, marks=[("RainStop", 0.5)])
     L.hill(10)
-    L.run(100, 3); L.run(100, -3, marks=[("Praise", 0.5)])
-    L.turn("R", 50)
+    L.weak_helix("R", turns=1.5, r=26, climb=-18)
+    L.run(170)
+    L.run(100, marks=[("Praise", 0.5)])
+    L.turn("L", 50)
     L.park()
     return L
 
 
 def level7():
-    L = Level("level7n", "Theme 1 level 7: snow, a barrel roll in the wind, tilt sections to both sides and a sharp "
-                         "curve behind a speed check.", SKY_SNOW)
+    L = Level("level7n", "Theme 1 level 7: snow, a barrel roll in the wind, tilt sections to both sides, one just "
+                         "over a crest, a corkscrew and a sharp curve on weakened couplings.", SKY_SNOW)
     L.run(40); L.run(90, marks=[("Startsnoweffect", 0.3)])
     L.tilt("L")
     L.barrel_roll()
@@ -239,76 +328,95 @@ def level7():
     L.station()
     L.turn("R", 60, 10)
     L.add({"end": {"position": [0, 0, 50], "euler": [0, 0, 10]}})
-    L.tilt("R")
+    L.crest_tilt("R", 10)
+    L.run(60)
+    L.corkscrew(1)
+    L.weak()
     L.hill(14)
+    L.weak(NORMAL_COUPLING)
     L.run(80, marks=[("Stopsnoweffect", 0.4)])
     L.sharp_curve("L")
-    L.run(80, -3, marks=[("Praise", 0.5)])
+    L.run(180, -3, marks=[("Praise", 0.5)])
     L.turn("R", 50)
     L.park()
     return L
 
 
 def level8():
-    L = Level("level8n", "Theme 1 level 8: a chain lift, a loop and a roll, a right tilt, a station in the rain and "
-                         "the AI-cart lesson at a fork whose wrong track it blocks.", SKY_RAIN)
+    L = Level("level8n", "Theme 1 level 8: a chain lift, a loop and a roll, a right tilt, a station straight after a "
+                         "valley drop, a descending helix on weakened couplings and the AI-cart lesson at a fork in "
+                         "a tunnel whose wrong track it blocks.", SKY_RAIN)
     L.run(40); L.run(100)
     L.lift(35, 75)
     L.tilt("R")
     L.loop()
     L.run(80, marks=[("RainStart", 0.3)])
-    L.station()
+    L.valley_drop(18, -4.5)
+    L.brake_station()
     L.barrel_roll()
     L.hill(15)
     L.run(60, marks=[("RainStop", 0.5)])
-    L.fork("L", ai="AiBrakeTrigger")
+    L.weak_helix("R")
+    L.camelback(9, count=2)
+    L.dark_fork("L", ai="AiBrakeTrigger")
     L.run(100, marks=[("Praise", 0.5)])
-    L.turn("R", 50, 10)
-    L.add({"end": {"position": [0, 0, 50], "euler": [0, 0, 10]}})
+    L.banked_tilt("R", 50, 10)
     L.park()
     return L
 
 
 def level9():
-    L = Level("level9n", "Theme 1 level 9: snow over a long ride: two tilts, a loop, a roll, two sharp curves behind "
-                         "speed checks, a chain lift, a station and a fork with the AI cart on its wrong track.",
+    L = Level("level9n", "Theme 1 level 9: snow over a long ride: two tilts, one over a crest, a loop, a roll, a "
+                         "corkscrew, two sharp curves and a helix on weakened couplings, a chain lift, a station "
+                         "after a valley drop and a fork in a tunnel with the AI cart on its wrong track.",
               SKY_SNOW)
     L.run(40); L.run(90, marks=[("Startsnoweffect", 0.3)])
     L.tilt("R")
     L.sharp_curve("L")
     L.loop()
-    L.station()
     L.lift(35, 75)
     L.tilt("L")
     L.barrel_roll()
-    L.hill(16)
-    L.fork("R", ai="AiBrakeTrigger1")
+    L.valley_drop(18, -4.5)
+    L.brake_station()
+    L.weak_helix("R", turns=1.5, r=26, climb=-18)
+    L.crest_tilt("L", 10)
+    L.run(60)
+    L.corkscrew(-1)
+    L.dark_fork("R", ai="AiBrakeTrigger1")
     L.sharp_curve("R")
-    L.run(90, marks=[("Stopsnoweffect", 0.4), ("Praise", 0.7)])
+    L.run(190, marks=[("Stopsnoweffect", 0.4), ("Praise", 0.7)])
     L.turn("L", 50)
     L.park()
     return L
 
 
 def level10():
-    L = Level("level10n", "Theme 1 level 10, the theme's finale: everything at once, from a chain lift to the AI "
-                          "cart, rain and snow, ending at the park with fireworks.", SKY_RAIN)
+    L = Level("level10n", "Theme 1 level 10, the theme's finale: everything at once, from chain lifts and a valley "
+                          "drop into a station to a helix and sharp curves on weakened couplings, tilts over "
+                          "crests, a corkscrew, the AI cart at a fork in the dark, rain and snow, ending at the "
+                          "park with fireworks.", SKY_RAIN)
     L.run(40); L.run(90, marks=[("RainStart", 0.3)])
     L.tilt("L")
     L.lift(40, 80)
     L.sharp_curve("R")
-    L.station()
     L.tilt("R")
     L.run(60, marks=[("RainStop", 0.5)])
     L.loop()
-    L.fork("L", ai="AiBrakeTrigger")
+    L.dark_fork("L", ai="AiBrakeTrigger")
     L.barrel_roll()
+    L.valley_drop(20, -4.5)
+    L.brake_station()
+    L.crest_tilt("R", 10)
     L.run(80, marks=[("Startsnoweffect", 0.3)])
-    L.hill(18)
     L.sharp_curve("L")
+    L.weak_helix("L", turns=1.5, r=26, climb=-18)
+    L.corkscrew(1)
+    L.camelback(10, count=1)
     L.lift(45, 85)
     L.tilt("R")
-    L.run(80, marks=[("Stopsnoweffect", 0.5), ("Praise", 0.8)])
+    L.s_bend(-1, r=45, deg=50)
+    L.run(130, marks=[("Stopsnoweffect", 0.5), ("Praise", 0.8)])
     L.park(fireworks=True)
     return L
 

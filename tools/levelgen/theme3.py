@@ -6,14 +6,14 @@ import random
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from gen import add, rot, write  # noqa: E402
+from gen import add, look, rot, write  # noqa: E402
 from ride import Ride  # noqa: E402
+from combos import (dark_fork, lay_out, speed_crest, station_after_descent, tilt_after_crest,  # noqa: E402
+                    weak_pull)
 
 GROUND = -3.0
 RELIEF = 0.6  # metres of hills the game raises away from the track
-SKY3 = {"skyTop": [0.32, 0.42, 0.80], "skyHorizon": [0.98, 0.80, 0.62], "skyBottom": [0.62, 0.58, 0.52],
-        "ambient": [0.52, 0.46, 0.50], "fog": True, "fogColor": [0.96, 0.80, 0.68], "fogStart": 160,
-        "fogEnd": 900, "terrain": True, "terrainY": GROUND, "terrainSize": 2400, "terrainRelief": RELIEF}
+SIZE = 2400  # the ground's square under the start, metres; the look of each level is gen.look's
 ATTRACTIONS = ["Ferriswheel", "Jintwheel", "RolateSwing", "PetsRing", "Foun", "WaterHouse", "Roll", "Train"]
 
 
@@ -58,7 +58,9 @@ def props(ride, seed, trees, rides, clear=16.0):
 
 def level(n, ride, comment, seed, trees=70, rides=4):
     ride.check("level%d" % n)
-    doc = ride.doc("Theme 3 level %d: %s" % (n, comment), SKY3)
+    ext = max(max(abs(p[0]), abs(p[2])) for _, p in ride.rail_points())
+    assert ext < SIZE / 2 - 40, "level%d: the track runs off the ground" % n
+    doc = ride.doc("Theme 3 level %d: %s" % (n, comment), look(3, n, GROUND, SIZE, RELIEF))
     doc["props"] = props(ride, seed, trees, rides)
     write("level%d" % n, doc)
     return n, ride
@@ -81,226 +83,158 @@ def ai_on_wrong_track(ride, popup, warn_piece):
     ride.hazards.append("AI cart" + (" (help popup)" if popup else ""))
 
 
+def start(run=120):
+    def f(r, side):
+        r.straight(40)
+        r.straight(run)
+    return f
+
+
+def fork_ai(popup, warn=50, dark=False):
+    """The AI train stalled on the wrong track of a fork (in a tunnel with `dark`)."""
+    def f(r, side):
+        w = r.straight(warn)
+        if dark:
+            dark_fork(r, side=side)
+        else:
+            r.fork(side=side)
+        ai_on_wrong_track(r, popup, w)
+    return f
+
+
+def rain_from(r, side):
+    r.rain_at = (r.here(), 0.5)
+
+
+def rain_to(r, side):
+    rain(r, r.rain_at, (r.here(), 0.8))
+
+
+def built(n, steps, comment, seed, rides=4):
+    r = lay_out(Ride(), steps, "level%d" % n, SIZE / 2 - 40)
+    return level(n, r, comment, seed, rides=rides)
+
+
 def l1():
-    r = Ride()
-    r.straight(40)
-    r.straight(120)
-    r.turn(1, 55, 12)
-    r.hill(10)
-    r.speed_check(-1)
-    praise(r)
-    r.tilt(1)
-    r.straight(60)
-    r.tilt(-1)
-    r.park()
-    return level(1, r, "the accelerate lesson, a small lift hill, a speed check before a sharp turn, a right and a "
-                       "left tilt section.", 301, rides=3)
+    # The lesson leaves the throttle at a cruise under the speed check's threshold; the station stop makes the
+    # player accelerate afresh, and far enough on for full throttle to pass the threshold the check can bite.
+    return built(1, [
+        (start(80), 0), (lambda r, s: r.turn(s, 45, 12), 1), (lambda r, s: r.hill(10), 0),
+        (lambda r, s: r.station(lead=30, out=110), 0), (lambda r, s: r.speed_check(s), -1), (lambda r, s: praise(r), 0),
+        (lambda r, s: r.tilt(s), 1), (lambda r, s: r.straight(40), 0), (lambda r, s: r.tilt(s), -1),
+        (lambda r, s: r.park(), 0)],
+        "the accelerate lesson, a small lift hill, a station stop and a speed check before a sharp turn, a "
+        "right and a left tilt section.", 301, rides=3)
 
 
 def l2():
-    r = Ride()
-    r.straight(40)
-    r.straight(100)
-    r.turn(-1, 50, 15)
-    r.station()
-    r.tilt(1)
-    r.fork(side=1)
-    r.turn(-1, 45, 10)
-    r.loop()
-    r.speed_check(1)
-    r.park()
-    return level(2, r, "a station stop with boarding passengers, a right tilt section, a fork whose first track is "
-                       "the wrong one, the first loop and a speed check.", 302)
+    return built(2, [
+        (start(100), 0), (lambda r, s: r.banked_turn(s, 40), -1), (lambda r, s: r.station(lead=40), 0),
+        (lambda r, s: r.tilt(s), 1), (lambda r, s: r.fork(side=s), 1), (lambda r, s: r.s_bend(s, r=40), -1),
+        (lambda r, s: r.loop(lead=30), 0), (lambda r, s: r.speed_check(s), 1), (lambda r, s: r.park(), 0)],
+        "a station stop with boarding passengers, a right tilt section, a fork whose first track is the wrong "
+        "one, an S-bend, the first loop and a speed check.", 302)
 
 
 def l3():
-    r = Ride()
-    r.straight(40)
-    r.straight(90)
-    r.speed_check(1)
-    r.hill(16)
-    rain_start = (r.here(), 0.5)
-    r.loop()
-    r.tilt(-1)
-    r.roll()
-    rain(r, rain_start, (r.here(), 0.8))
-    r.tilt(1, r=42, bank=22)
-    r.park()
-    return level(3, r, "a speed check, a higher lift hill, a loop, a left tilt section and the first roll, in the "
-                       "rain, and a right tilt section before the park.", 303)
+    return built(3, [
+        (start(70), 0), (lambda r, s: r.speed_check(s), 1), (lambda r, s: r.camelback(10, count=2), 0),
+        (rain_from, 0), (lambda r, s: r.loop(), 0), (lambda r, s: r.tilt(s), -1), (lambda r, s: r.roll(), 0),
+        (rain_to, 0), (lambda r, s: r.tilt(s, r=42, bank=22, lead=50), 1), (lambda r, s: r.park(), 0)],
+        "a speed check, camelback hills, a loop, a left tilt section and the first roll, in the rain, and a "
+        "right tilt section before the park.", 303)
 
 
 def l4():
-    r = Ride()
-    r.straight(40)
-    r.straight(90)
-    r.tilt(1)
-    r.speed_check(-1)
-    warn = r.straight(50)
-    sw = r.fork(side=-1)
-    ai_on_wrong_track(r, True, warn)
-    r.turn(1, 50, 15)
-    r.roll()
-    r.loop()
-    r.hill(18)
-    r.park()
-    return level(4, r, "a right tilt section, a speed check, the AI train stalled on the wrong track of a fork (with "
-                       "its help popup), a roll in the wind, a loop and a lift hill.", 304)
+    return built(4, [
+        (start(70), 0), (lambda r, s: r.tilt(s), 1), (lambda r, s: r.speed_check(s), -1),
+        (fork_ai(True, dark=True), -1), (lambda r, s: r.banked_turn(s, 50), 1), (lambda r, s: r.roll(), 0),
+        (lambda r, s: r.loop(), 0), (lambda r, s: r.valley_drop(18, -4.5), 0), (lambda r, s: r.park(), 0)],
+        "a right tilt section, a speed check, the AI train stalled on the wrong track of a fork in a tunnel "
+        "(with its help popup), a roll in the wind, a loop and a drop into a valley.", 304)
 
 
 def l5():
-    r = Ride()
-    r.straight(40)
-    r.straight(110)
-    r.speed_check(1)
-    r.station()
-    r.tilt(-1)
-    warn = r.straight(50)
-    r.fork(side=-1)
-    ai_on_wrong_track(r, False, warn)
-    r.turn(1, 50, 15)
-    rain_start = (r.here(), 0.5)
-    r.loop()
-    r.hill(20, down=52)
-    r.tilt(-1, r=40, bank=25)
-    r.straight(50)
-    r.tilt(1, r=40, bank=25)
-    rain(r, rain_start, (r.here(), 0.8))
-    r.roll()
-    r.roll(l=45)
-    r.park()
-    return level(5, r, "a speed check, a station, the AI train on the wrong track, a loop and a lift hill in the rain, "
-                       "tilt sections to both sides and two rolls.", 305, rides=5)
+    return built(5, [
+        (start(110), 0), (lambda r, s: r.speed_check(s), 1), (lambda r, s: r.station(), 0),
+        (lambda r, s: r.tilt(s), -1), (fork_ai(False), -1), (lambda r, s: r.banked_turn(s, 50), 1),
+        (rain_from, 0), (lambda r, s: r.loop(), 0), (lambda r, s: tilt_after_crest(r, s, climb=16, r=40, bank=25), -1),
+        (lambda r, s: r.straight(50), 0), (lambda r, s: r.tilt(s, r=40, bank=25), 1), (rain_to, 0),
+        (lambda r, s: praise(r), 0), (lambda r, s: r.s_bend(s, r=40), 1),
+        (lambda r, s: r.roll(), 0), (lambda r, s: r.corkscrew(s), 1), (lambda r, s: r.park(), 0)],
+        "a speed check, a station, the AI train on the wrong track, a loop in the rain, a left tilt over a "
+        "crest, a right tilt, a roll and a corkscrew.", 305, rides=5)
 
 
 def l6():
-    r = Ride()
-    r.straight(40)
-    r.straight(100)
-    r.tilt(1, r=40, bank=25)
-    r.loop()
-    r.speed_check(-1, r=20)
-    r.hill(24, down=50)
-    r.speed_check(1, r=20)
-    warn = r.straight(50)
-    r.fork(side=-1)
-    ai_on_wrong_track(r, True, warn)
-    r.turn(1, 45, 15)
-    r.roll()
-    r.loop(r=18)
-    r.tilt(-1, r=40, bank=25)
-    r.park()
-    return level(6, r, "three minutes: a right tilt, two loops, a roll, two sharp speed-checked turns, a tall lift "
-                       "hill and the AI train on the wrong track.", 306, rides=5)
+    return built(6, [
+        (start(100), 0), (lambda r, s: r.tilt(s, r=40, bank=25, lead=50), 1), (lambda r, s: r.loop(), 0),
+        (lambda r, s: r.speed_check(s, r=20), -1), (lambda r, s: speed_crest(r, climb=14), 0),
+        (lambda r, s: r.speed_check(s, r=20), 1), (fork_ai(True), -1), (lambda r, s: r.banked_turn(s, 45), 1),
+        (lambda r, s: r.roll(), 0), (lambda r, s: weak_pull(r, climb=30, lead=30), 0), (lambda r, s: r.loop(r=18), 0),
+        (lambda r, s: r.tilt(s, r=40, bank=25, lead=50), -1), (lambda r, s: r.park(), 0)],
+        "three minutes: a right tilt, two loops, a roll, two sharp speed-checked turns and a speed check before "
+        "a crest, the AI train on the wrong track and weak couplings on a steep pull.", 306, rides=5)
 
 
 def l7():
-    r = Ride()
-    r.straight(40)
-    r.straight(100)
-    r.weak_curve(1)
-    r.speed_check(-1, r=20)
-    warn = r.straight(50)
-    r.fork(side=1)
-    ai_on_wrong_track(r, False, warn)
-    r.tilt(-1, r=38, bank=25)
-    rain_start = (r.here(), 0.5)
-    r.turn(1, 45, 15)
-    r.loop()
-    r.loop(r=18)
-    r.roll()
-    r.tilt(-1, r=38, bank=25)
-    rain(r, rain_start, (r.here(), 0.8))
-    r.hill(22, down=46)
-    r.tilt(1, r=38, bank=25)
-    r.park()
-    return level(7, r, "a sharp turn on weakened couplings, a sharp speed check, tilt sections to both sides, the AI "
-                       "train on the wrong track, and two loops and a roll in the rain.", 307, rides=5)
+    return built(7, [
+        (start(100), 0), (lambda r, s: r.weak_curve(s), 1), (lambda r, s: r.speed_check(s, r=20), -1),
+        (fork_ai(False), 1), (lambda r, s: r.tilt(s, r=38, bank=25, lead=50), -1), (rain_from, 0),
+        (lambda r, s: r.banked_turn(s, 45), 1), (lambda r, s: r.loop(), 0), (lambda r, s: r.loop(r=18), 0),
+        (lambda r, s: r.roll(), 0), (lambda r, s: r.tilt(s, r=38, bank=25, lead=50), -1), (rain_to, 0),
+        (lambda r, s: r.helix(s, turns=1.0, r=28, climb=18), 1),
+        (lambda r, s: tilt_after_crest(r, s, climb=18, r=38, bank=25), 1), (lambda r, s: r.park(), 0)],
+        "a sharp turn on weakened couplings, a sharp speed check, tilt sections to both sides, the AI train on "
+        "the wrong track, two loops and a roll in the rain, a helix and a right tilt over a crest.", 307, rides=5)
 
 
 def l8():
-    r = Ride()
-    r.straight(40)
-    r.straight(100)
-    r.tilt(-1, r=38, bank=25)
-    r.station()
-    r.hill(26, down=46)
-    r.loop()
-    r.loop(r=18)
-    warn = r.straight(50)
-    r.fork(side=-1)
-    ai_on_wrong_track(r, True, warn)
-    r.turn(1, 45, 15)
-    rain_start = (r.here(), 0.5)
-    r.roll()
-    r.speed_check(-1, r=20)
-    r.tilt(1, r=38, bank=25)
-    r.loop(r=17)
-    r.tilt(-1, r=38, bank=25)
-    rain(r, rain_start, (r.here(), 0.8))
-    r.park()
-    return level(8, r, "a left tilt, a station, a tall lift hill, two loops back to back, the AI train on the wrong "
-                       "track, a roll, a speed check, a loop and tilt sections both ways in the rain.", 308, rides=6)
+    return built(8, [
+        (start(80), 0), (lambda r, s: r.tilt(s, r=38, bank=25, lead=50), -1),
+        (lambda r, s: station_after_descent(r, climb=26, lead=30), 0), (lambda r, s: r.loop(lead=40), 0),
+        (lambda r, s: r.loop(r=18, lead=40), 0), (fork_ai(True, dark=True), -1), (lambda r, s: r.banked_turn(s, 45), 1),
+        (rain_from, 0), (lambda r, s: r.roll(), 0), (lambda r, s: r.speed_check(s, r=20), -1),
+        (lambda r, s: r.tilt(s, r=38, bank=25, lead=50), 1), (lambda r, s: r.loop(r=17, lead=40), 0),
+        (lambda r, s: r.tilt(s, r=38, bank=25, lead=50), -1), (rain_to, 0), (lambda r, s: r.camelback(10, count=2), 0),
+        (lambda r, s: speed_crest(r, climb=14, lead=50), 0), (lambda r, s: r.park(), 0)],
+        "a left tilt, a station at the foot of a tall drop, two loops back to back, the AI train on the wrong "
+        "track of a fork in a tunnel, a roll, a speed check, a loop and tilt sections both ways in the rain, "
+        "camelback hills and a speed check before a crest.", 308, rides=6)
 
 
 def l9():
-    r = Ride()
-    r.straight(40)
-    r.straight(100)
-    warn = r.straight(50)
-    r.fork(side=1)
-    ai_on_wrong_track(r, False, warn)
-    r.turn(-1, 45, 15)
-    r.speed_check(1, r=20)
-    r.station()
-    r.tilt(1, r=36, bank=28)
-    r.hill(28, down=44)
-    r.loop(r=18)
-    r.roll()
-    r.turn(-1, 45, 15)
-    rain_start = (r.here(), 0.5)
-    r.tilt(-1, r=36, bank=28)
-    r.loop()
-    r.roll()
-    r.weak_curve(1)
-    rain(r, rain_start, (r.here(), 0.5))
-    r.tilt(1, r=36, bank=28)
-    r.park()
-    return level(9, r, "the AI train stalled on the wrong track right after the start, a sharp speed check, a "
-                       "station, three tilt sections, a 28 m lift hill, two loops, two rolls, rain and a sharp turn "
-                       "on weakened couplings.", 309, rides=6)
+    return built(9, [
+        (start(130), 0), (fork_ai(False), 1), (lambda r, s: r.banked_turn(s, 45), -1),
+        (lambda r, s: r.speed_check(s, r=20), 1), (lambda r, s: r.brake_station(), 0),
+        (lambda r, s: r.tilt(s, r=36, bank=28), 1), (lambda r, s: r.valley_drop(28, -4.5), 0),
+        (lambda r, s: r.loop(r=18), 0), (lambda r, s: r.roll(), 0), (lambda r, s: r.banked_turn(s, 45), -1),
+        (rain_from, 0), (lambda r, s: r.tilt(s, r=36, bank=28), -1), (lambda r, s: r.loop(), 0),
+        (lambda r, s: r.corkscrew(s), 1), (lambda r, s: r.weak_curve(s), 1), (rain_to, 0),
+        (lambda r, s: praise(r), 0), (lambda r, s: weak_pull(r, climb=32), 0), (lambda r, s: speed_crest(r, climb=16), 0),
+        (lambda r, s: tilt_after_crest(r, s, climb=16, r=36, bank=28), 1), (lambda r, s: r.park(), 0)],
+        "the AI train stalled on the wrong track right after the start, a sharp speed check, a brake run into a "
+        "station, three tilt sections (one over a crest), a drop into a valley, two loops, a roll, a corkscrew, "
+        "rain, a sharp turn on weakened couplings, weak couplings on a steep pull and a speed check before a "
+        "crest.", 309, rides=6)
 
 
 def l10():
-    r = Ride()
-    r.straight(40)
-    r.straight(100)
-    r.tilt(1, r=36, bank=30)
-    r.speed_check(-1, r=18)
-    r.station()
-    r.hill(30, down=42)
-    r.loop(r=18)
-    r.roll()
-    r.tilt(1, r=36, bank=30)
-    warn = r.straight(50)
-    r.fork(side=1)
-    ai_on_wrong_track(r, True, warn)
-    r.turn(-1, 45, 15)
-    rain_start = (r.here(), 0.5)
-    r.loop()
-    r.loop(r=18)
-    r.roll()
-    r.weak_curve(1)
-    r.speed_check(-1, r=18)
-    r.tilt(1, r=36, bank=30)
-    rain(r, rain_start, (r.here(), 0.5))
-    r.hill(24, down=36)
-    r.roll()
-    r.tilt(-1, r=36, bank=30)
-    r.park()
-    return level(10, r, "the grand finale: three loops, three rolls, four tilt sections, a sharp turn on weakened couplings, two sharp speed checks, a "
-                        "station, two lift hills, the AI train on the wrong track, and rain.", 310,
-                 rides=7)
+    return built(10, [
+        (start(100), 0), (lambda r, s: r.tilt(s, r=36, bank=30, lead=40), 1), (lambda r, s: r.speed_check(s, r=18), -1),
+        (lambda r, s: station_after_descent(r, climb=24, lead=40, brakes=True), 0),
+        (lambda r, s: r.banked_turn(s, 35), 1), (lambda r, s: r.valley_drop(30, -4.5), 0),
+        (lambda r, s: r.banked_turn(s, 50), 1), (lambda r, s: r.loop(r=18, lead=40), 0), (lambda r, s: r.roll(), 0),
+        (lambda r, s: tilt_after_crest(r, s, climb=16, r=36, bank=30), 1), (fork_ai(True, dark=True), 1),
+        (lambda r, s: r.banked_turn(s, 45), -1), (rain_from, 0), (lambda r, s: r.loop(lead=40), 0),
+        (lambda r, s: r.weak_curve(s), 1),
+        (lambda r, s: speed_crest(r, climb=16), 0), (lambda r, s: r.tilt(s, r=36, bank=30, lead=40), 1), (rain_to, 0),
+        (lambda r, s: r.helix(s, turns=1.25, r=28, climb=16), -1), (lambda r, s: r.corkscrew(s), 1), (lambda r, s: weak_pull(r, climb=32), 0),
+        (lambda r, s: r.tilt(s, r=36, bank=30, lead=40), -1), (lambda r, s: r.park(), 0)],
+        "the grand finale: a station at the foot of a drop over a brake run, a drop into a valley, two loops, a "
+        "roll, four tilt sections (one over a crest), the AI train on the wrong track of a fork in a "
+        "tunnel, a sharp turn on weakened couplings, weak couplings on a steep pull, a speed check before a "
+        "sharp turn and one before a crest, a helix, a corkscrew and rain.", 310, rides=7)
 
 
 if __name__ == "__main__":

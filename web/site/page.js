@@ -69,12 +69,13 @@
   }
 
   // The first touch may start what browsers keep for a gesture: sound, the motion permission, full screen.
+  // Sound is tried on every touch until it runs: the game may open it only after the first one.
   let gestured = false;
   const onGesture = () => {
+    const audio = Module.SDL2 && Module.SDL2.audioContext;
+    if (audio && audio.state === "suspended" && !document.hidden) audio.resume().catch(() => {});
     if (gestured) return;
     gestured = true;
-    const audio = Module.SDL2 && Module.SDL2.audioContext;
-    if (audio && audio.state === "suspended") audio.resume();
     if (typeof DeviceMotionEvent !== "undefined" && typeof DeviceMotionEvent.requestPermission === "function") {
       DeviceMotionEvent.requestPermission().catch(() => {});
     }
@@ -86,12 +87,23 @@
   for (const type of ["touchend", "pointerup", "keydown"]) addEventListener(type, onGesture, { capture: true });
 
   // Landscape for the ride and portrait for the menus, where the browser allows a lock (in full screen
-  // on phones); elsewhere the player turns the phone.
-  window.coasterSetLandscape = (on) => {
+  // on phones); elsewhere the player turns the phone. Full screen may come after the ride has started:
+  // the lock follows it then.
+  let landscape = null;
+  const lockOrientation = () => {
     const o = screen.orientation;
-    if (!o || !o.lock || !document.fullscreenElement) return;
-    o.lock(on ? "landscape" : "portrait").catch(() => {});
+    if (landscape === null || !o || !o.lock || !document.fullscreenElement) return;
+    try {
+      o.lock(landscape ? "landscape" : "portrait").catch(() => {});
+    } catch (e) {
+      // an older browser throws instead of refusing
+    }
   };
+  window.coasterSetLandscape = (on) => {
+    landscape = on;
+    lockOrientation();
+  };
+  document.addEventListener("fullscreenchange", lockOrientation);
 
   // The back gesture or key is the game's back key: the page keeps one history entry to catch it.
   history.pushState({ coaster: true }, "");
@@ -102,9 +114,23 @@
     }
   });
 
-  // A hidden page may never come back: what was saved goes to lasting storage now.
+  // A hidden page may never come back: what was saved goes to lasting storage now. The game stands
+  // still while hidden (its frames stop) and its sound with it; a page shown again plays on.
   const persist = () => { if (Module.coasterPersist) Module.coasterPersist(); };
-  document.addEventListener("visibilitychange", () => { if (document.hidden) persist(); });
+  let silenced = null;
+  document.addEventListener("visibilitychange", () => {
+    const audio = Module.SDL2 && Module.SDL2.audioContext;
+    if (document.hidden) {
+      persist();
+      if (audio && audio.state === "running") {
+        silenced = audio;
+        audio.suspend().catch(() => {});
+      }
+    } else if (silenced) {
+      silenced.resume().catch(() => {});
+      silenced = null;
+    }
+  });
   addEventListener("pagehide", persist);
 
   if ("serviceWorker" in navigator && !query.has("no-offline")) {

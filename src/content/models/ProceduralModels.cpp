@@ -23,6 +23,9 @@ void BuildBuntingMesh(MeshBuilder& b);
 void BuildKioskMesh(MeshBuilder& b);
 void BuildSnowStationMesh(MeshBuilder& b);
 void BuildParkStationMesh(MeshBuilder& b);
+void BuildCabinMesh(MeshBuilder& b);
+void BuildSkiLiftMesh(MeshBuilder& b);
+void BuildFrozenLakeMesh(MeshBuilder& b);
 
 namespace {
 
@@ -54,7 +57,7 @@ const std::vector<std::string>& ProceduralPrefabNames() {
         std::vector<std::string> n = {"Coaster1", "Coaster2", "Coaster3", "Coaster4", "Coaster5", "Person",
                                       "Station",  "TreePine", "TreeRound", "Rock",    "TerrainPatch",
                                       "TreePineSnow", "Mountain", "LampPost", "Bunting", "Kiosk",
-                                      "StationSnow", "StationPark"};
+                                      "StationSnow", "StationPark", "Cabin", "SkiLift", "FrozenLake"};
         for (auto& a : AttractionNames()) n.push_back(a);
         return n;
     }();
@@ -79,8 +82,12 @@ void RegisterProceduralModels() {
     Resources::RegisterFactory<Mesh>("Kiosk", FromBuilder("Kiosk", BuildKioskMesh));
     Resources::RegisterFactory<Mesh>("StationSnow", FromBuilder("StationSnow", BuildSnowStationMesh));
     Resources::RegisterFactory<Mesh>("StationPark", FromBuilder("StationPark", BuildParkStationMesh));
+    Resources::RegisterFactory<Mesh>("Cabin", FromBuilder("Cabin", BuildCabinMesh));
+    Resources::RegisterFactory<Mesh>("SkiLift", FromBuilder("SkiLift", BuildSkiLiftMesh));
+    Resources::RegisterFactory<Mesh>("FrozenLake", FromBuilder("FrozenLake", BuildFrozenLakeMesh));
     for (const char* name : {"Station", "TreePine", "TreeRound", "Rock", "TerrainPatch", "TreePineSnow", "Mountain",
-                             "LampPost", "Bunting", "Kiosk", "StationSnow", "StationPark"})
+                             "LampPost", "Bunting", "Kiosk", "StationSnow", "StationPark", "Cabin", "SkiLift",
+                             "FrozenLake"})
         RegisterSingleMeshPrefab(name);
 
     // Riders get varied clothes, the same sequence in every run.

@@ -5,7 +5,8 @@
 //
 // Prefabs: "Coaster1".."Coaster5" (a coaster car each), "Person" (children Head, Body, ArmL, ArmR, LegL,
 // LegR, each pivoting at its joint), "Station", "TreePine", "TreeRound", "Rock", "TerrainPatch", the theme
-// scenery "TreePineSnow", "Mountain" (a snow-capped peak), "LampPost", "Bunting", "Kiosk", the theme stations
+// scenery "TreePineSnow", "Mountain" (a snow-capped peak), "Cabin", "SkiLift" (72 m along Z), "FrozenLake"
+// (28 m across), "LampPost", "Bunting", "Kiosk", the theme stations
 // "StationSnow" and "StationPark", and the
 // attractions "Jintwheel", "Ferriswheel", "Train", "Roll", "RolateSwing", "PetsRing", "Foun", "WaterHouse".
 #include <functional>

@@ -109,3 +109,104 @@ void BuildSnowStationMesh(MeshBuilder& b) { BuildStationMeshColoured(b, kSnow, C
 void BuildParkStationMesh(MeshBuilder& b) {
     BuildStationMeshColoured(b, Color::FromHex(0x9B5DE5), Color::FromHex(0xFFC93C));
 }
+
+// A log cabin with snow on its roof, a chimney and lit windows; about 7 m by 6 m.
+void BuildCabinMesh(MeshBuilder& b) {
+    const Color logs = Color::FromHex(0x7A4B2A), dark = Color::FromHex(0x5A3519);
+    b.color = Color::FromHex(0x6E6A66);  // a stone footing that reaches into the ground
+    b.AddBox(Vector3(0, -0.1f, 0), Vector3(6.4f, 0.9f, 5.4f));
+    b.color = logs;
+    b.AddBox(Vector3(0, 1.75f, 0), Vector3(6.0f, 3.2f, 5.0f));
+    b.color = dark;  // the log courses, standing proud of the walls
+    for (int i = 0; i < 5; ++i) {
+        const float y = 0.5f + 0.62f * static_cast<float>(i);
+        b.AddBox(Vector3(0, y, 2.56f), Vector3(6.1f, 0.16f, 0.12f));
+        b.AddBox(Vector3(0, y, -2.56f), Vector3(6.1f, 0.16f, 0.12f));
+    }
+    // Gable ends: triangles under the roof.
+    b.color = logs;
+    b.AddExtrusion({Vector2(-3.0f, 3.35f), Vector2(3.0f, 3.35f), Vector2(0.0f, 5.3f)}, 5.0f);
+    // The roof: two timber slabs, each under a thick layer of snow.
+    const float pitch = std::atan2(1.95f, 3.0f) * Mathf::Rad2Deg;
+    for (float side : {-1.0f, 1.0f}) {
+        const Quaternion tilt = Quaternion::Euler(0, 0, -side * pitch);
+        const Vector3 mid(side * 1.6f, 4.4f, 0);
+        b.SetTransform(mid, tilt);
+        b.color = dark;
+        b.AddBox(Vector3(0, 0, 0), Vector3(3.9f, 0.22f, 6.0f));
+        b.color = kSnow;
+        b.AddBox(Vector3(0, 0.24f, 0), Vector3(3.8f, 0.3f, 6.1f));
+        b.ResetTransform();
+    }
+    b.color = Color::FromHex(0x8A8E96);
+    b.AddBox(Vector3(1.6f, 5.2f, -1.2f), Vector3(0.7f, 1.8f, 0.7f));
+    b.color = kSnow;
+    b.AddBox(Vector3(1.6f, 6.15f, -1.2f), Vector3(0.8f, 0.14f, 0.8f));
+    // A door and two warm windows on the front.
+    b.color = dark;
+    b.AddBox(Vector3(0, 1.15f, 2.58f), Vector3(1.1f, 2.0f, 0.1f));
+    b.color = Color::FromHex(0xFFD37A);
+    for (float x : {-1.9f, 1.9f}) b.AddBox(Vector3(x, 1.9f, 2.6f), Vector3(1.0f, 0.8f, 0.08f));
+    // Snow drifted against the walls.
+    b.color = kSnow;
+    b.AddTaperedBox(Vector3(0, 0.2f, -2.9f), Vector3(6.6f, 0.6f, 1.0f), 0.0f, 0.7f, 0.3f);
+}
+
+// A chair lift 72 m long along Z, centred on its origin: a station at each end with its bull wheel, four
+// towers, the haul rope on both sides and chairs hanging from it. The towers and footings reach a little
+// into the ground.
+void BuildSkiLiftMesh(MeshBuilder& b) {
+    const float length = 72.0f, ropeY = 8.6f, gauge = 1.9f;
+    b.SetTransform(Vector3(0, 0, -length * 0.5f));
+    const Color steel = Color::FromHex(0x5C6B73), hut = Color::FromHex(0xB23A48);
+    for (float z : {0.0f, length}) {
+        b.color = Color::FromHex(0x6E6A66);
+        b.AddBox(Vector3(0, 0.05f, z), Vector3(6.0f, 1.1f, 5.0f));
+        b.color = hut;
+        b.AddBox(Vector3(-3.6f, 1.4f, z), Vector3(2.6f, 2.8f, 3.0f));
+        b.color = kSnow;
+        b.AddBox(Vector3(-3.6f, 2.95f, z), Vector3(3.0f, 0.3f, 3.4f));
+        b.color = steel;
+        b.AddCylinder(Vector3(0, -0.4f, z), 0.45f, ropeY + 0.4f, 10);
+        b.AddBox(Vector3(0, ropeY + 0.1f, z), Vector3(gauge * 2 + 0.8f, 0.3f, 0.8f));
+        b.color = Color::FromHex(0x2B2D42);
+        b.AddTorus(Vector3(0, ropeY, z), gauge, 0.12f, 20, 6);
+    }
+    b.color = steel;
+    for (int i = 1; i <= 4; ++i) {
+        const float z = length * static_cast<float>(i) / 5.0f;
+        b.AddCylinder(Vector3(0, -0.5f, z), 0.3f, ropeY + 0.9f, 8);
+        b.AddBox(Vector3(0, ropeY + 0.3f, z), Vector3(gauge * 2 + 0.6f, 0.25f, 0.5f));
+    }
+    b.color = Color::FromHex(0x2B2D42);
+    for (float x : {-gauge, gauge}) b.AddCylinderBetween(Vector3(x, ropeY, 0), Vector3(x, ropeY, length), 0.05f, 4);
+    // Chairs every 12 m, offset between the two sides.
+    for (float x : {-gauge, gauge}) {
+        for (float z = x < 0 ? 6.0f : 12.0f; z < length - 3.0f; z += 12.0f) {
+            b.color = Color::FromHex(0x2B2D42);
+            b.AddCylinderBetween(Vector3(x, ropeY, z), Vector3(x, ropeY - 2.2f, z), 0.04f, 4);
+            b.color = x < 0 ? Color::FromHex(0x1D3557) : Color::FromHex(0xE9C46A);
+            b.AddBox(Vector3(x, ropeY - 2.3f, z), Vector3(1.2f, 0.12f, 0.6f));
+            b.AddBox(Vector3(x, ropeY - 1.9f, z + (x < 0 ? 0.28f : -0.28f)), Vector3(1.2f, 0.7f, 0.08f));
+        }
+    }
+    b.ResetTransform();
+}
+
+// A frozen pond 28 m across: clear ice darker towards the middle, set a little above the level ground
+// the level keeps under it, inside a bank of snow; its rim reaches below the ground.
+void BuildFrozenLakeMesh(MeshBuilder& b) {
+    const float r = 14.0f;
+    b.color = Color::FromHex(0xCFE4EE);
+    b.AddLathe({Vector2(r + 0.4f, -0.5f), Vector2(r, 0.16f), Vector2(r * 0.62f, 0.18f)}, 40);
+    b.color = Color::FromHex(0xA9CCDD);
+    b.AddLathe({Vector2(r * 0.62f, 0.18f), Vector2(0.0f, 0.2f)}, 40);
+    b.color = kSnow;
+    b.AddTorus(Vector3(0, 0.0f, 0), r + 0.5f, 0.55f, 40, 6);
+    // Snow-covered stones on the shore.
+    b.color = Color::FromHex(0xE3E8EE);
+    for (int i = 0; i < 6; ++i) {
+        const float a = 1.1f * static_cast<float>(i) + 0.4f;
+        b.AddSphere(Vector3(std::cos(a) * (r + 1.6f), 0.25f, std::sin(a) * (r + 1.6f)), 0.6f + 0.1f * (i % 3), 8, 5);
+    }
+}

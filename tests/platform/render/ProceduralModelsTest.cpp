@@ -93,12 +93,14 @@ INSTANTIATE_TEST_SUITE_P(Prefabs, PrefabSizeTest,
                              SizeCase{"Jintwheel", 25.0f, 35.0f, 35.0f}, SizeCase{"Ferriswheel", 12.0f, 18.0f, 16.0f},
                              SizeCase{"Train", 1.5f, 4.0f, 16.0f}, SizeCase{"Roll", 6.0f, 16.0f, 20.0f},
                              SizeCase{"RolateSwing", 6.0f, 12.0f, 18.0f}, SizeCase{"PetsRing", 5.0f, 9.0f, 15.0f},
-                             SizeCase{"Foun", 3.5f, 6.0f, 11.0f}, SizeCase{"WaterHouse", 7.0f, 10.0f, 12.0f}),
+                             SizeCase{"Foun", 3.5f, 6.0f, 11.0f}, SizeCase{"WaterHouse", 7.0f, 10.0f, 12.0f},
+                             SizeCase{"Cabin", 5.5f, 7.5f, 7.0f}, SizeCase{"SkiLift", 8.5f, 10.5f, 78.0f},
+                             SizeCase{"FrozenLake", 0.6f, 2.0f, 34.0f}),
                          [](const auto& info) { return std::string(info.param.prefab); });
 
 TEST_F(ProceduralModelsTest, EveryListedPrefabIsRegistered) {
     for (const auto& name : ProceduralPrefabNames()) EXPECT_TRUE(Resources::HasPrefab(name)) << name;
-    EXPECT_EQ(ProceduralPrefabNames().size(), 26u);
+    EXPECT_EQ(ProceduralPrefabNames().size(), 29u);
 }
 
 TEST_F(ProceduralModelsTest, AttractionsHaveASpinningRotorWithSomethingToSee) {

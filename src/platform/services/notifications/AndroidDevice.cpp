@@ -77,6 +77,7 @@ void AndroidDevice::Answered(const std::string& permission, bool granted) {
     asks_.erase(it);
     if (GameObject* d = ask->dialog.get()) Object::Destroy(d);
     Settle(permission, granted);
+    if (onPlayerAnswer) onPlayerAnswer(permission, granted);
     auto waiting = std::move(ask->waiting);
     ask.reset();  // the next dialog may take its turn
     for (auto& fn : waiting) fn(granted);

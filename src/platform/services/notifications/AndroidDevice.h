@@ -40,6 +40,10 @@ public:
     [[nodiscard]] bool dialogWaiting() const;
     [[nodiscard]] int dialogsShown() const { return dialogsShown_; }
 
+    // Runs when the player answers a dialog (not when a request settles without one): a browser asks for
+    // its own permission then, right after the player's tap. None on the desktop.
+    static inline void (*onPlayerAnswer)(const std::string& permission, bool granted) = nullptr;
+
     [[nodiscard]] static std::string GrantKey(const std::string& permission);
     [[nodiscard]] static std::string RefusalsKey(const std::string& permission);
     static constexpr int kMaxRefusals = 2;

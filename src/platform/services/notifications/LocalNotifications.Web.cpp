@@ -1,5 +1,6 @@
 #include <emscripten.h>
 
+#include "platform/services/notifications/AndroidDevice.h"
 #include "platform/services/notifications/LocalNotifications.h"
 
 namespace {
@@ -15,11 +16,17 @@ bool ShowBrowserNotification(const std::vector<std::string>& args) {
         {
             if (typeof Notification === "undefined") return 0;
             if (Notification.permission === "granted") {
+                const title = UTF8ToString($0);
+                const options = Object.assign({body: UTF8ToString($1)}, {tag: "coaster-drive"});
                 try {
-                    new Notification(UTF8ToString($0), {body: UTF8ToString($1), tag: "coaster-drive"});
+                    new Notification(title, options);
                     return 1;
                 } catch (e) {
-                    return 0;  // some phones allow notifications only from a service worker
+                    // Phones allow them only from the page's service worker.
+                    const sw = navigator.serviceWorker;
+                    if (!sw || !sw.controller) return 0;
+                    sw.ready.then((r) => r.showNotification(title, options)).catch(() => {});
+                    return 1;
                 }
             }
             if (Notification.permission === "default" && !Module.coasterAskedNotify) {
@@ -31,6 +38,20 @@ bool ShowBrowserNotification(const std::vector<std::string>& args) {
         title.c_str(), text.c_str());
     return shown != 0;
 }
+
+// The player allowed notifications in the game's dialog: the browser asks too, at once, right after the
+// tap (browsers may refuse a request long after any touch without showing it).
+void AskBrowserToo(const std::string& permission, bool granted) {
+    if (!granted || permission != "android.permission.POST_NOTIFICATIONS") return;
+    MAIN_THREAD_ASYNC_EM_ASM({
+        if (typeof Notification === "undefined" || Notification.permission !== "default") return;
+        Module.coasterAskedNotify = true;
+        Notification.requestPermission().catch(() => {});
+    });
+}
+
+// Before main(): the device's dialogs exist only once the game runs.
+const bool kAsksBrowser = (AndroidDevice::onPlayerAnswer = &AskBrowserToo, true);
 
 }  // namespace
 
