@@ -2,16 +2,34 @@
 // (guide pins, guide-cart slides, couplings), the carts resting on a 2000-triangle static mesh.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "platform/core/Core.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Collision.h"
 #include "platform/physics/ConfigurableJoint.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Mesh.h"
+
+// Counts the program's allocations, so a benchmark can report how many one step makes.
+namespace {
+std::atomic<long long> g_allocations{0};
+// Kept out of line, so the compiler pairs no inlined new with this free.
+[[gnu::noinline]] void Release(void* p) noexcept { std::free(p); }
+}  // namespace
+void* operator new(std::size_t n) {
+    ++g_allocations;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { Release(p); }
+void operator delete(void* p, std::size_t) noexcept { Release(p); }
 
 namespace {
 std::shared_ptr<Mesh> Grid(int cellsX, int cellsZ, float cell) {
@@ -107,4 +125,43 @@ void BM_TrainStepOnMesh(benchmark::State& state) {
 }
 // Args: re-aim (0/1), mesh cell size in m.
 BENCHMARK(BM_TrainStepOnMesh)->Args({0, 1})->Args({1, 1})->Args({1, 2})->Unit(benchmark::kMicrosecond);
+
+// Contact and trigger dispatch once warm: 24 boxes resting on the ground, half of them inside a trigger
+// volume whose listener hears every stay, each box with a listener of its own. Reports the step's
+// allocations (C++ ones; Bullet's own pools are not counted), which should stay at none.
+struct Listener : Behaviour {
+    int stays = 0, enters = 0;
+    void OnTriggerStay(Collider&) override { ++stays; }
+    void OnCollisionEnter(Collision&) override { ++enters; }
+};
+
+void BM_ContactDispatchStep(benchmark::State& state) {
+    Engine engine;
+    GameObject* ground = GameObject::Create("Ground");
+    ground->transform()->SetPosition({0.0f, -0.5f, 0.0f});
+    ground->AddComponent<BoxCollider>()->SetSize({60.0f, 1.0f, 60.0f});
+    GameObject* volume = GameObject::Create("Volume");
+    volume->transform()->SetPosition({-7.5f, 0.5f, 0.0f});
+    auto* trigger = volume->AddComponent<BoxCollider>();
+    trigger->SetIsTrigger(true);
+    trigger->SetSize({15.0f, 3.0f, 30.0f});
+    volume->AddComponent<Listener>();
+    for (int i = 0; i < 24; ++i) {
+        GameObject* box = GameObject::Create("Box");
+        box->transform()->SetPosition({-15.0f + 2.5f * (i % 12), 0.5f, -5.0f + 5.0f * (i / 12)});
+        box->AddComponent<BoxCollider>()->SetSize({1.0f, 1.0f, 1.0f});
+        box->AddComponent<Rigidbody>()->SetMass(1.0f);
+        box->AddComponent<Listener>();
+    }
+    PhysicsWorld& world = engine.Module<PhysicsWorld>();
+    for (int i = 0; i < 100; ++i) world.FixedStep(0.02f);
+    const long long before = g_allocations.load();
+    long long steps = 0;
+    for (auto _ : state) {
+        world.FixedStep(0.02f);
+        ++steps;
+    }
+    state.counters["allocs/step"] = steps ? double(g_allocations.load() - before) / double(steps) : 0.0;
+}
+BENCHMARK(BM_ContactDispatchStep)->Unit(benchmark::kMicrosecond);
 }  // namespace

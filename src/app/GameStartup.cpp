@@ -8,7 +8,8 @@
 #include "track/TrackSourceMeshes.h"
 
 void RegisterGameContent() {
-    // Resources outlive engines, so a second platform in one process reuses what the first made.
+    // Prefabs belong to each engine; meshes and clips outlive engines, so a second platform in one
+    // process reuses what the first made.
     if (!Resources::HasPrefab("Coaster1")) RegisterProceduralModels();
     RegisterSynthClips();  // skips clips already registered
     if (!Resources::Has<Mesh>(TarWhistle::Track::TrackSourceMeshes::railProfileName))

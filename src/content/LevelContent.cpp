@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "content/LevelContentBuilder.h"
+#include "platform/core/Engine.h"
 #include "platform/core/JsonInput.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
@@ -265,10 +266,11 @@ bool WithinLimits(Checker& c, const json& doc) {
     return c.problems.empty();
 }
 
-std::vector<std::string>& ExtraTriggerNames() {
-    static std::vector<std::string> names;
-    return names;
-}
+// The names the game's parts add, per engine like the parts that add them.
+struct ExtraTriggers {
+    std::vector<std::string> names;
+};
+std::vector<std::string>& ExtraTriggerNames() { return EngineLocal<ExtraTriggers>().names; }
 
 }  // namespace
 

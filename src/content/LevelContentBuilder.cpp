@@ -28,27 +28,33 @@ namespace tt = TarWhistle::Track;
 
 namespace {
 
-// The coupling-strength volume is part of the content format itself, so it needs no one to register it.
-std::map<std::string, LevelContentBuilder::TriggerExtension>& Extensions() {
-    static std::map<std::string, LevelContentBuilder::TriggerExtension> e = {
+// The extensions the game's parts set, per engine like the parts. The coupling-strength volume is part of
+// the content format itself, so it needs no one to register it.
+struct TriggerExtensions {
+    std::map<std::string, LevelContentBuilder::TriggerExtension> byName = {
         {"cartPhysicChanger", [](GameObject& volume, const nlohmann::json& params) {
              auto* changer = volume.AddComponent<CartPhysicChanger>();
              if (auto bt = params.find("breakTorque"); bt != params.end())
                  if (auto v = JsonInput::BoundedInt(*bt)) changer->breakTorque = *v;
          }}};
-    return e;
+};
+
+std::map<std::string, LevelContentBuilder::TriggerExtension>& Extensions() {
+    return EngineLocal<TriggerExtensions>().byName;
 }
 
-std::shared_ptr<Material> RailMaterial() {
-    static auto m = [] {
+// One rail look per engine, shared by every rail it builds.
+struct RailLook {
+    std::shared_ptr<Material> material = [] {
         auto mat = std::make_shared<Material>();
         mat->name = "TrackSteel";
         mat->color = Color(0.86f, 0.22f, 0.16f, 1.0f);
         mat->smoothness = 0.6f;
         return mat;
     }();
-    return m;
-}
+};
+
+std::shared_ptr<Material> RailMaterial() { return EngineLocal<RailLook>().material; }
 
 std::shared_ptr<Material> VertexColoured(const std::string& name, float smoothness) {
     auto mat = std::make_shared<Material>();

@@ -8,6 +8,7 @@
 #include "level/MarlowindTimer.h"
 #include "level/PrefKeys.h"
 #include "level/RideStats.h"
+#include "level/ThemeLevel.h"
 #include "menus/LevelThemeMountain.h"
 #include "menus/LevelthemPark.h"
 #include "menus/MarlowindLevelSelection.h"
@@ -89,18 +90,7 @@ int GameManager::RewardFor(int theme, int level) {
     return -1;
 }
 
-int GameManager::CurrentThemeLevel(int theme) {
-    switch (theme) {
-        case 1:
-            return MarlowindLevelSelection::selectedLevel;
-        case 2:
-            return LevelThemeMountain::selectedLevel;
-        case 3:
-            return LevelthemPark::selectedLevel;
-        default:
-            return 0;
-    }
-}
+int GameManager::CurrentThemeLevel(int theme) { return ThemeLevel::Get(theme); }
 
 void GameManager::SetShown(const Ref<GameObject>& obj, bool on) {
     if (GameObject* go = obj.get()) go->SetActive(on);

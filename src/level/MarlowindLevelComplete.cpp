@@ -3,6 +3,7 @@
 #include "level/GameManager.h"
 #include "level/CoinBalance.h"
 #include "level/PrefKeys.h"
+#include "level/ResultEntrance.h"
 #include "level/ScreenFade.h"
 #include "level/ThemeLevel.h"
 #include "menus/MarloWindMainMenu.h"
@@ -46,17 +47,8 @@ void MarlowindLevelComplete::Start() {
     btnSound = Resources::Load<AudioClip>("buttonSound");
 
     // Buttons flip up into place one after another.
-    const std::pair<GameObject*, float> entrance[] = {{homeBtn.get(), 0.1f},
-                                                      {continueBtn.get(), 0.6f},
-                                                      {ReteyBtn.get(), 0.4f},
-                                                      {watchVideoBtn.get(), 0.4f}};
-    for (auto [btn, delay] : entrance)
-        if (btn)
-            Tween::RotateFrom(btn, {-90.0f, 0.0f, 0.0f}, 1.5f)
-                .SetAxes(TweenAxes::XY)
-                .SetLocal(true)
-                .SetEase(EaseType::easeOutElastic)
-                .SetDelay(delay);
+    FlipButtonsIn(
+        {{homeBtn.get(), 0.1f}, {continueBtn.get(), 0.6f}, {ReteyBtn.get(), 0.4f}, {watchVideoBtn.get(), 0.4f}});
 
     const int reward = GameManager::levelScore;
     if (Text* t = levelScoreTxt.get()) t->text = kPrefix + std::to_string(reward);

@@ -3,6 +3,7 @@
 #include "level/CoinBalance.h"
 #include "level/GameManager.h"
 #include "level/PrefKeys.h"
+#include "level/ResultEntrance.h"
 #include "level/ScreenFade.h"
 #include "level/ThemeLevel.h"
 #include "menus/MarloWindMainMenu.h"
@@ -40,15 +41,7 @@ void MarlowindLevelFailed::Start() {
     if (auto* ads = AdController::instance) ads->ShowMediumBannerAd();
     btnSound = Resources::Load<AudioClip>("buttonSound");
 
-    const std::pair<GameObject*, float> entrance[] = {
-        {homeBtn.get(), 0.1f}, {retryBtn.get(), 0.6f}, {watchVideoBtn.get(), 0.8f}};
-    for (auto [btn, delay] : entrance)
-        if (btn)
-            Tween::RotateFrom(btn, {-90.0f, 0.0f, 0.0f}, 1.5f)
-                .SetAxes(TweenAxes::XY)
-                .SetLocal(true)
-                .SetEase(EaseType::easeOutElastic)
-                .SetDelay(delay);
+    FlipButtonsIn({{homeBtn.get(), 0.1f}, {retryBtn.get(), 0.6f}, {watchVideoBtn.get(), 0.8f}});
 
     UpdateCoins();
     if (Text* t = failCauseTxt.get()) t->text = std::string(FailCauseText(GameManager::failCause));

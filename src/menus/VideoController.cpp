@@ -32,7 +32,7 @@ void VideoController::Finish() {
     if (GameObject* page = loadingPage.get()) page->SetActive(true);
     std::string next = "(none)";
     if (Engine* e = Engine::Current())
-        for (auto& s : e->Internal_SceneRegistry())
+        for (auto& s : e->scenes())
             if (s.buildIndex == 1) next = s.name;
     Log::Info("Splash over, loading " + next, gameObject());
     // The load happens at the end of the frame, so the object can go before it.

@@ -13,6 +13,7 @@ void TextureOffsetMove::Start() {
 
 void TextureOffsetMove::Update() {
     MeshRenderer* r = rend.get();
-    if (!r || !r->material) return;
-    r->material->textureOffset = Vector2(Time::time * scrollSpeed, 0.0f);
+    // The renderer's own offset: a material shared with others stays as it is.
+    if (!r) return;
+    r->textureOffset = Vector2(Time::time * scrollSpeed, 0.0f);
 }

@@ -383,9 +383,9 @@ void BuildBuildScene(Scene&) {
             if (panelRef) panelRef->SetActive(false);
             if (selRef) selRef->SetActive(true);
             if (camRef && overRef) {
-                Tween::Rotate(camRef, overRef->transform()->eulerAngles(), BuildPark::kCameraFlightTime)
+                Tween::Rotate(camRef.get(), overRef->transform()->eulerAngles(), BuildPark::kCameraFlightTime)
                     .SetEase(EaseType::linear);
-                Tween::Move(camRef, overRef->transform()->position(), BuildPark::kCameraFlightTime)
+                Tween::Move(camRef.get(), overRef->transform()->position(), BuildPark::kCameraFlightTime)
                     .SetEase(EaseType::linear);
             }
         });

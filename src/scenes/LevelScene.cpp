@@ -42,12 +42,13 @@ struct PartEntry {
     LevelScenePart build;
 };
 
-std::vector<PartEntry>& Parts() {
-    static std::vector<PartEntry> parts;
-    return parts;
-}
+// Each engine has its own parts: what one test or run adds never shapes the next one's levels.
+struct LevelSceneParts {
+    std::vector<PartEntry> parts;
+    uint64_t nextAdded = 0;
+};
 
-uint64_t nextAdded = 0;
+std::vector<PartEntry>& Parts() { return EngineLocal<LevelSceneParts>().parts; }
 
 // Runs the parts' after-awake calls: made last in the build, so every earlier component is awake.
 class LevelSceneAwakeHooks : public Behaviour {
@@ -353,7 +354,7 @@ void WireController(LevelSceneRefs& r) {
 void AddLevelScenePart(std::string name, int order, LevelScenePart build) {
     auto& parts = Parts();
     std::erase_if(parts, [&](const PartEntry& p) { return p.name == name; });
-    parts.push_back(PartEntry{std::move(name), order, nextAdded++, std::move(build)});
+    parts.push_back(PartEntry{std::move(name), order, EngineLocal<LevelSceneParts>().nextAdded++, std::move(build)});
     std::stable_sort(parts.begin(), parts.end(), [](const PartEntry& a, const PartEntry& b) {
         return a.order != b.order ? a.order < b.order : a.added < b.added;
     });

@@ -229,7 +229,12 @@ void RepaintGround(const ThemeLook& look, const LevelGround& ground) {
 // The track's columns in the theme's colour, the tunnels' earth in its ground colours.
 void DressStructures(const ThemeLook& look, const std::vector<RideSample>& ride) {
     if (GameObject* supports = GameObject::Find("Supports"))
-        if (auto* r = supports->GetComponent<MeshRenderer>(); r && r->material) r->material->color = look.supports;
+        if (auto* r = supports->GetComponent<MeshRenderer>(); r && r->material) {
+            // A look of its own in the theme's colour: materials are not changed once made.
+            auto themed = std::make_shared<Material>(*r->material);
+            themed->color = look.supports;
+            r->material = std::move(themed);
+        }
     GameObject* tunnels = GameObject::Find("Tunnels");
     auto* filter = tunnels ? tunnels->GetComponent<MeshFilter>() : nullptr;
     if (!filter || !look.ownGround) return;

@@ -126,7 +126,8 @@ void Train(float frontX) {
             car->name = "BackdropCar" + std::to_string(c + 1);
 }
 
-void Parked(int theme) {
+// The whole rail with the theme's platform and the train standing at it.
+void TrainAtPlatform(int theme) {
     std::vector<Vector3> line;
     for (float x = -70.0f; x <= 70.0f; x += 1.0f) line.emplace_back(x, kRailY, 0.0f);
     MenuSceneUI::TrackPiece("BackdropTrack", line, false);
@@ -136,6 +137,10 @@ void Parked(int theme) {
                        : "Station",
           Vector3(-6.0f, 0.0f, 5.0f), 0.0f);
     Train(3.0f);
+}
+
+void Parked(int theme) {
+    TrainAtPlatform(theme);
     // The park the ride ended at.
     const struct {
         const char* prefab;
@@ -177,16 +182,7 @@ void Derailed() {
     sparks->transform()->SetPosition(Vector3(-2.5f, 1.0f, 2.6f));
 }
 
-void Station(int theme) {
-    std::vector<Vector3> line;
-    for (float x = -70.0f; x <= 70.0f; x += 1.0f) line.emplace_back(x, kRailY, 0.0f);
-    MenuSceneUI::TrackPiece("BackdropTrack", line, false);
-    Place(theme == 2   ? "StationSnow"
-          : theme == 3 ? "StationPark"
-                       : "Station",
-          Vector3(-6.0f, 0.0f, 5.0f), 0.0f);
-    Train(3.0f);
-}
+void Station(int theme) { TrainAtPlatform(theme); }
 
 }  // namespace
 

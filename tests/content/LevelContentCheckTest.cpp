@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/LevelContentBuilder.h"
+#include "content/ForkRide.h"
 #include "content/LevelContentCheck.h"
 #include "level/CartPhysicChanger.h"
 #include "platform/Platform.h"
@@ -19,27 +20,17 @@ namespace {
 // A small ride that passes every check: a fork with its switch permission, a station, a weakened-coupling
 // volume, an AI cart with the trigger that shows it, and the park at the end.
 json SoundLevel() {
-    return json::parse(R"({
-      "pieces": [
-        {"end": {"position": [0, 0, 40]}},
-        {"end": {"position": [0, 0, 40]}},
-        {"end": {"position": [-30, 0, 30], "euler": [0, -90, 0]}},
-        {"end": {"position": [0, 0, 60]}, "outOfTrack": "EndStop"}
-      ],
-      "branches": [{"name": "WrongTrack", "from": 1, "pieces": [
-        {"end": {"position": [14, 0, 30], "euler": [0, 40, 0]}}, {"end": {"position": [0, 0, 40]}}]}],
-      "switch": {"piece": 1, "alternatives": ["WrongTrack", "main"]},
-      "triggers": [
+    json d = ForkRide(json::parse(R"([
         {"name": "canSwitch", "at": {"piece": 0, "t": 0.5}},
         {"name": "cartPhysicChanger", "at": {"piece": 0, "t": 0.2}, "params": {"breakTorque": 120}},
         {"name": "AiBrakeTrigger1", "at": {"piece": 1, "t": 0.1}},
         {"name": "trackCrossedTrigger", "at": {"route": "WrongTrack", "piece": 1, "t": 0.5}},
         {"name": "parkTrigger", "at": {"piece": 3, "t": 0.5}, "size": [6, 5, 2]}
-      ],
-      "stations": [{"at": {"piece": 0, "t": 0.8}}],
-      "aiCart": {"at": {"route": "WrongTrack", "piece": 1, "t": 0.2}},
-      "props": [{"prefab": "TreePine", "position": [30, -3, 10]}]
-    })");
+      ])"));
+    d["stations"] = json::parse(R"([{"at": {"piece": 0, "t": 0.8}}])");
+    d["aiCart"] = json::parse(R"({"at": {"route": "WrongTrack", "piece": 1, "t": 0.2}})");
+    d["props"] = json::parse(R"([{"prefab": "TreePine", "position": [30, -3, 10]}])");
+    return d;
 }
 
 class LevelContentCheckTest : public ::testing::Test {

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "content/LevelContentBuilder.h"
+#include "content/ForkRide.h"
 #include "content/LevelContentCheck.h"
 #include "content/LevelGround.h"
 #include "platform/Platform.h"
@@ -22,22 +23,12 @@ namespace {
 
 // A straight start, a fork, a quarter turn and the park; level with the start, 2 m over the plain.
 json Ride() {
-    return json::parse(R"({
-      "pieces": [
-        {"end": {"position": [0, 0, 40]}},
-        {"end": {"position": [0, 0, 40]}},
-        {"end": {"position": [-30, 0, 30], "euler": [0, -90, 0]}},
-        {"end": {"position": [0, 0, 60]}, "outOfTrack": "EndStop"}
-      ],
-      "branches": [{"name": "WrongTrack", "from": 1, "pieces": [
-        {"end": {"position": [14, 0, 30], "euler": [0, 40, 0]}}, {"end": {"position": [0, 0, 40]}}]}],
-      "switch": {"piece": 1, "alternatives": ["WrongTrack", "main"]},
-      "triggers": [
+    json d = ForkRide(json::parse(R"([
         {"name": "canSwitch", "at": {"piece": 0, "t": 0.5}},
         {"name": "parkTrigger", "at": {"piece": 3, "t": 0.5}, "size": [6, 5, 2]}
-      ],
-      "scenery": {"terrainY": -2, "terrainRelief": 5}
-    })");
+      ])"));
+    d["scenery"] = json::parse(R"({"terrainY": -2, "terrainRelief": 5})");
+    return d;
 }
 
 // The ride after its first piece drops `depth` metres and climbs back on the second, or stays down.

@@ -407,9 +407,33 @@ TEST_F(PresentationFixture, TextureOffsetScrollsWithGameTime) {
         water->AddComponent<TextureOffsetMove>();
     }
     Seconds(2.0f);
-    EXPECT_NEAR(r->material->textureOffset.x, Time::time * 0.2f, 1e-4f);
-    EXPECT_GT(r->material->textureOffset.x, 0.35f);
-    EXPECT_FLOAT_EQ(r->material->textureOffset.y, 0.0f);
+    EXPECT_NEAR(r->DrawTextureOffset().x, Time::time * 0.2f, 1e-4f);
+    EXPECT_GT(r->DrawTextureOffset().x, 0.35f);
+    EXPECT_FLOAT_EQ(r->DrawTextureOffset().y, 0.0f);
+}
+
+// Two objects sharing one look: the scrolling one moves its own texture, the other and the look stay put.
+TEST_F(PresentationFixture, ScrollingOneRendererLeavesTheOtherSharingItsMaterialStill) {
+    auto shared = std::make_shared<Material>();
+    shared->textureOffset = Vector2(0.1f, 0.05f);
+    GameObject* river = Obj("River");
+    GameObject* pond = Obj("Pond");
+    MeshRenderer* scrolled = nullptr;
+    MeshRenderer* still = nullptr;
+    {
+        BuildScope scope;
+        scrolled = river->AddComponent<MeshRenderer>();
+        still = pond->AddComponent<MeshRenderer>();
+        scrolled->material = still->material = shared;
+        river->AddComponent<TextureOffsetMove>();
+    }
+    Seconds(2.0f);
+    EXPECT_NEAR(scrolled->DrawTextureOffset().x, 0.1f + Time::time * 0.2f, 1e-4f);
+    EXPECT_FLOAT_EQ(scrolled->DrawTextureOffset().y, 0.05f);
+    EXPECT_FLOAT_EQ(still->DrawTextureOffset().x, 0.1f);
+    EXPECT_FLOAT_EQ(still->DrawTextureOffset().y, 0.05f);
+    EXPECT_FLOAT_EQ(shared->textureOffset.x, 0.1f);
+    EXPECT_FLOAT_EQ(shared->textureOffset.y, 0.05f);
 }
 
 TEST_F(PresentationFixture, RotateAndReverseRotateSpinOppositeWaysAboutTheirOwnZ) {

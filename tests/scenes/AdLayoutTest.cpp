@@ -19,16 +19,11 @@
 #include "scenes/LevelScene.h"
 #include "services/AdServicesFixture.h"
 #include "services/RateScript.h"
+#include "scenes/WindowShapeFixture.h"
 
 namespace {
 
-struct Shape {
-    int width, height;  // window pixels
-};
-
-void PrintTo(const Shape& s, std::ostream* os) {
-    *os << s.width << "x" << s.height;
-}
+using Shape = WindowShape;
 
 class AdLayoutTest;
 
@@ -45,41 +40,12 @@ void PrintTo(const ScreenCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class AdLayoutTest : public AdServicesFixture,
+class AdLayoutTest : public WindowShapeFixture,
                      public ::testing::WithParamInterface<std::tuple<ScreenCase, Shape>> {
 public:
-    using AdServicesFixture::Frames;
-    using AdServicesFixture::kLatency;
-    using AdServicesFixture::Open;
-    using AdServicesFixture::Seconds;
+    using WindowShapeFixture::Settle;
 
-    AdLayoutTest() {
-        screenWidth = std::get<1>(GetParam()).width;
-        screenHeight = std::get<1>(GetParam()).height;
-    }
-
-    void SetUp() override {
-        AdServicesFixture::SetUp();
-        net->settings.pixelsPerDp = 0.0f;  // the window's own dp scale
-        RegisterLevelScenes();
-        RegisterDriveSceneParts();
-        RegisterPresentationSceneParts();
-        StartAds();
-    }
-    void TearDown() override {
-        for (auto& name : LevelScenePartNames()) RemoveLevelScenePart(name);
-        RateScript::rateCount = 0;
-        AdServicesFixture::TearDown();
-    }
-
-    // The screen's entrance plays out; a full-screen ad it opened on the way is closed like a player.
-    void Settle() {
-        for (int i = 0; i < 4; ++i) {
-            Seconds(0.8f);
-            if (net->IsShowingFullScreen()) net->CloseFullScreen();
-        }
-        Frames(kLatency + 3);
-    }
+    AdLayoutTest() : WindowShapeFixture(std::get<1>(GetParam())) {}
 
     bool TapName(const std::string& name) {
         const bool found = input().Tap(name);

@@ -16,36 +16,15 @@
 #include "scenes/LevelScene.h"
 #include "services/AdServicesFixture.h"
 #include "services/RateScript.h"
+#include "scenes/WindowShapeFixture.h"
 
 namespace {
 
-struct Shape {
-    int width, height;  // window pixels
-};
+using Shape = WindowShape;
 
-void PrintTo(const Shape& s, std::ostream* os) {
-    *os << s.width << "x" << s.height;
-}
-
-class LessonPromptLayoutTest : public AdServicesFixture, public ::testing::WithParamInterface<Shape> {
+class LessonPromptLayoutTest : public WindowShapeFixture, public ::testing::WithParamInterface<Shape> {
 public:
-    LessonPromptLayoutTest() {
-        screenWidth = GetParam().width;
-        screenHeight = GetParam().height;
-    }
-    void SetUp() override {
-        AdServicesFixture::SetUp();
-        net->settings.pixelsPerDp = 0.0f;  // the window's own dp scale
-        RegisterLevelScenes();
-        RegisterDriveSceneParts();
-        RegisterPresentationSceneParts();
-        StartAds();
-    }
-    void TearDown() override {
-        for (auto& name : LevelScenePartNames()) RemoveLevelScenePart(name);
-        RateScript::rateCount = 0;
-        AdServicesFixture::TearDown();
-    }
+    LessonPromptLayoutTest() : WindowShapeFixture(GetParam()) {}
 };
 
 TEST_P(LessonPromptLayoutTest, PromptsKeepInsideAndClearOfTheTimerTheSpeedPanelAndEachOther) {

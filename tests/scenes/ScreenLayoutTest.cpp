@@ -31,12 +31,11 @@
 #include "services/RateScript.h"
 #include "services/UpdatePrompt.h"
 #include "support/ScreenLayout.h"
+#include "scenes/WindowShapeFixture.h"
 
 namespace {
 
-struct Shape {
-    int width, height;  // window pixels
-};
+using Shape = WindowShape;
 
 class ScreenLayoutTest;
 
@@ -51,43 +50,23 @@ void PrintTo(const ScreenCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class ScreenLayoutTest : public AdServicesFixture,
+class ScreenLayoutTest : public WindowShapeFixture,
                          public ::testing::WithParamInterface<std::tuple<ScreenCase, Shape>> {
 public:
     using AdServicesFixture::facade;
-    using AdServicesFixture::kLatency;
-    using AdServicesFixture::Frames;
     using AdServicesFixture::manager;
     using AdServicesFixture::net;
-    using AdServicesFixture::Open;
-    using AdServicesFixture::Seconds;
+    using WindowShapeFixture::Settle;
 
-    ScreenLayoutTest() {
-        screenWidth = std::get<1>(GetParam()).width;
-        screenHeight = std::get<1>(GetParam()).height;
-    }
+    ScreenLayoutTest() : WindowShapeFixture(std::get<1>(GetParam())) {}
 
-    void SetUp() override {
-        AdServicesFixture::SetUp();
-        net->settings.pixelsPerDp = 0.0f;  // the window's own dp scale
+    void RegisterScenes() override {
         MarlowindCoasterSlection::ForgetChoice();
         RegisterGameScenes();
-        StartAds();
     }
     void TearDown() override {
-        for (auto& name : LevelScenePartNames()) RemoveLevelScenePart(name);
-        RateScript::rateCount = 0;
         MarlowindCoasterSlection::ForgetChoice();
-        AdServicesFixture::TearDown();
-    }
-
-    // The screen's entrance plays out; a full-screen ad it opened on the way is closed like a player.
-    void Settle() {
-        for (int i = 0; i < 4; ++i) {
-            Seconds(0.8f);
-            if (net->IsShowingFullScreen()) net->CloseFullScreen();
-        }
-        Frames(kLatency + 3);
+        WindowShapeFixture::TearDown();
     }
     void Click(const char* name) {
         GameObject* b = GameObject::Find(name);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Resources.h"
 #include "platform/render/Material.h"
@@ -10,10 +11,18 @@
 
 namespace ModelParts {
 
+namespace {
+// The shared looks of one engine: renderers that look alike share one material, and the next engine
+// makes its own.
+struct SharedLooks {
+    std::shared_ptr<Material> matte, satin, gloss, glow;
+};
+}  // namespace
+
 std::shared_ptr<Material> Painted(float smoothness) {
-    // A few shared looks keyed by gloss, so renderers that look alike share one material.
-    static std::shared_ptr<Material> matte, satin, gloss;
-    auto& slot = smoothness < 0.15f ? matte : (smoothness < 0.45f ? satin : gloss);
+    // A few looks keyed by gloss.
+    SharedLooks& looks = EngineLocal<SharedLooks>();
+    auto& slot = smoothness < 0.15f ? looks.matte : (smoothness < 0.45f ? looks.satin : looks.gloss);
     if (!slot) {
         slot = std::make_shared<Material>();
         slot->name = "Painted";
@@ -33,13 +42,13 @@ std::shared_ptr<Material> Glass(const Color& tint) {
 }
 
 std::shared_ptr<Material> Glow() {
-    static std::shared_ptr<Material> m = [] {
-        auto g = std::make_shared<Material>();
-        g->name = "Glow";
-        g->vertexColors = true;
-        g->unlit = true;
-        return g;
-    }();
+    auto& m = EngineLocal<SharedLooks>().glow;
+    if (!m) {
+        m = std::make_shared<Material>();
+        m->name = "Glow";
+        m->vertexColors = true;
+        m->unlit = true;
+    }
     return m;
 }
 

@@ -1,5 +1,7 @@
 #include "content/models/ProceduralModels.h"
 
+#include <memory>
+
 #include "content/models/AttractionModels.h"
 #include "content/models/ModelParts.h"
 #include "platform/core/GameObject.h"
@@ -89,9 +91,9 @@ void RegisterProceduralModels() {
         RegisterSingleMeshPrefab(name);
 
     // Riders get varied clothes, the same sequence in every run.
-    Resources::RegisterPrefab("Person", [] {
-        static int next = 0;
-        int k = next++;
+    // The count lives with the prefab, which lives with its engine: each run starts the sequence anew.
+    Resources::RegisterPrefab("Person", [next = std::make_shared<int>(0)] {
+        int k = (*next)++;
         return BuildPerson(kShirts[k % 6], kTrousers[(k / 2) % 3], kSkins[(k * 7 / 3) % 4]);
     });
     for (const auto& name : AttractionNames())

@@ -1,5 +1,7 @@
 #include "platform/core/Engine.h"
 
+#include "platform/core/CallbackGuard.h"
+
 #include <algorithm>
 #include <exception>
 
@@ -10,13 +12,7 @@ constexpr float kAsyncProgressPerFrame = 0.1f;
 // Engine callbacks must never take the game down: a throwing behaviour is logged and the frame goes on.
 template <class F>
 void Guarded(const Object* ctx, const char* what, F&& f) {
-    try {
-        f();
-    } catch (const std::exception& ex) {
-        Log::Error(std::string("Exception in ") + what + ": " + ex.what(), ctx);
-    } catch (...) {
-        Log::Error(std::string("Unknown exception in ") + what, ctx);
-    }
+    GuardedCallback(ctx, what, std::forward<F>(f));
 }
 }  // namespace
 
@@ -635,7 +631,7 @@ void SceneManager::RegisterScene(const std::string& name, int buildIndex, SceneB
 
 namespace {
 int FindScene(Engine* e, const std::string* name, int buildIndex) {
-    auto& reg = e->Internal_SceneRegistry();
+    auto& reg = e->scenes();
     for (size_t i = 0; i < reg.size(); ++i)
         if ((name && reg[i].name == *name) || (!name && reg[i].buildIndex == buildIndex)) return static_cast<int>(i);
     return -1;
@@ -651,7 +647,7 @@ int SceneManager::sceneCountInBuildSettings() {
     Engine* e = Engine::Current();
     if (!e) return 0;
     int n = 0;
-    for (auto& s : e->Internal_SceneRegistry())
+    for (auto& s : e->scenes())
         if (s.buildIndex >= 0) ++n;
     return n;
 }
@@ -666,8 +662,9 @@ int ResolveScene(Engine* e, const std::string* name, int buildIndex) {
     }
     return i;
 }
+}  // namespace
 
-std::shared_ptr<AsyncOperation> Request(const std::string* name, int buildIndex, bool async) {
+std::shared_ptr<AsyncOperation> SceneManager::Request(const std::string* name, int buildIndex, bool async) {
     Engine* e = Engine::Current();
     if (!e) return nullptr;
     int i = ResolveScene(e, name, buildIndex);
@@ -680,7 +677,6 @@ std::shared_ptr<AsyncOperation> Request(const std::string* name, int buildIndex,
     e->Internal_RequestLoad(i, op);
     return op;
 }
-}  // namespace
 
 void SceneManager::LoadScene(const std::string& name) { Request(&name, -1, false); }
 void SceneManager::LoadScene(int buildIndex) { Request(nullptr, buildIndex, false); }

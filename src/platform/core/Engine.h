@@ -73,6 +73,9 @@ public:
     // Called after every scene load with the new scene.
     static int AddSceneLoaded(std::function<void(const Scene&)> fn);
     static void RemoveSceneLoaded(int id);
+
+private:
+    static std::shared_ptr<AsyncOperation> Request(const std::string* name, int buildIndex, bool async);
 };
 
 struct EngineConfig {
@@ -142,7 +145,6 @@ public:
     // Changes whenever objects or components appear or go, or their active or enabled state changes;
     // lets type queries reuse their last answer while nothing changed.
     uint64_t structureVersion() const { return structureVersion_; }
-    void Internal_BumpStructure() { ++structureVersion_; }
     // Distinguishes engines that happen to reuse an address.
     uint64_t serial() const { return serial_; }
 
@@ -153,7 +155,34 @@ public:
     // lined up with the frame, so a level plays the same whatever ran before it.
     void BeginLevel();
 
-    // Internal plumbing used by GameObject, Behaviour, Coroutine.
+    // This engine's state of type T, made on first use and dropped with the engine: the registries that
+    // code fills while a run goes (prefabs, level scene parts, trigger names, shared looks), so nothing
+    // one engine registers reaches the next one in the process.
+    template <class T>
+    T& Local() {
+        auto& slot = locals_[std::type_index(typeid(T))];
+        if (!slot) slot = std::make_shared<T>();
+        return *static_cast<T*>(slot.get());
+    }
+
+    // The registered scenes, in the order they were registered.
+    struct SceneEntry {
+        std::string name;
+        int buildIndex;
+        SceneBuilder builder;
+    };
+    const std::vector<SceneEntry>& scenes() const { return sceneRegistry_; }
+    Scene activeScene;
+
+private:
+    // Plumbing for the object model and the scene manager only: game code reaches none of it.
+    friend class GameObject;
+    friend class Behaviour;
+    friend class Object;
+    friend class SceneManager;
+    friend void DontDestroyOnLoad(GameObject* obj);
+    friend void coroutine_detail::BeginWait(Coroutine::promise_type& p, WaitKind kind, double seconds,
+                                            std::function<bool()> pred);
     GameObject* Internal_Register(std::unique_ptr<GameObject> obj);
     void Internal_ComponentAdded(Component* c);
     void Internal_SetLive(Behaviour* b, bool live);
@@ -170,21 +199,13 @@ public:
     int64_t Internal_PassMark(WaitKind kind) const;
     double Internal_Time(bool scaled) const { return scaled ? time_ : unscaledTime_; }
     void Internal_DontDestroyOnLoad(GameObject* obj);
-
-    // Scene state.
-    struct SceneEntry {
-        std::string name;
-        int buildIndex;
-        SceneBuilder builder;
-    };
+    void Internal_BumpStructure() { ++structureVersion_; }
     std::vector<SceneEntry>& Internal_SceneRegistry() { return sceneRegistry_; }
-    Scene activeScene;
     void Internal_RequestLoad(int registryIndex, std::shared_ptr<AsyncOperation> op);
     std::unordered_map<int, std::function<void(const Scene&)>>& Internal_SceneLoadedHandlers() {
         return sceneLoaded_;
     }
 
-private:
     struct Invocation {
         Ref<Behaviour> owner;
         Behaviour* ownerKey;
@@ -219,6 +240,8 @@ private:
 
     static inline Engine* current_ = nullptr;
     EngineConfig config_;
+    // First, so it goes last: what it holds may be used while the scene and the modules go.
+    std::unordered_map<std::type_index, std::shared_ptr<void>> locals_;
     std::vector<std::unique_ptr<EngineModule>> modules_;
     mutable std::unordered_map<std::type_index, EngineModule*> moduleCache_;
     std::vector<std::unique_ptr<GameObject>> objects_;
@@ -255,8 +278,16 @@ private:
     uint64_t serial_ = 0;
     RandomStreams random_;
     EngineClock clock_;
-    friend class SceneManager;
 };
+
+// The current engine's Local<T>(); a process-wide one while no engine exists (tools that run without
+// one, such as the content check's readers).
+template <class T>
+T& EngineLocal() {
+    if (Engine* e = Engine::Current()) return e->Local<T>();
+    static T fallback;
+    return fallback;
+}
 
 namespace engine_detail {
 // Calls fn(T*) for each component of type T on live objects (active and enabled ones unless told
@@ -280,43 +311,47 @@ void VisitObjectsOfType(bool includeInactive, F&& fn) {
 }
 }  // namespace engine_detail
 
-// The components of a type on live objects, rebuilt only when the scene's structure changed.
+namespace engine_detail {
+// The last answer of a type query in one engine, rebuilt only when the scene's structure changed. A
+// range still walking an answer keeps it alive and unchanged: the rebuild then makes a new one, and
+// refills the old one in place only when nobody holds it any more.
 template <class T>
-const std::vector<T*>& CachedObjectsOfType(bool includeInactive) {
-    struct Cache {
-        uint64_t serial = 0;
+struct TypeQueryCache {
+    struct Answer {
         uint64_t version = 0;
-        std::vector<T*> items;
+        std::shared_ptr<typename ObjectsOfType<T>::Items> items;
     };
-    static Cache caches[2];
-    Cache& c = caches[includeInactive ? 1 : 0];
-    Engine* e = Engine::Current();
-    if (!e) {
-        c.items.clear();
-        c.serial = 0;
-        return c.items;
-    }
-    if (c.serial != e->serial() || c.version != e->structureVersion()) {
-        c.items.clear();
-        engine_detail::VisitObjectsOfType<T>(includeInactive, [&](T* t) {
-            c.items.push_back(t);
-            return true;
-        });
-        c.serial = e->serial();
-        c.version = e->structureVersion();
-    }
-    return c.items;
-}
+    Answer answers[2];  // active only, and including inactive ones
+};
 
 template <class T>
-std::vector<T*> FindObjectsOfType(bool includeInactive) {
-    return CachedObjectsOfType<T>(includeInactive);
+std::shared_ptr<const typename ObjectsOfType<T>::Items> CachedObjectsOfType(bool includeInactive) {
+    Engine* e = Engine::Current();
+    if (!e) return nullptr;
+    auto& answer = e->Local<TypeQueryCache<T>>().answers[includeInactive ? 1 : 0];
+    if (!answer.items || answer.version != e->structureVersion()) {
+        if (!answer.items || answer.items.use_count() > 1)
+            answer.items = std::make_shared<typename ObjectsOfType<T>::Items>();
+        auto& items = *answer.items;
+        items.clear();
+        VisitObjectsOfType<T>(includeInactive, [&](T* t) {
+            items.emplace_back(t);
+            return true;
+        });
+        answer.version = e->structureVersion();
+    }
+    return answer.items;
+}
+}  // namespace engine_detail
+
+template <class T>
+ObjectsOfType<T> FindObjectsOfType(bool includeInactive) {
+    return ObjectsOfType<T>(engine_detail::CachedObjectsOfType<T>(includeInactive));
 }
 
 template <class T>
 T* FindObjectOfType(bool includeInactive) {
-    const auto& all = CachedObjectsOfType<T>(includeInactive);
-    return all.empty() ? nullptr : all.front();
+    return FindObjectsOfType<T>(includeInactive).front();
 }
 
 // Opens a build scope for its lifetime (see Engine::BeginBuild).

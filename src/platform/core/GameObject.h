@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/ObjectsOfType.h"
 #include "platform/core/Transform.h"
 
 class Engine;
@@ -115,9 +116,10 @@ T* Component::GetComponentInChildren(bool includeInactive) const {
     return gameObject_ ? gameObject_->GetComponentInChildren<T>(includeInactive) : nullptr;
 }
 
-// Finds components of a type among live scene objects (active ones unless told otherwise).
+// Finds components of a type among live scene objects (active ones unless told otherwise), as a range
+// over the query's cached answer.
 template <class T>
-std::vector<T*> FindObjectsOfType(bool includeInactive = false);
+ObjectsOfType<T> FindObjectsOfType(bool includeInactive = false);
 template <class T>
 T* FindObjectOfType(bool includeInactive = false);
 

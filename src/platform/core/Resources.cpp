@@ -6,10 +6,11 @@
 
 namespace {
 std::filesystem::path g_root;
-std::unordered_map<std::string, Resources::PrefabFactory>& Prefabs() {
-    static std::unordered_map<std::string, Resources::PrefabFactory> p;
-    return p;
-}
+// Prefabs build objects of the engine they were registered with, so each engine has its own.
+struct PrefabTable {
+    std::unordered_map<std::string, Resources::PrefabFactory> factories;
+};
+std::unordered_map<std::string, Resources::PrefabFactory>& Prefabs() { return EngineLocal<PrefabTable>().factories; }
 }  // namespace
 
 std::unordered_map<Resources::Key, std::shared_ptr<void>, Resources::KeyHash>& Resources::Assets() {

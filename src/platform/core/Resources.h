@@ -64,6 +64,7 @@ public:
     }
 
     // Prefabs: a function that builds the object (inside a build scope, so fields are set before Awake).
+    // They belong to the current engine; assets and factories (immutable once made) serve the process.
     using PrefabFactory = std::function<GameObject*()>;
     static void RegisterPrefab(const std::string& name, PrefabFactory make);
     static bool HasPrefab(const std::string& name);
@@ -71,7 +72,7 @@ public:
     static GameObject* Instantiate(const std::string& name, const Vector3& position, const Quaternion& rotation,
                                    Transform* parent = nullptr);
 
-    // Drops every registered asset, factory and prefab (tests).
+    // Drops every registered asset and factory, and the current engine's prefabs (tests).
     static void Clear();
 
 private:

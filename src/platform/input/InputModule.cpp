@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/CallbackGuard.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Picking.h"
 #include "platform/input/ScriptedInputBackend.h"
@@ -130,7 +131,7 @@ void InputModule::PointerDown(int pointerId, const Vector2& p) {
     for (auto& r : targets)
         if (Behaviour* b = r.get(); b && b->isActiveAndEnabled()) {
             ++mouseDownsSent_;
-            b->OnMouseDown();
+            GuardedCallback(b, "OnMouseDown", [b] { b->OnMouseDown(); });
         }
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "platform/core/CallbackGuard.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
@@ -95,13 +96,7 @@ void PhysicsWorld::BreakJoints() {
                     if (b->isActiveAndEnabled()) listeners.emplace_back(b);
         for (auto& l : listeners)
             if (Behaviour* b = l.get()) {
-                try {
-                    b->OnJointBreak(force);
-                } catch (const std::exception& ex) {
-                    Log::Error(std::string("Exception in OnJointBreak: ") + ex.what(), b);
-                } catch (...) {
-                    Log::Error("Unknown exception in OnJointBreak", b);
-                }
+                GuardedCallback(b, "OnJointBreak", [&] { b->OnJointBreak(force); });
             }
         if (Joint* still = ref.get()) Object::DestroyImmediate(still);
     }
@@ -111,7 +106,7 @@ void PhysicsWorld::DispatchContacts() {
     Impl& w = *impl_;
     w.current.clear();
     auto& index = w.pairIndex;
-    index.clear();
+    index.Clear();
     const int numManifolds = w.dispatcher.getNumManifolds();
     for (int m = 0; m < numManifolds; ++m) {
         btPersistentManifold* man = w.dispatcher.getManifoldByIndexInternal(m);
@@ -135,7 +130,7 @@ void PhysicsWorld::DispatchContacts() {
             Collider* a = swap ? c1 : c0;
             Collider* b = swap ? c0 : c1;
             uint64_t key = (uint64_t(uint32_t(a->GetInstanceID())) << 32) | uint32_t(b->GetInstanceID());
-            auto [it, fresh] = index.try_emplace(key, w.current.size());
+            auto [place, fresh] = index.FindOrAdd(key, static_cast<uint32_t>(w.current.size()));
             if (fresh) {
                 Impl::Pair p;
                 p.idA = a->GetInstanceID();
@@ -145,7 +140,7 @@ void PhysicsWorld::DispatchContacts() {
                 p.trigger = a->isTrigger() || b->isTrigger();
                 w.current.push_back(std::move(p));
             }
-            Impl::Pair& p = w.current[it->second];
+            Impl::Pair& p = w.current[place];
             if (p.numPoints < 4) {
                 // Bullet's normal points from body 1 towards body 0.
                 Vector3 normal = FromBt(pt.m_normalWorldOnB);
@@ -162,7 +157,7 @@ void PhysicsWorld::DispatchContacts() {
     events.clear();
     size_t i = 0, k = 0;
     auto emit = [&](const Impl::Pair& p, int kind) {
-        Event e{p.a, p.b, p.trigger, kind, {}, kind == 2 ? 0 : p.numPoints};
+        Event e{p.a, p.b, p.trigger, kind, {}, kind == 2 ? 0 : p.numPoints, static_cast<uint32_t>(events.size())};
         std::copy(p.points, p.points + e.numPoints, e.points);
         events.push_back(std::move(e));
     };
@@ -180,21 +175,15 @@ void PhysicsWorld::DispatchContacts() {
     w.current.clear();
     if (events.empty()) return;
     // Triggers first (enter, stay, exit), then collisions (enter, exit).
-    std::stable_sort(events.begin(), events.end(), [](const Event& x, const Event& y) {
+    // (A stable sort would ask for a scratch buffer each step; the order field makes a plain sort stable.)
+    std::sort(events.begin(), events.end(), [](const Event& x, const Event& y) {
         if (x.trigger != y.trigger) return x.trigger;
-        return x.kind < y.kind;
+        if (x.kind != y.kind) return x.kind < y.kind;
+        return x.order < y.order;
     });
 
     std::vector<Ref<Behaviour>>& listeners = w.listeners;
-    auto guarded = [](Behaviour* b, const char* what, auto&& fn) {
-        try {
-            fn();
-        } catch (const std::exception& ex) {
-            Log::Error(std::string("Exception in ") + what + ": " + ex.what(), b);
-        } catch (...) {
-            Log::Error(std::string("Unknown exception in ") + what, b);
-        }
-    };
+    auto guarded = [](Behaviour* b, const char* what, auto&& fn) { GuardedCallback(b, what, fn); };
     for (Event& e : events) {
         for (int side = 0; side < 2; ++side) {
             Collider* self = side == 0 ? e.a.get() : e.b.get();
@@ -215,7 +204,8 @@ void PhysicsWorld::DispatchContacts() {
                 }
                 continue;
             }
-            Collision col;
+            Collision& col = w.collision;
+            col.contacts.clear();
             col.collider = other;
             col.rigidbody = other->attachedRigidbody();
             col.gameObject = col.rigidbody ? col.rigidbody->gameObject() : other->gameObject();

@@ -56,9 +56,11 @@ public:
     void Internal_JointDisabled(Joint* j);
     void Internal_JointChanged(Joint* j);
     struct Impl;
-    Impl& Internal_Impl() { return *impl_; }
 
 private:
+    // The bodies' own code reaches the world's internals through this one door.
+    friend struct PhysicsWorldAccess;
+    Impl& Internal_Impl() { return *impl_; }
     void BreakJoints();
     void DispatchContacts();
 

@@ -3,6 +3,7 @@
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <set>
@@ -13,6 +14,7 @@
 #include "platform/core/Object.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
+#include "platform/physics/Collision.h"
 #include "platform/physics/PhysicsWorld.h"
 
 class Behaviour;
@@ -198,9 +200,56 @@ struct PhysicsWorld::Impl {
         int kind;  // 0 enter, 1 stay, 2 exit
         Pair::Point points[4];
         int numPoints;
+        uint32_t order;  // place in the step's list, so sorting by kind keeps the dispatch order
     };
     std::vector<ContactEvent> events;
-    std::unordered_map<uint64_t, size_t> pairIndex;  // ordered collider pair -> place in current
+    // Ordered collider pair -> place in `current`: open addressing over a table that only grows, so a
+    // step's lookups allocate nothing once warm (a node map allocates for every pair, every step).
+    struct PairTable {
+        std::vector<uint64_t> keys;  // 0: empty (instance ids start at 1, so no pair's key is 0)
+        std::vector<uint32_t> places;
+        size_t used = 0;
+
+        void Clear() {
+            if (used == 0) return;
+            std::fill(keys.begin(), keys.end(), 0);
+            used = 0;
+        }
+        // The place kept for `key`, or `fresh` kept for it and returned with true.
+        std::pair<uint32_t, bool> FindOrAdd(uint64_t key, uint32_t fresh) {
+            if ((used + 1) * 2 > keys.size()) Grow();
+            const size_t mask = keys.size() - 1;
+            for (size_t i = Hash(key) & mask;; i = (i + 1) & mask) {
+                if (keys[i] == key) return {places[i], false};
+                if (keys[i] == 0) {
+                    keys[i] = key;
+                    places[i] = fresh;
+                    ++used;
+                    return {fresh, true};
+                }
+            }
+        }
+
+    private:
+        static size_t Hash(uint64_t k) {
+            k ^= k >> 33;
+            k *= 0xff51afd7ed558ccdull;
+            k ^= k >> 33;
+            return static_cast<size_t>(k);
+        }
+        void Grow() {
+            std::vector<uint64_t> oldKeys = std::move(keys);
+            std::vector<uint32_t> oldPlaces = std::move(places);
+            const size_t size = oldKeys.empty() ? 64 : oldKeys.size() * 2;
+            keys.assign(size, 0);
+            places.assign(size, 0);
+            used = 0;
+            for (size_t i = 0; i < oldKeys.size(); ++i)
+                if (oldKeys[i] != 0) FindOrAdd(oldKeys[i], oldPlaces[i]);
+        }
+    };
+    PairTable pairIndex;
+    Collision collision;  // handed to collision callbacks; its contact list keeps its room between events
     std::vector<Ref<Behaviour>> listeners;
 
     PhysicsBodyRecord* FindBody(const Rigidbody* rb) const;

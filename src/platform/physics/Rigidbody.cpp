@@ -8,10 +8,14 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/PhysicsWorldImpl.h"
 
+struct PhysicsWorldAccess {
+    static PhysicsWorld::Impl& Of(PhysicsWorld& w) { return w.Internal_Impl(); }
+};
+
 namespace {
 // Changes go to the world the body is registered with, whichever engine is current.
 PhysicsWorld::Impl* WorldImpl(PhysicsBodyRecord* r) {
-    return r ? &r->world->Internal_Impl() : nullptr;
+    return r ? &PhysicsWorldAccess::Of(*r->world) : nullptr;
 }
 }  // namespace
 

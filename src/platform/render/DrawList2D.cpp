@@ -1,5 +1,7 @@
 #include "platform/render/DrawList2D.h"
 
+#include "platform/core/Engine.h"
+
 namespace {
 bool SameClip(const Rect& a, const Rect& b) {
     return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
@@ -27,6 +29,6 @@ void DrawList2D::AddQuad(const Rect& r, const Color& c, const std::shared_ptr<Te
 }
 
 DrawList2D& DrawList2D::Main() {
-    static DrawList2D list;
-    return list;
+    // Each engine's UI fills the list its own renderer draws.
+    return EngineLocal<DrawList2D>();
 }

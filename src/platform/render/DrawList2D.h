@@ -35,7 +35,7 @@ public:
     const std::vector<DrawVertex2D>& vertices() const { return vertices_; }
     const std::vector<Batch>& batches() const { return batches_; }
 
-    // The list the renderer draws this frame.
+    // The list the current engine's renderer draws this frame.
     static DrawList2D& Main();
 
 private:

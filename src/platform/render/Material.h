@@ -12,7 +12,7 @@ struct Material {
     Color color = Color::white;
     std::shared_ptr<Texture> texture;  // none: plain colour
     Vector2 textureScale = Vector2(1, 1);
-    Vector2 textureOffset = Vector2(0, 0);  // UV offset, scrolled by effects
+    Vector2 textureOffset = Vector2(0, 0);  // UV offset of the look; a renderer scrolls its own
     bool unlit = false;                      // ignores lights and fog (sky, glows)
     bool transparent = false;                // drawn after opaque objects, alpha blended
     bool vertexColors = false;               // multiply by the mesh's per-vertex colours

@@ -23,6 +23,7 @@ public:
     std::shared_ptr<Material> material = std::make_shared<Material>();
     Color tint = Color::white;    // multiplies the material's colour, this renderer only
     std::optional<float> alpha;   // this renderer's opacity, 0..1; none: the material's
+    Vector2 textureOffset = Vector2(0, 0);  // added to the material's UV offset, this renderer only (scrolling)
     bool isStatic = false;        // stays where it is once enabled (ground, scenery): its pose may be kept
     bool castShadows = true;
     bool receiveShadows = true;
@@ -34,6 +35,12 @@ public:
         Color c = material ? material->color : Color::white;
         c = Color(c.r * tint.r, c.g * tint.g, c.b * tint.b, GetAlpha() * tint.a);
         return c;
+    }
+
+    // The UV offset it is drawn with: the material's plus this renderer's.
+    Vector2 DrawTextureOffset() const {
+        const Vector2 base = material ? material->textureOffset : Vector2(0, 0);
+        return Vector2(base.x + textureOffset.x, base.y + textureOffset.y);
     }
 
 protected:

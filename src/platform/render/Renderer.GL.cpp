@@ -853,7 +853,7 @@ private:
             const GpuMesh& gm = AcquireMesh(item.mesh);
             glUniformMatrix4fv(locModel, 1, GL_FALSE, item.model.data());
             glUniformMatrix3fv(locNormal, 1, GL_FALSE, item.normalMatrix);
-            glUniform4f(locUV, m.textureScale.x, m.textureScale.y, m.textureOffset.x, m.textureOffset.y);
+            glUniform4f(locUV, m.textureScale.x, m.textureScale.y, item.uvOffset.x, item.uvOffset.y);
             if (k.instances)
                 glUniform4f(locColor, 1, 1, 1, 1);
             else

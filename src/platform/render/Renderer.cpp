@@ -173,7 +173,7 @@ void Renderer::GroupInstances(FrameData& f) {
         const Material& y = b.material ? *b.material : kDefault;
         return a.receiveShadows == b.receiveShadows && x.texture == y.texture &&
                x.textureScale.x == y.textureScale.x && x.textureScale.y == y.textureScale.y &&
-               x.textureOffset.x == y.textureOffset.x && x.textureOffset.y == y.textureOffset.y &&
+               a.uvOffset.x == b.uvOffset.x && a.uvOffset.y == b.uvOffset.y &&
                x.unlit == y.unlit && x.vertexColors == y.vertexColors && x.smoothness == y.smoothness &&
                x.doubleSided == y.doubleSided;
     };
@@ -287,6 +287,7 @@ void Renderer::CollectScene(FrameData& f) {
         item.mesh = filter->mesh;
         item.material = r->material.get();
         item.color = r->DrawColor();
+        item.uvOffset = r->DrawTextureOffset();
         item.model = pose.model;
         std::copy(pose.normal, pose.normal + 9, item.normalMatrix);
         item.castShadows = r->castShadows;
@@ -302,6 +303,7 @@ void Renderer::CollectScene(FrameData& f) {
             offer.mesh = item.mesh;
             offer.material = item.material;
             offer.color = item.color;
+            offer.uvOffset = item.uvOffset;
             offer.model = &pose.model;
             offer.normalMatrix = pose.normal;
             offer.worldBounds = item.worldBounds;
@@ -324,6 +326,7 @@ void Renderer::CollectScene(FrameData& f) {
         DrawItem item;
         item.mesh = b.mesh;
         item.material = b.material.get();
+        item.uvOffset = b.look.textureOffset;
         item.model = Matrix4::identity;
         item.castShadows = b.look.castShadows;
         item.receiveShadows = b.look.receiveShadows;

@@ -144,6 +144,7 @@ protected:
         float normalMatrix[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};  // inverse transpose of model's 3x3, column major
         Bounds worldBounds;
         Color color = Color::white;  // material colour times the renderer's tint, at its own opacity
+        Vector2 uvOffset;            // the material's UV offset plus the renderer's own
         float viewDepth = 0.0f;  // along the camera's forward axis, world units
         bool visible = false;
         bool blended = false;  // drawn in the blended pass

@@ -19,7 +19,7 @@ StaticBatches::Look StaticBatches::LookOf(const Offer& o) {
     Look l;
     l.texture = m.texture.get();
     l.textureScale = m.textureScale;
-    l.textureOffset = m.textureOffset;
+    l.textureOffset = o.uvOffset;
     l.smoothness = m.smoothness;
     l.unlit = m.unlit;
     l.doubleSided = m.doubleSided;

@@ -49,6 +49,7 @@ public:
         std::shared_ptr<Mesh> mesh;
         const Material* material = nullptr;  // null: the default look
         Color color;                         // opaque
+        Vector2 uvOffset;                    // the material's UV offset plus the renderer's own
         const Matrix4* model = nullptr;
         const float* normalMatrix = nullptr;  // 3x3, column major
         Bounds worldBounds;

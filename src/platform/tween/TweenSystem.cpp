@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/AlphaTarget.h"
+#include "platform/core/CallbackGuard.h"
 #include "platform/core/RunContext.h"
 #include "platform/core/Time.h"
 
@@ -368,10 +369,12 @@ void TweenSystem::Tick(float scaledDt, float unscaledDt) {
         }
 
         Apply(s, fraction);
-        if (s.onUpdate && !s.finished) s.onUpdate(Ease(s.ease, fraction));
+        if (s.onUpdate && !s.finished)
+            GuardedCallback(nullptr, "a tween's update", [&] { s.onUpdate(Ease(s.ease, fraction)); });
         if (complete && !s.finished) {
             s.finished = true;
-            if (s.onComplete && (!s.hasTarget || s.target)) s.onComplete();
+            if (s.onComplete && (!s.hasTarget || s.target))
+                GuardedCallback(nullptr, "a tween's completion", [&] { s.onComplete(); });
         }
     }
     --tickDepth_;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/CallbackGuard.h"
 
 class Subscription {
 public:
@@ -78,7 +79,8 @@ public:
         for (size_t i = 0; i < n && i < keep->list.size(); ++i) {
             if (!keep->list[i].fn) continue;
             Handler fn = keep->list[i].fn;
-            fn(args...);
+            // One throwing handler neither stops the others nor the frame.
+            GuardedCallback(nullptr, "a UI event handler", [&] { fn(args...); });
         }
         --keep->firing;
         keep->Compact();
