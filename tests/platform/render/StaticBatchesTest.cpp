@@ -177,6 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
         ChangeCase{"faded", [](MeshRenderer& r) { r.SetAlpha(0.5f); }, true},
         ChangeCase{"recoloured", [](MeshRenderer& r) { r.material = std::make_shared<Material>(); r.material->color = Color(0.5f, 0.5f, 0.5f, 1); }, true},
         ChangeCase{"scrolled", [](MeshRenderer& r) { r.material = std::make_shared<Material>(); r.material->textureOffset = Vector2(0.25f, 0); }, true},
+        ChangeCase{"selfscrolled", [](MeshRenderer& r) { r.textureOffset = Vector2(0, 0.5f); }, true},
         ChangeCase{"disabled", [](MeshRenderer& r) { r.SetEnabled(false); }, false},
         ChangeCase{"destroyed", [](MeshRenderer& r) { Object::DestroyImmediate(r.gameObject()); }, false}),
     [](const ::testing::TestParamInfo<ChangeCase>& info) { return std::string(info.param.what); });
@@ -241,6 +242,17 @@ TEST_F(StaticBatchesTest, MovingRenderersAlikeAreOneInstancedDraw) {
     recorder->optimisations.batching = false;
     Frames(1);
     EXPECT_EQ(recorder->draws.size(), 5u);
+}
+
+TEST_F(StaticBatchesTest, ARendererScrollingItsOwnTextureIsNotInstancedWithOneThatDoesNot) {
+    Prop("Still", Vector3(-2, 0, 0))->isStatic = false;
+    MeshRenderer* belt = Prop("Belt", Vector3(2, 0, 0));
+    belt->isStatic = false;
+    belt->textureOffset = Vector2(0.25f, 0);
+    Frames(2);
+    ASSERT_EQ(recorder->draws.size(), 2u);
+    EXPECT_TRUE(recorder->draws[0].instances.empty());
+    EXPECT_TRUE(recorder->draws[1].instances.empty());
 }
 
 }  // namespace
