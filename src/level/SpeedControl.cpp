@@ -128,7 +128,8 @@ void SpeedControl::MoveThrottles(float dt) {
             if (Image* f = fill.get()) f->SetFillAmount(f->fillAmount() - 0.35f * dt);
             if (s) s->SetValue(s->value() - 30000.0f * dt);
             if (speed >= 2.0f) {
-                speed -= 100.0f * dt;
+                // A long frame would take it past zero, and a speedometer never reads below 0.
+                speed = std::max(0.0f, speed - 100.0f * dt);
             } else {
                 speed = 0.0f;
             }

@@ -61,6 +61,16 @@ TEST_F(Throttle, ReleaseDropsThrottleAtOnceAndSpeedometerBy100PerSecond) {
     EXPECT_EQ(sc->speedshow->text, "0");
 }
 
+TEST_F(Throttle, ALongFrameAfterReleaseNeverShowsANegativeSpeed) {
+    Hold(0.1f);
+    ASSERT_GT(sc->speed, 2.0f);
+    ASSERT_LT(sc->speed, 3.0f);
+    sc->istriggermove(false);
+    engine->RunFrames(1, 0.05f);  // 100 km/h a second takes 5 off: past zero
+    EXPECT_FLOAT_EQ(sc->speed, 0.0f);
+    EXPECT_EQ(sc->speedshow->text, "0");
+}
+
 // The same throttle gives the same target speed whatever the frame rate.
 class ThrottleFrameRate : public Throttle, public ::testing::WithParamInterface<float> {};
 
