@@ -86,7 +86,9 @@ void PhysicsWorld::BreakJoints() {
             broken.emplace_back(j, j->breakForce());
         }
     }
-    for (auto& [ref, force] : broken) {
+    for (auto& entry : broken) {
+        const Ref<Joint>& ref = entry.first;
+        const float force = entry.second;
         Joint* j = ref.get();
         if (!j) continue;
         std::vector<Ref<Behaviour>> listeners;
