@@ -1,6 +1,5 @@
 #include "level/Replay.h"
 
-#include <bit>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -8,6 +7,19 @@
 
 namespace Replay {
 namespace {
+
+// The browser build's standard library has no std::bit_cast yet.
+uint32_t BitsOf(float v) {
+    uint32_t u;
+    std::memcpy(&u, &v, sizeof u);
+    return u;
+}
+
+float FloatOf(uint32_t u) {
+    float v;
+    std::memcpy(&v, &u, sizeof v);
+    return v;
+}
 
 constexpr char kMagic[4] = {'C', 'D', 'R', 'P'};
 constexpr uint8_t kNewDt = 1, kPolled = 2, kAfter = 4;
@@ -20,7 +32,7 @@ public:
     void U32(uint32_t v) { Le(v, 4); }
     void U64(uint64_t v) { Le(v, 8); }
     void I32(int32_t v) { U32(static_cast<uint32_t>(v)); }
-    void F32(float v) { U32(std::bit_cast<uint32_t>(v)); }
+    void F32(float v) { U32(BitsOf(v)); }
     void Bytes16(std::string_view s) {
         U16(static_cast<uint16_t>(s.size()));
         out_.append(s);
@@ -74,7 +86,7 @@ public:
     uint64_t U64(const char* what) { return Le(8, what); }
     int32_t I32(const char* what) { return static_cast<int32_t>(U32(what)); }
     float F32(const char* what) {
-        const float v = std::bit_cast<float>(U32(what));
+        const float v = FloatOf(U32(what));
         if (ok() && !std::isfinite(v)) Fail(std::string("it holds a number that is not finite in ") + what);
         return v;
     }
