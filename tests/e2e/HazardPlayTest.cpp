@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/Autoplay.h"
+#include "e2e/LevelCopyFixture.h"
 #include "content/LevelContent.h"
 #include "content/LevelContentBuilder.h"
 #include "content/LevelHazards.h"
@@ -43,73 +44,12 @@ namespace {
 
 namespace tt = TarWhistle::Track;
 
-class HazardPlayTest : public ::testing::Test {
+class HazardPlayTest : public ::testing::Test, protected LevelCopyFixture {
 protected:
     void SetUp() override {
-        ResetStatics();
-        PlayerPrefs::UseMemoryOnly();
-        ServiceSettings::current().notificationPermission = "granted";
-        shipped_ = Resources::Root();
-        dir_ = std::filesystem::temp_directory_path() /
-               ("coaster-hazards-" + std::to_string(getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_ / "levels");
-        platform = std::make_unique<Platform>(PlatformOptions{true, 1280, 720});
-        RegisterGameScenes();
+        Start(std::string("hazards-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     }
-    void TearDown() override {
-        for (auto& name : LevelScenePartNames()) RemoveLevelScenePart(name);
-        platform.reset();
-        PlayerPrefs::UseMemoryOnly();
-        ResetStatics();
-        Resources::SetRoot(shipped_);
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-    static void ResetStatics() {
-        MarlowindLoading::nextlevel.clear();
-        MarlowindCoasterSlection::ForgetChoice();
-        GameManager::levelScore = 0;
-        for (int t = 1; t <= 3; ++t) ThemeLevel::Set(t, 0);
-        VideoController::skipSplash = false;
-        Time::timeScale = 1.0f;
-    }
-
-    nlohmann::json Shipped(const std::string& name) const {
-        std::ifstream in(shipped_ / "levels" / (name + ".json"));
-        return nlohmann::json::parse(in);
-    }
-    // Puts `doc` in place of the level's file for the rest of the test.
-    void Install(const std::string& name, const nlohmann::json& doc) {
-        std::ofstream(dir_ / "levels" / (name + ".json")) << doc.dump();
-        Resources::SetRoot(dir_);
-        LevelContentBuilder::RegisterLevelPrefabs();
-    }
-
-    // Plays one level with a driver in this process at one fixed step per frame; `watch` runs after
-    // every frame.
-    AutoplayResult Play(int theme, int level, AutoplayPolicyKind policy,
-                        const std::function<void()>& watch = {}) {
-        ThemeLevel::Set(theme, 10);  // every level of the theme open
-        AutoplayOptions o;
-        o.theme = theme;
-        o.levels = {level};
-        o.policy = policy;
-        o.out = &out;
-        AutoplayDriver driver(o);
-        for (int i = 0; i < 50 * 60 * 8 && !driver.done(); ++i) {
-            platform->engine().Frame(Time::fixedDeltaTime);
-            driver.Frame();
-            if (watch) watch();
-        }
-        EXPECT_TRUE(driver.done()) << out.str();
-        return driver.results().empty() ? AutoplayResult{} : driver.results()[0];
-    }
-
-    std::ostringstream out;
-    std::unique_ptr<Platform> platform;
-    std::filesystem::path shipped_, dir_;
+    void TearDown() override { Stop(); }
 };
 
 // Trigger names that make up each hazard; what every ride keeps is the park and the theme's end.

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "app/Autoplay.h"
+#include "e2e/LevelCopyFixture.h"
 #include "content/LevelContentBuilder.h"
 #include "level/FailCause.h"
 #include "level/GameManager.h"
@@ -64,61 +65,15 @@ nlohmann::json Cut(nlohmann::json doc, const MendedCase& c) {
     return doc;
 }
 
-class MendedHazard : public ::testing::TestWithParam<MendedCase> {
+class MendedHazard : public ::testing::TestWithParam<MendedCase>, protected LevelCopyFixture {
 protected:
-    void SetUp() override {
-        ResetStatics();
-        PlayerPrefs::UseMemoryOnly();
-        ServiceSettings::current().notificationPermission = "granted";
-        shipped_ = Resources::Root();
-        dir_ = std::filesystem::temp_directory_path() /
-               ("coaster-mended-" + std::to_string(getpid()) + "-" + std::string(GetParam().name));
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_ / "levels");
-        platform = std::make_unique<Platform>(PlatformOptions{true, 1280, 720});
-        RegisterGameScenes();
-    }
-    void TearDown() override {
-        for (auto& name : LevelScenePartNames()) RemoveLevelScenePart(name);
-        platform.reset();
-        PlayerPrefs::UseMemoryOnly();
-        ResetStatics();
-        Resources::SetRoot(shipped_);
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-    static void ResetStatics() {
-        MarlowindLoading::nextlevel.clear();
-        MarlowindCoasterSlection::ForgetChoice();
-        GameManager::levelScore = 0;
-        for (int t = 1; t <= 3; ++t) ThemeLevel::Set(t, 0);
-        VideoController::skipSplash = false;
-        Time::timeScale = 1.0f;
-    }
+    void SetUp() override { Start(std::string("mended-") + GetParam().name); }
+    void TearDown() override { Stop(); }
 
     AutoplayResult Play(const MendedCase& c) {
-        std::ifstream in(shipped_ / "levels" / (std::string(c.file) + ".json"));
-        std::ofstream(dir_ / "levels" / (std::string(c.file) + ".json")) << Cut(nlohmann::json::parse(in), c).dump();
-        Resources::SetRoot(dir_);
-        LevelContentBuilder::RegisterLevelPrefabs();
-        ThemeLevel::Set(c.theme, 10);  // every level of the theme open
-        AutoplayOptions o;
-        o.theme = c.theme;
-        o.levels = {c.level};
-        o.policy = c.policy;
-        o.out = &out;
-        AutoplayDriver driver(o);
-        for (int i = 0; i < 50 * 60 * 8 && !driver.done(); ++i) {
-            platform->engine().Frame(Time::fixedDeltaTime);
-            driver.Frame();
-        }
-        EXPECT_TRUE(driver.done()) << out.str();
-        return driver.results().empty() ? AutoplayResult{} : driver.results()[0];
+        Install(c.file, Cut(Shipped(c.file), c));
+        return LevelCopyFixture::Play(c.theme, c.level, c.policy);
     }
-
-    std::ostringstream out;
-    std::unique_ptr<Platform> platform;
-    std::filesystem::path shipped_, dir_;
 };
 
 TEST_P(MendedHazard, EndsTheRideOnlyWhenDrivenIntoIt) {
