@@ -49,10 +49,7 @@ protected:
         const std::string path = (dir / name).string();
         EXPECT_TRUE(platform->renderer()->RequestScreenshot(path));
         Frames(2);
-        if (const char* keep = std::getenv("COASTER_KEEP_SHOTS"))
-            std::filesystem::copy_file(path, std::filesystem::path(keep) / name,
-                                       std::filesystem::copy_options::overwrite_existing);
-        return PngImage::Load(path);
+        return PngImage::LoadKept(path, name);
     }
     // The screenshot pixel where a point of the world is drawn.
     static const uint8_t* PixelAt(const PngImage& img, const Vector3& world) {

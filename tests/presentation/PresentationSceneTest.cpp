@@ -229,10 +229,7 @@ TEST_F(PresentationScene, ScreenshotOfTheFirstLevelShowsSkyGroundAndTrain) {
         const std::string path = (dir / name).string();
         EXPECT_TRUE(platform->renderer()->RequestScreenshot(path));
         Frames(2);
-        if (const char* keep = std::getenv("COASTER_KEEP_SHOTS"))
-            std::filesystem::copy_file(path, std::filesystem::path(keep) / name,
-                                       std::filesystem::copy_options::overwrite_existing);
-        return PngImage::Load(path);
+        return PngImage::LoadKept(path, name);
     };
     // Long frames keep the software-rendered run short; physics still steps every 0.02 s.
     platform->engine().RunSeconds(4.0f, 0.1f);

@@ -112,10 +112,7 @@ protected:
         const std::string path = (dir / name).string();
         EXPECT_TRUE(platform->renderer()->RequestScreenshot(path));
         Frames(2);
-        if (const char* keep = std::getenv("COASTER_KEEP_SHOTS"))
-            std::filesystem::copy_file(path, std::filesystem::path(keep) / name,
-                                       std::filesystem::copy_options::overwrite_existing);
-        return PngImage::Load(path);
+        return PngImage::LoadKept(path, name);
     }
     // Share of the middle of a screen rect (pixels from the bottom-left) drawn in this colour.
     static double ShareIn(const PngImage& img, const Rect& r, uint32_t hex, float inset = 0.25f) {

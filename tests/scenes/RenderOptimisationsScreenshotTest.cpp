@@ -66,10 +66,7 @@ protected:
         const std::string path = (dir / name).string();
         EXPECT_TRUE(platform->renderer()->RequestScreenshot(path));
         platform->engine().RunFrames(2, 0.0f);
-        if (const char* keep = std::getenv("COASTER_KEEP_SHOTS"))
-            std::filesystem::copy_file(path, std::filesystem::path(keep) / name,
-                                       std::filesystem::copy_options::overwrite_existing);
-        return PngImage::Load(path);
+        return PngImage::LoadKept(path, name);
     }
 
     std::unique_ptr<XvfbServer> xvfb;  // outlives the window

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -20,6 +21,14 @@ struct PngImage {
         img.rgb.assign(data, data + static_cast<size_t>(img.width) * img.height * 3);
         stbi_image_free(data);
         return img;
+    }
+
+    // A screenshot just written; with COASTER_KEEP_SHOTS=DIR a copy is kept there as `name` to look at.
+    static PngImage LoadKept(const std::string& path, const std::string& name) {
+        if (const char* keep = std::getenv("COASTER_KEEP_SHOTS"))
+            std::filesystem::copy_file(path, std::filesystem::path(keep) / name,
+                                       std::filesystem::copy_options::overwrite_existing);
+        return Load(path);
     }
 
     bool empty() const { return rgb.empty(); }
