@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/Autoplay.h"
+#include "app/GameStatics.h"
 #include "level/GameManager.h"
 #include "level/SpeedControl.h"
 #include "level/ThemeLevel.h"
@@ -40,12 +41,7 @@ protected:
         ResetStatics();
     }
     static void ResetStatics() {
-        MarlowindLoading::nextlevel.clear();
-        MarlowindCoasterSlection::ForgetChoice();
-        GameManager::levelScore = 0;
-        for (int t = 1; t <= 3; ++t) ThemeLevel::Set(t, 0);
-        VideoController::skipSplash = false;
-        Time::timeScale = 1.0f;
+        ResetGameStatics();
     }
 
     // Plays one level with the careful driver in this process; `watch` runs after every frame in it.

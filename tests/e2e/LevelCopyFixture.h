@@ -14,6 +14,7 @@
 #include <string>
 
 #include "app/Autoplay.h"
+#include "app/GameStatics.h"
 #include "content/LevelContentBuilder.h"
 #include "level/GameManager.h"
 #include "level/ThemeLevel.h"
@@ -52,12 +53,7 @@ protected:
         std::filesystem::remove_all(dir_, ec);
     }
     static void ResetStatics() {
-        MarlowindLoading::nextlevel.clear();
-        MarlowindCoasterSlection::ForgetChoice();
-        GameManager::levelScore = 0;
-        for (int t = 1; t <= 3; ++t) ThemeLevel::Set(t, 0);
-        VideoController::skipSplash = false;
-        Time::timeScale = 1.0f;
+        ResetGameStatics();
     }
 
     nlohmann::json Shipped(const std::string& name) const {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameStatics.h"
 #include "level/CurrentCoasterCart.h"
 #include "level/GameManager.h"
 #include "level/PrefKeys.h"
@@ -43,12 +44,7 @@ protected:
         ResetStatics();
     }
     static void ResetStatics() {
-        MarlowindLoading::nextlevel.clear();
-        MarlowindCoasterSlection::ForgetChoice();
-        GameManager::levelScore = 0;
-        for (int t = 1; t <= 3; ++t) ThemeLevel::Set(t, 0);
-        VideoController::skipSplash = false;
-        Time::timeScale = 1.0f;
+        ResetGameStatics();
     }
 
     ScriptedInputBackend& input() { return *platform->scripted(); }
