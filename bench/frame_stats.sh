@@ -4,11 +4,12 @@
 # (--plain-render), back to back. The game steps 1/60 s a frame whatever the wall clock says, so a slow or
 # busy machine still sees each frame's motion as a 60 fps run would (the frame times are wall time).
 # Prints per scene the mean of the per-second lines after the first SKIP seconds (loading).
-# Usage: bench/frame_stats.sh [path/to/coaster]   (FRAMES=900 SKIP=3 QUALITY is the saved setting)
+# Usage: bench/frame_stats.sh [path/to/coaster]   (FRAMES=900 SKIP=3 QUALITY=medium; theme 1 level 2 also at low)
 set -euo pipefail
 bin=${1:-build/coaster}
 frames=${FRAMES:-900}
 skip=${SKIP:-3}
+quality=${QUALITY:-medium}
 command -v xvfb-run >/dev/null || { echo "needs xvfb-run (apt-get install xvfb)" >&2; exit 1; }
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
@@ -32,18 +33,20 @@ summarise() {  # label < log
         }'
 }
 
-run() {  # label, then flags
-    local label=$1; shift
-    for mode in on off; do
+run() {  # label, modes, then flags
+    local label=$1 modes=$2; shift 2
+    for mode in $modes; do
         local extra=()
         [ "$mode" = off ] && extra=(--plain-render)
         local dir="$data/$label-$mode"
-        xvfb-run -a -s "-screen 0 1280x720x24" "$bin" --stats --frame-time 0.0166667 --frames "$frames" --data-dir "$dir" "${extra[@]}" "$@" \
+        # An autoplay run cut short by --frames exits non-zero (level not finished): the figures still count.
+        { xvfb-run -a -s "-screen 0 1280x720x24" "$bin" --quality "$quality" --stats --frame-time 0.0166667 --frames "$frames" --data-dir "$dir" "${extra[@]}" "$@" || true; } \
             2>&1 | summarise "$label ($mode)"
     done
 }
 
-run menu --scene Menu --skip-splash
-run "theme 1 level 2" --autoplay --theme 1 --level 2
-run "theme 2 level 6" --autoplay --theme 2 --level 6
-run park --scene Build
+run menu "on off" --scene Menu --skip-splash
+run "theme 1 level 2" "on off" --autoplay --theme 1 --level 2
+run "theme 2 level 6" "on off" --autoplay --theme 2 --level 6
+run park "on off" --scene Build
+quality=low run "theme 1 level 2, low" on --autoplay --theme 1 --level 2

@@ -136,6 +136,8 @@ int ParseCommandLine(int argc, char** argv, AppOptions& o) {
                  "Log frame time (mean, p95), draws, triangles and state changes of each pass once a second");
     app.add_flag("--plain-render", o.plainRender,
                  "Draw without the renderer's savings (kept shadow map), for comparing pictures and figures");
+    app.add_option("--quality", o.quality, "Graphics quality for this run (not saved)")
+        ->check(CLI::IsMember({"low", "medium", "high"}));
     app.add_flag("--check-content", o.checkContent,
                  "Check every level file, print one line per level and exit (1 on any problem)");
     app.add_option("--autoplay-log", o.autoplayLog,
@@ -282,6 +284,11 @@ GameHost::GameHost(const AppOptions& options) : options_(options), pacer_(option
 
     RegisterGameScenes();
     MarlowindGame_Settings::ApplySavedQuality();
+    if (!o.quality.empty())
+        QualitySettings::SetQualityLevel(o.quality == "low"      ? MarlowindGame_Settings::kLow
+                                         : o.quality == "medium" ? MarlowindGame_Settings::kMedium
+                                                                 : MarlowindGame_Settings::kHigh,
+                                         true);
     VideoController::skipSplash = o.skipSplash;
     if (o.autoplay) {
         // The driver sets the level up itself and goes through the loading screen, or, from the menu,

@@ -20,6 +20,7 @@ struct AppOptions {
     float adsFill = 1.0f;             // share of ad requests the local ad network fills, 0..1
     bool stats = false;               // log the frame statistics once a second
     bool plainRender = false;         // draw without the renderer's savings
+    std::string quality;              // low, medium or high for this run only; empty: the saved choice
     bool checkContent = false;        // check every level file, print one line each, exit
     std::string autoplayLog;          // with --check-content: autoplay JSON lines to report careful runs from
     AutoplayOptions autoplayOptions;  // with --autoplay: --theme, --level, --policy
