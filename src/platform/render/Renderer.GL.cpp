@@ -57,7 +57,9 @@ out vec3 vWorldPos;
 out vec3 vNormal;
 out vec2 vUV;
 out vec4 vColor;
+#if SHADOW_MODE > 0
 out vec4 vShadowPos;
+#endif
 flat out vec4 vTint;
 void main() {
     mat4 model = uModel;
@@ -73,7 +75,9 @@ void main() {
     vNormal = normalize(normalMatrix * aNormal);
     vUV = aUV * uUVTransform.xy + uUVTransform.zw;
     vColor = aColor;
+#if SHADOW_MODE > 0
     vShadowPos = uShadowMatrix * vec4(world.xyz + vNormal * uShadowNormalBias, 1.0);
+#endif
     gl_Position = uViewProj * world;
 }
 )";
@@ -83,7 +87,9 @@ in vec3 vWorldPos;
 in vec3 vNormal;
 in vec2 vUV;
 in vec4 vColor;
+#if SHADOW_MODE > 0
 in vec4 vShadowPos;
+#endif
 flat in vec4 vTint;
 layout(location = 0) out vec4 fragColor;
 uniform vec4 uColor;
@@ -99,15 +105,18 @@ uniform vec3 uAmbientGround;
 uniform vec3 uCameraPos;
 uniform vec3 uFogColor;
 uniform vec3 uFogParams;
+uniform int uReceiveShadows;
+
+// SHADOW_MODE, one program each: 0 none, 1 medium, 2 soft. The software rasteriser runs both sides of a
+// branch, even on a uniform, so a filter left out of the program costs nothing where a skipped one would.
+#if SHADOW_MODE > 0
 uniform sampler2DShadow uShadowMap;
-uniform int uShadowMode;
 uniform float uShadowTexel;
 uniform float uShadowBias;
 uniform vec4 uShadowWindow;  // map coordinates to sampled texture coordinates: scale xy, offset zw
-uniform int uReceiveShadows;
 
 float ShadowTerm() {
-    if (uShadowMode == 0 || uReceiveShadows == 0) return 1.0;
+    if (uReceiveShadows == 0) return 1.0;
     vec3 p = vShadowPos.xyz / vShadowPos.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float ref = p.z - uShadowBias;
@@ -117,20 +126,21 @@ float ShadowTerm() {
     // Every lookup already filters 2x2 texels in the sampler. Medium: two lookups on a diagonal give an
     // axis-aligned edge the same 3-texel ramp a 2x2 box of lookups gives. High: four on a rotated grid
     // give it the same ramp a 4x4 grid spaced 1.25 texels gives, at a quarter of the lookups.
-    if (uShadowMode == 1) {
-        lit = (texture(uShadowMap, vec3(uv - 0.5 * t, ref)) + texture(uShadowMap, vec3(uv + 0.5 * t, ref))) * 0.5;
-    } else {
-        t *= 1.25;
-        lit = (texture(uShadowMap, vec3(uv + vec2(-1.5, -0.5) * t, ref)) +
-               texture(uShadowMap, vec3(uv + vec2(0.5, -1.5) * t, ref)) +
-               texture(uShadowMap, vec3(uv + vec2(1.5, 0.5) * t, ref)) +
-               texture(uShadowMap, vec3(uv + vec2(-0.5, 1.5) * t, ref))) * 0.25;
-    }
+#if SHADOW_MODE == 1
+    lit = (texture(uShadowMap, vec3(uv - 0.5 * t, ref)) + texture(uShadowMap, vec3(uv + 0.5 * t, ref))) * 0.5;
+#else
+    t *= 1.25;
+    lit = (texture(uShadowMap, vec3(uv + vec2(-1.5, -0.5) * t, ref)) +
+           texture(uShadowMap, vec3(uv + vec2(0.5, -1.5) * t, ref)) +
+           texture(uShadowMap, vec3(uv + vec2(1.5, 0.5) * t, ref)) +
+           texture(uShadowMap, vec3(uv + vec2(-0.5, 1.5) * t, ref))) * 0.25;
+#endif
     // Fade out towards the edge of the shadowed area instead of a hard border.
     vec2 edge = min(p.xy, 1.0 - p.xy);
     float fade = clamp(min(edge.x, edge.y) * 12.0, 0.0, 1.0);
     return mix(1.0, lit, fade);
 }
+#endif
 
 // Lit colours keep their value up to a knee and roll off above it towards just under white, so a bright
 // surface in full sun reads as bright paint instead of clipping to a flat white patch. The roll-off is
@@ -153,7 +163,12 @@ void main() {
         vec3 n = normalize(vNormal);
         if (!gl_FrontFacing) n = -n;
         float ndl = max(dot(n, uLightDir), 0.0);
-        float shadow = ndl > 0.0 ? ShadowTerm() : 1.0;
+#if SHADOW_MODE > 0
+        // Only ever multiplies ndl, so a face turned away needs no test of its own.
+        float shadow = ShadowTerm();
+#else
+        const float shadow = 1.0;
+#endif
         vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
         color = base.rgb * (ambient + uLightColor * (ndl * shadow));
         // Matte surfaces (most of them) skip the highlight; the branch is on a uniform.
@@ -560,7 +575,10 @@ public:
         const std::string header = gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
                                           "precision highp sampler2DShadow;\n"
                                         : "#version 330 core\n";
-        if (!mesh_.Build(header, kMeshVS, kMeshFS) || !depth_.Build(header, kDepthVS, kDepthFS) ||
+        for (int mode = 0; mode < 3; ++mode)
+            if (!meshPrograms_[mode].Build(header + "#define SHADOW_MODE " + std::to_string(mode) + "\n", kMeshVS, kMeshFS))
+                return false;
+        if (!depth_.Build(header, kDepthVS, kDepthFS) ||
             !sky_.Build(header, kSkyVS, kSkyFS) || !particle_.Build(header, kParticleVS, kParticleFS) ||
             !ui_.Build(header, kUiVS, kUiFS))
             return false;
@@ -571,9 +589,11 @@ public:
         white_ = std::make_shared<Texture>(1, 1, Color::white);
         white_->mipmaps = false;
         soft_ = MakeSoftSprite();
-        mesh_.Use();
-        glUniform1i(mesh_.Loc("uTex"), 0);
-        glUniform1i(mesh_.Loc("uShadowMap"), 1);
+        for (const Program& p : meshPrograms_) {
+            p.Use();
+            glUniform1i(p.Loc("uTex"), 0);
+            glUniform1i(p.Loc("uShadowMap"), 1);
+        }
         particle_.Use();
         glUniform1i(particle_.Loc("uTex"), 0);
         ui_.Use();
@@ -875,31 +895,31 @@ private:
     // afterOpaque runs between the opaque and the blended draws (the sky goes there).
     template <typename AfterOpaque>
     void DrawMeshes(FrameData& f, int shadowMode, const Matrix4& shadowMatrix, AfterOpaque afterOpaque) {
-        mesh_.Use();
-        glUniformMatrix4fv(mesh_.Loc("uViewProj"), 1, GL_FALSE, f.viewProjection.data());
-        glUniformMatrix4fv(mesh_.Loc("uShadowMatrix"), 1, GL_FALSE, shadowMatrix.data());
-        glUniform1i(mesh_.Loc("uShadowMode"), shadowMode);
-        glUniform1f(mesh_.Loc("uShadowTexel"), shadow_.size > 0 ? 1.0f / shadow_.size : 0.0f);
-        glUniform4f(mesh_.Loc("uShadowWindow"), 1.0f, 1.0f, 0.0f, 0.0f);
-        glUniform1f(mesh_.Loc("uShadowNormalBias"), shadowMode ? f.shadow.texelWorld * 1.5f : 0.0f);
-        glUniform1f(mesh_.Loc("uShadowBias"), f.shadow.depthBias);
-        SetVec3(mesh_.Loc("uLightDir"), -f.lightDirection);
-        SetColor3(mesh_.Loc("uLightColor"), f.lightColor, f.lightIntensity);
+        const Program& prog = meshPrograms_[shadowMode];
+        prog.Use();
+        glUniformMatrix4fv(prog.Loc("uViewProj"), 1, GL_FALSE, f.viewProjection.data());
+        glUniformMatrix4fv(prog.Loc("uShadowMatrix"), 1, GL_FALSE, shadowMatrix.data());
+        glUniform1f(prog.Loc("uShadowTexel"), shadow_.size > 0 ? 1.0f / shadow_.size : 0.0f);
+        glUniform4f(prog.Loc("uShadowWindow"), 1.0f, 1.0f, 0.0f, 0.0f);
+        glUniform1f(prog.Loc("uShadowNormalBias"), shadowMode ? f.shadow.texelWorld * 1.5f : 0.0f);
+        glUniform1f(prog.Loc("uShadowBias"), f.shadow.depthBias);
+        SetVec3(prog.Loc("uLightDir"), -f.lightDirection);
+        SetColor3(prog.Loc("uLightColor"), f.lightColor, f.lightIntensity);
         const Color& amb = RenderSettings::ambientLight;
-        SetColor3(mesh_.Loc("uAmbientSky"), Color::Lerp(amb, RenderSettings::skyTop, 0.25f), 1.05f);
-        SetColor3(mesh_.Loc("uAmbientGround"), Color::Lerp(amb, RenderSettings::skyBottom, 0.35f), 0.7f);
-        SetVec3(mesh_.Loc("uCameraPos"), f.cameraPosition);
-        SetColor3(mesh_.Loc("uFogColor"), RenderSettings::fogColor);
-        glUniform3f(mesh_.Loc("uFogParams"), RenderSettings::fogStartDistance, RenderSettings::fogEndDistance,
+        SetColor3(prog.Loc("uAmbientSky"), Color::Lerp(amb, RenderSettings::skyTop, 0.25f), 1.05f);
+        SetColor3(prog.Loc("uAmbientGround"), Color::Lerp(amb, RenderSettings::skyBottom, 0.35f), 0.7f);
+        SetVec3(prog.Loc("uCameraPos"), f.cameraPosition);
+        SetColor3(prog.Loc("uFogColor"), RenderSettings::fogColor);
+        glUniform3f(prog.Loc("uFogParams"), RenderSettings::fogStartDistance, RenderSettings::fogEndDistance,
                     RenderSettings::fog ? 1.0f : 0.0f);
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, shadowMode ? shadow_.depthTex : 0);
         glActiveTexture(GL_TEXTURE0);
 
-        const GLint locModel = mesh_.Loc("uModel"), locNormal = mesh_.Loc("uNormalMatrix"),
-                    locUV = mesh_.Loc("uUVTransform"), locColor = mesh_.Loc("uColor"), locTex = mesh_.Loc("uUseTex"),
-                    locVC = mesh_.Loc("uUseVertexColor"), locUnlit = mesh_.Loc("uUnlit"),
-                    locSmooth = mesh_.Loc("uSmoothness"), locRecv = mesh_.Loc("uReceiveShadows");
+        const GLint locModel = prog.Loc("uModel"), locNormal = prog.Loc("uNormalMatrix"),
+                    locUV = prog.Loc("uUVTransform"), locColor = prog.Loc("uColor"), locTex = prog.Loc("uUseTex"),
+                    locVC = prog.Loc("uUseVertexColor"), locUnlit = prog.Loc("uUnlit"),
+                    locSmooth = prog.Loc("uSmoothness"), locRecv = prog.Loc("uReceiveShadows");
         static const Material kDefault;
 
         // Every instanced draw's per-instance data in one upload.
@@ -919,7 +939,7 @@ private:
             glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float)),
                          instanceData_.data(), GL_STREAM_DRAW);
         }
-        const GLint locInstanced = mesh_.Loc("uInstanced");
+        const GLint locInstanced = prog.Loc("uInstanced");
         glUniform1i(locInstanced, 0);
         size_t instanceOffset = 0;  // floats into instanceData_
 
@@ -982,7 +1002,7 @@ private:
             if (k.blended() && !blending) {
                 blending = true;
                 afterOpaque();
-                mesh_.Use();
+                prog.Use();
                 glEnable(GL_DEPTH_TEST);
                 glDepthFunc(GL_LEQUAL);
                 glEnable(GL_BLEND);
@@ -1122,7 +1142,8 @@ private:
         glBindVertexArray(0);
     }
 
-    Program mesh_, depth_, sky_, particle_, ui_;
+    Program meshPrograms_[3];  // by shadow mode: none, medium, soft
+    Program depth_, sky_, particle_, ui_;
     GpuCache<Mesh, GpuMesh> meshes_;
     GpuCache<Texture, GLuint> textures_;
     RenderTarget frame_, scene_;
