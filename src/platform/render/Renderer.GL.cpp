@@ -588,6 +588,9 @@ public:
         glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
         white_ = std::make_shared<Texture>(1, 1, Color::white);
         white_->mipmaps = false;
+        // Untextured meshes sample it too (the software rasteriser does not skip the lookup): one texel
+        // fetched is the cheapest lookup, and the same white.
+        white_->filter = TextureFilter::Point;
         soft_ = MakeSoftSprite();
         for (const Program& p : meshPrograms_) {
             p.Use();
