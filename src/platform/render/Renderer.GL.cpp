@@ -123,11 +123,15 @@ float ShadowTerm() {
     vec2 uv = p.xy * uShadowWindow.xy + uShadowWindow.zw;
     vec2 t = vec2(uShadowTexel);
     float lit;
-    // Every lookup already filters 2x2 texels in the sampler. Medium: two lookups on a diagonal give an
-    // axis-aligned edge the same 3-texel ramp a 2x2 box of lookups gives. High: four on a rotated grid
-    // give it the same ramp a 4x4 grid spaced 1.25 texels gives, at a quarter of the lookups.
+    // Every lookup already filters 2x2 texels in the sampler. Medium: a 2x2 box of lookups (two on a
+    // diagonal make the same ramp across an axis-aligned edge, but a lumpy one across others, for no
+    // time measured). High: four on a rotated grid give an axis-aligned edge the same ramp a 4x4 grid
+    // spaced 1.25 texels gives, at a quarter of the lookups.
 #if SHADOW_MODE == 1
-    lit = (texture(uShadowMap, vec3(uv - 0.5 * t, ref)) + texture(uShadowMap, vec3(uv + 0.5 * t, ref))) * 0.5;
+    lit = (texture(uShadowMap, vec3(uv + vec2(-0.5, -0.5) * t, ref)) +
+           texture(uShadowMap, vec3(uv + vec2(0.5, -0.5) * t, ref)) +
+           texture(uShadowMap, vec3(uv + vec2(-0.5, 0.5) * t, ref)) +
+           texture(uShadowMap, vec3(uv + vec2(0.5, 0.5) * t, ref))) * 0.25;
 #else
     t *= 1.25;
     lit = (texture(uShadowMap, vec3(uv + vec2(-1.5, -0.5) * t, ref)) +
