@@ -113,14 +113,13 @@ uniform int uReceiveShadows;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowTexel;
 uniform float uShadowBias;
-uniform vec4 uShadowWindow;  // map coordinates to sampled texture coordinates: scale xy, offset zw
 
 float ShadowTerm() {
     if (uReceiveShadows == 0) return 1.0;
     vec3 p = vShadowPos.xyz / vShadowPos.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float ref = p.z - uShadowBias;
-    vec2 uv = p.xy * uShadowWindow.xy + uShadowWindow.zw;
+    vec2 uv = p.xy;
     vec2 t = vec2(uShadowTexel);
     float lit;
     // Every lookup already filters 2x2 texels in the sampler. Medium: a 2x2 box of lookups (two on a
@@ -906,7 +905,6 @@ private:
         glUniformMatrix4fv(prog.Loc("uViewProj"), 1, GL_FALSE, f.viewProjection.data());
         glUniformMatrix4fv(prog.Loc("uShadowMatrix"), 1, GL_FALSE, shadowMatrix.data());
         glUniform1f(prog.Loc("uShadowTexel"), shadow_.size > 0 ? 1.0f / shadow_.size : 0.0f);
-        glUniform4f(prog.Loc("uShadowWindow"), 1.0f, 1.0f, 0.0f, 0.0f);
         glUniform1f(prog.Loc("uShadowNormalBias"), shadowMode ? f.shadow.texelWorld * 1.5f : 0.0f);
         glUniform1f(prog.Loc("uShadowBias"), f.shadow.depthBias);
         SetVec3(prog.Loc("uLightDir"), -f.lightDirection);
