@@ -32,12 +32,16 @@ namespace {
 
 // ---------------------------------------------------------------------------------------------- shaders
 
+// One program per feature set (INSTANCED, TEXTURED, LIT, GLOSSY, SHADOW_MODE: 0 none, 1 medium, 2 soft),
+// built on first use. The software rasteriser runs both sides of a branch, even on a uniform, so code a
+// draw does not need is left out of its program instead of skipped.
 const char* kMeshVS = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUV;
 layout(location = 3) in vec4 aColor;
-// Per instance, when uInstanced is 1: the model matrix's columns, the normal matrix's, the colour.
+#if INSTANCED
+// Per instance: the model matrix's columns, the normal matrix's, the colour.
 layout(location = 4) in vec4 aModel0;
 layout(location = 5) in vec4 aModel1;
 layout(location = 6) in vec4 aModel2;
@@ -46,34 +50,46 @@ layout(location = 8) in vec3 aNormal0;
 layout(location = 9) in vec3 aNormal1;
 layout(location = 10) in vec3 aNormal2;
 layout(location = 11) in vec4 aTint;
-uniform int uInstanced;
+flat out vec4 vTint;
+#else
 uniform mat4 uModel;
-uniform mat4 uViewProj;
 uniform mat3 uNormalMatrix;
+#endif
+uniform mat4 uViewProj;
+out vec4 vColor;
+#if TEXTURED
 uniform vec4 uUVTransform;
-uniform mat4 uShadowMatrix;
-uniform float uShadowNormalBias;
+out vec2 vUV;
+#endif
+#if LIT
 out vec3 vWorldPos;
 out vec3 vNormal;
-out vec2 vUV;
-out vec4 vColor;
+#endif
 #if SHADOW_MODE > 0
+uniform mat4 uShadowMatrix;
+uniform float uShadowNormalBias;
 out vec4 vShadowPos;
 #endif
-flat out vec4 vTint;
 void main() {
+#if INSTANCED
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    vTint = aTint;
+#else
     mat4 model = uModel;
-    mat3 normalMatrix = uNormalMatrix;
-    vTint = vec4(1.0);
-    if (uInstanced == 1) {
-        model = mat4(aModel0, aModel1, aModel2, aModel3);
-        normalMatrix = mat3(aNormal0, aNormal1, aNormal2);
-        vTint = aTint;
-    }
+#endif
     vec4 world = model * vec4(aPos, 1.0);
+#if LIT
+#if INSTANCED
+    mat3 normalMatrix = mat3(aNormal0, aNormal1, aNormal2);
+#else
+    mat3 normalMatrix = uNormalMatrix;
+#endif
     vWorldPos = world.xyz;
     vNormal = normalize(normalMatrix * aNormal);
+#endif
+#if TEXTURED
     vUV = aUV * uUVTransform.xy + uUVTransform.zw;
+#endif
     vColor = aColor;
 #if SHADOW_MODE > 0
     vShadowPos = uShadowMatrix * vec4(world.xyz + vNormal * uShadowNormalBias, 1.0);
@@ -83,21 +99,19 @@ void main() {
 )";
 
 const char* kMeshFS = R"(
+in vec4 vColor;
+#if INSTANCED
+flat in vec4 vTint;
+#else
+uniform vec4 uColor;
+#endif
+#if TEXTURED
+in vec2 vUV;
+uniform sampler2D uTex;
+#endif
+#if LIT
 in vec3 vWorldPos;
 in vec3 vNormal;
-in vec2 vUV;
-in vec4 vColor;
-#if SHADOW_MODE > 0
-in vec4 vShadowPos;
-#endif
-flat in vec4 vTint;
-layout(location = 0) out vec4 fragColor;
-uniform vec4 uColor;
-uniform sampler2D uTex;
-uniform int uUseTex;
-uniform int uUseVertexColor;
-uniform int uUnlit;
-uniform float uSmoothness;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbientSky;
@@ -105,17 +119,20 @@ uniform vec3 uAmbientGround;
 uniform vec3 uCameraPos;
 uniform vec3 uFogColor;
 uniform vec3 uFogParams;
-uniform int uReceiveShadows;
+#endif
+#if GLOSSY
+uniform float uSmoothness;
+#endif
+layout(location = 0) out vec4 fragColor;
+uniform int uUseVertexColor;
 
-// SHADOW_MODE, one program each: 0 none, 1 medium, 2 soft. The software rasteriser runs both sides of a
-// branch, even on a uniform, so a filter left out of the program costs nothing where a skipped one would.
 #if SHADOW_MODE > 0
+in vec4 vShadowPos;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowTexel;
 uniform float uShadowBias;
 
 float ShadowTerm() {
-    if (uReceiveShadows == 0) return 1.0;
     vec3 p = vShadowPos.xyz / vShadowPos.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float ref = p.z - uShadowBias;
@@ -144,6 +161,7 @@ float ShadowTerm() {
 }
 #endif
 
+#if LIT
 // Lit colours keep their value up to a knee and roll off above it towards just under white, so a bright
 // surface in full sun reads as bright paint instead of clipping to a flat white patch. The roll-off is
 // a rational fit of (top - knee) * (1 - exp(-over / (top - knee))) within half an 8-bit step, without
@@ -154,56 +172,64 @@ vec3 ToneMap(vec3 c) {
     vec3 q = x * (1.0 + x * (0.52 + 0.29 * x));
     return min(c, vec3(knee)) + (top - knee) * q / (1.0 + q);
 }
+#endif
 
 void main() {
-    vec4 base = uColor * vTint;
-    if (uUseVertexColor == 1) base *= vColor;
-    if (uUseTex == 1) base *= texture(uTex, vUV);
-    vec3 color = base.rgb;
-    float dist = length(vWorldPos - uCameraPos);
-    if (uUnlit == 0) {
-        vec3 n = normalize(vNormal);
-        if (!gl_FrontFacing) n = -n;
-        float ndl = max(dot(n, uLightDir), 0.0);
-#if SHADOW_MODE > 0
-        // Only ever multiplies ndl, so a face turned away needs no test of its own.
-        float shadow = ShadowTerm();
+#if INSTANCED
+    vec4 base = vTint;
 #else
-        const float shadow = 1.0;
+    vec4 base = uColor;
 #endif
-        vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-        color = base.rgb * (ambient + uLightColor * (ndl * shadow));
-        // Matte surfaces (most of them) skip the highlight; the branch is on a uniform.
-        if (uSmoothness > 0.0) {
-            vec3 v = (uCameraPos - vWorldPos) / max(dist, 1e-4);
-            vec3 h = normalize(uLightDir + v);
-            float gloss = mix(8.0, 128.0, uSmoothness);
-            color += uLightColor * (pow(max(dot(n, h), 0.0), gloss) * uSmoothness * ndl * shadow);
-        }
-        color = ToneMap(color);
-        float fog = clamp((dist - uFogParams.x) / max(uFogParams.y - uFogParams.x, 1e-3), 0.0, 1.0);
-        color = mix(color, uFogColor, fog * uFogParams.z);
-    }
+    if (uUseVertexColor == 1) base *= vColor;
+#if TEXTURED
+    base *= texture(uTex, vUV);
+#endif
+    vec3 color = base.rgb;
+#if LIT
+    float dist = length(vWorldPos - uCameraPos);
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    float ndl = max(dot(n, uLightDir), 0.0);
+#if SHADOW_MODE > 0
+    // Only ever multiplies ndl, so a face turned away needs no test of its own.
+    float shadow = ShadowTerm();
+#else
+    const float shadow = 1.0;
+#endif
+    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+    color = base.rgb * (ambient + uLightColor * (ndl * shadow));
+#if GLOSSY
+    vec3 v = (uCameraPos - vWorldPos) / max(dist, 1e-4);
+    vec3 h = normalize(uLightDir + v);
+    float gloss = mix(8.0, 128.0, uSmoothness);
+    color += uLightColor * (pow(max(dot(n, h), 0.0), gloss) * uSmoothness * ndl * shadow);
+#endif
+    color = ToneMap(color);
+    float fog = clamp((dist - uFogParams.x) / max(uFogParams.y - uFogParams.x, 1e-3), 0.0, 1.0);
+    color = mix(color, uFogColor, fog * uFogParams.z);
+#endif
     fragColor = vec4(color, base.a);
 }
 )";
 
+// Two programs: INSTANCED takes the model matrix per instance, else one caster's whole matrix.
 const char* kDepthVS = R"(
 layout(location = 0) in vec3 aPos;
-// Per instance, when uInstanced is 1: the model matrix's columns.
+#if INSTANCED
 layout(location = 4) in vec4 aModel0;
 layout(location = 5) in vec4 aModel1;
 layout(location = 6) in vec4 aModel2;
 layout(location = 7) in vec4 aModel3;
-uniform int uInstanced;
-uniform mat4 uMVP;       // one caster: the light's view-projection times its model matrix
-uniform mat4 uViewProj;  // instanced: the light's view-projection
+uniform mat4 uViewProj;  // the light's view-projection
 void main() {
-    if (uInstanced == 1)
-        gl_Position = uViewProj * (mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPos, 1.0));
-    else
-        gl_Position = uMVP * vec4(aPos, 1.0);
+    gl_Position = uViewProj * (mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPos, 1.0));
 }
+#else
+uniform mat4 uMVP;  // the light's view-projection times the caster's model matrix
+void main() {
+    gl_Position = uMVP * vec4(aPos, 1.0);
+}
+#endif
 )";
 
 // The map has no colour attachment: depth only.
@@ -577,10 +603,11 @@ public:
         const std::string header = gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
                                           "precision highp sampler2DShadow;\n"
                                         : "#version 330 core\n";
-        for (int mode = 0; mode < 3; ++mode)
-            if (!meshPrograms_[mode].Build(header + "#define SHADOW_MODE " + std::to_string(mode) + "\n", kMeshVS, kMeshFS))
-                return false;
-        if (!depth_.Build(header, kDepthVS, kDepthFS) ||
+        header_ = header;
+        // The rest are built on first use; this one shows the mesh shaders build at all.
+        if (!MeshProgram(kLit, 0)) return false;
+        if (!depth_.Build(header + "#define INSTANCED 0\n", kDepthVS, kDepthFS) ||
+            !depthInstanced_.Build(header + "#define INSTANCED 1\n", kDepthVS, kDepthFS) ||
             !sky_.Build(header, kSkyVS, kSkyFS) || !particle_.Build(header, kParticleVS, kParticleFS) ||
             !ui_.Build(header, kUiVS, kUiFS))
             return false;
@@ -594,11 +621,6 @@ public:
         // fetched is the cheapest lookup, and the same white.
         white_->filter = TextureFilter::Point;
         soft_ = MakeSoftSprite();
-        for (const Program& p : meshPrograms_) {
-            p.Use();
-            glUniform1i(p.Loc("uTex"), 0);
-            glUniform1i(p.Loc("uShadowMap"), 1);
-        }
         particle_.Use();
         glUniform1i(particle_.Loc("uTex"), 0);
         ui_.Use();
@@ -780,9 +802,14 @@ private:
     }
 
     void DrawCasters(const FrameData& f, const std::vector<uint32_t>& casters, const Matrix4& lightViewProj) {
-        const GLint mvp = depth_.Loc("uMVP"), locInstanced = depth_.Loc("uInstanced");
-        glUniformMatrix4fv(depth_.Loc("uViewProj"), 1, GL_FALSE, lightViewProj.data());
-        glUniform1i(locInstanced, 0);
+        depth_.Use();
+        const GLint mvp = depth_.Loc("uMVP");
+        bool single = true;  // which of the two depth programs is bound
+        if (f.shadow.instanced) {
+            depthInstanced_.Use();
+            glUniformMatrix4fv(depthInstanced_.Loc("uViewProj"), 1, GL_FALSE, lightViewProj.data());
+            single = false;
+        }
         // The model matrices of every run of one mesh, in one upload.
         const bool instanced = f.shadow.instanced;
         casterData_.clear();
@@ -812,6 +839,8 @@ private:
             const GpuMesh& gm = AcquireMesh(item.mesh);
             glBindVertexArray(gm.vao);
             if (b - a == 1) {
+                if (!single) depth_.Use();
+                single = true;
                 Matrix4 m = lightViewProj * item.model;
                 glUniformMatrix4fv(mvp, 1, GL_FALSE, m.data());
                 glDrawElements(GL_TRIANGLES, gm.indexCount, GL_UNSIGNED_INT, nullptr);
@@ -824,10 +853,10 @@ private:
                                           reinterpret_cast<void*>((offset * 16 + c * 4) * sizeof(float)));
                     glVertexAttribDivisor(4 + c, 1);
                 }
-                glUniform1i(locInstanced, 1);
+                if (single) depthInstanced_.Use();
+                single = false;
                 glDrawElementsInstanced(GL_TRIANGLES, gm.indexCount, GL_UNSIGNED_INT, nullptr,
                                         static_cast<GLsizei>(b - a));
-                glUniform1i(locInstanced, 0);
                 for (GLuint c = 0; c < 4; ++c) {
                     glVertexAttribDivisor(4 + c, 0);
                     glDisableVertexAttribArray(4 + c);
@@ -849,7 +878,6 @@ private:
         glDisable(GL_CULL_FACE);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1.5f, 3.0f);
-        depth_.Use();
         if (sp.kept) {
             if (sp.redrawKept) {
                 glBindFramebuffer(GL_FRAMEBUFFER, keptShadow_.fbo);
@@ -900,30 +928,32 @@ private:
     // afterOpaque runs between the opaque and the blended draws (the sky goes there).
     template <typename AfterOpaque>
     void DrawMeshes(FrameData& f, int shadowMode, const Matrix4& shadowMatrix, AfterOpaque afterOpaque) {
-        const Program& prog = meshPrograms_[shadowMode];
-        prog.Use();
-        glUniformMatrix4fv(prog.Loc("uViewProj"), 1, GL_FALSE, f.viewProjection.data());
-        glUniformMatrix4fv(prog.Loc("uShadowMatrix"), 1, GL_FALSE, shadowMatrix.data());
-        glUniform1f(prog.Loc("uShadowTexel"), shadow_.size > 0 ? 1.0f / shadow_.size : 0.0f);
-        glUniform1f(prog.Loc("uShadowNormalBias"), shadowMode ? f.shadow.texelWorld * 1.5f : 0.0f);
-        glUniform1f(prog.Loc("uShadowBias"), f.shadow.depthBias);
-        SetVec3(prog.Loc("uLightDir"), -f.lightDirection);
-        SetColor3(prog.Loc("uLightColor"), f.lightColor, f.lightIntensity);
-        const Color& amb = RenderSettings::ambientLight;
-        SetColor3(prog.Loc("uAmbientSky"), Color::Lerp(amb, RenderSettings::skyTop, 0.25f), 1.05f);
-        SetColor3(prog.Loc("uAmbientGround"), Color::Lerp(amb, RenderSettings::skyBottom, 0.35f), 0.7f);
-        SetVec3(prog.Loc("uCameraPos"), f.cameraPosition);
-        SetColor3(prog.Loc("uFogColor"), RenderSettings::fogColor);
-        glUniform3f(prog.Loc("uFogParams"), RenderSettings::fogStartDistance, RenderSettings::fogEndDistance,
-                    RenderSettings::fog ? 1.0f : 0.0f);
+        ++meshPass_;
+        // The frame's uniforms, set on each program the first time this pass binds it.
+        auto bindProgram = [&](MeshVariant& v) {
+            v.program.Use();
+            if (v.pass == meshPass_) return;
+            v.pass = meshPass_;
+            const Program& prog = v.program;
+            glUniformMatrix4fv(prog.Loc("uViewProj"), 1, GL_FALSE, f.viewProjection.data());
+            glUniformMatrix4fv(prog.Loc("uShadowMatrix"), 1, GL_FALSE, shadowMatrix.data());
+            glUniform1f(prog.Loc("uShadowTexel"), shadow_.size > 0 ? 1.0f / shadow_.size : 0.0f);
+            glUniform1f(prog.Loc("uShadowNormalBias"), shadowMode ? f.shadow.texelWorld * 1.5f : 0.0f);
+            glUniform1f(prog.Loc("uShadowBias"), f.shadow.depthBias);
+            SetVec3(prog.Loc("uLightDir"), -f.lightDirection);
+            SetColor3(prog.Loc("uLightColor"), f.lightColor, f.lightIntensity);
+            const Color& amb = RenderSettings::ambientLight;
+            SetColor3(prog.Loc("uAmbientSky"), Color::Lerp(amb, RenderSettings::skyTop, 0.25f), 1.05f);
+            SetColor3(prog.Loc("uAmbientGround"), Color::Lerp(amb, RenderSettings::skyBottom, 0.35f), 0.7f);
+            SetVec3(prog.Loc("uCameraPos"), f.cameraPosition);
+            SetColor3(prog.Loc("uFogColor"), RenderSettings::fogColor);
+            glUniform3f(prog.Loc("uFogParams"), RenderSettings::fogStartDistance, RenderSettings::fogEndDistance,
+                        RenderSettings::fog ? 1.0f : 0.0f);
+        };
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, shadowMode ? shadow_.depthTex : 0);
         glActiveTexture(GL_TEXTURE0);
-
-        const GLint locModel = prog.Loc("uModel"), locNormal = prog.Loc("uNormalMatrix"),
-                    locUV = prog.Loc("uUVTransform"), locColor = prog.Loc("uColor"), locTex = prog.Loc("uUseTex"),
-                    locVC = prog.Loc("uUseVertexColor"), locUnlit = prog.Loc("uUnlit"),
-                    locSmooth = prog.Loc("uSmoothness"), locRecv = prog.Loc("uReceiveShadows");
+        MeshVariant* bound = nullptr;
         static const Material kDefault;
 
         // Every instanced draw's per-instance data in one upload.
@@ -943,27 +973,31 @@ private:
             glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float)),
                          instanceData_.data(), GL_STREAM_DRAW);
         }
-        const GLint locInstanced = prog.Loc("uInstanced");
-        glUniform1i(locInstanced, 0);
         size_t instanceOffset = 0;  // floats into instanceData_
 
         auto draw = [&](const DrawKey& k) {
             const DrawItem& item = f.items[k.item];
             const Material& m = item.material ? *item.material : kDefault;
+            const unsigned features = MeshFeatures(f, k);
+            MeshVariant* v = MeshProgram(features, shadowMode);
+            if (!v) {
+                if (k.instances) instanceOffset += static_cast<size_t>(k.instances) * kInstanceFloats;
+                return;
+            }
+            if (v != bound) bindProgram(*v);
+            bound = v;
             const GpuMesh& gm = AcquireMesh(item.mesh);
-            glUniformMatrix4fv(locModel, 1, GL_FALSE, item.model.data());
-            glUniformMatrix3fv(locNormal, 1, GL_FALSE, item.normalMatrix);
-            glUniform4f(locUV, m.textureScale.x, m.textureScale.y, item.uvOffset.x, item.uvOffset.y);
-            if (k.instances)
-                glUniform4f(locColor, 1, 1, 1, 1);
-            else
-                glUniform4f(locColor, item.color.r, item.color.g, item.color.b, item.color.a);
-            glUniform1i(locTex, m.texture ? 1 : 0);
-            glBindTexture(GL_TEXTURE_2D, TextureId(m.texture));
-            glUniform1i(locVC, m.vertexColors ? 1 : 0);
-            glUniform1i(locUnlit, m.unlit ? 1 : 0);
-            glUniform1f(locSmooth, m.smoothness);
-            glUniform1i(locRecv, item.receiveShadows ? 1 : 0);
+            if (!k.instances) {
+                glUniformMatrix4fv(v->model, 1, GL_FALSE, item.model.data());
+                if (features & kLit) glUniformMatrix3fv(v->normalMatrix, 1, GL_FALSE, item.normalMatrix);
+                glUniform4f(v->color, item.color.r, item.color.g, item.color.b, item.color.a);
+            }
+            if (m.texture) {
+                glUniform4f(v->uvTransform, m.textureScale.x, m.textureScale.y, item.uvOffset.x, item.uvOffset.y);
+                glBindTexture(GL_TEXTURE_2D, TextureId(m.texture));
+            }
+            glUniform1i(v->vertexColor, m.vertexColors ? 1 : 0);
+            if (features & kGlossy) glUniform1f(v->smoothness, m.smoothness);
             if (m.doubleSided)
                 glDisable(GL_CULL_FACE);
             else
@@ -986,10 +1020,8 @@ private:
             for (GLuint c = 0; c < 4; ++c) attrib(4 + c, 4, c * 4);
             for (GLuint c = 0; c < 3; ++c) attrib(8 + c, 3, 16 + c * 3);
             attrib(11, 4, 25);
-            glUniform1i(locInstanced, 1);
             glDrawElementsInstanced(GL_TRIANGLES, gm.indexCount, GL_UNSIGNED_INT, nullptr,
                                     static_cast<GLsizei>(k.instances));
-            glUniform1i(locInstanced, 0);
             for (GLuint loc = 4; loc <= 11; ++loc) {
                 glVertexAttribDivisor(loc, 0);
                 glDisableVertexAttribArray(loc);
@@ -1006,7 +1038,7 @@ private:
             if (k.blended() && !blending) {
                 blending = true;
                 afterOpaque();
-                prog.Use();
+                bound = nullptr;  // the sky's program came between
                 glEnable(GL_DEPTH_TEST);
                 glDepthFunc(GL_LEQUAL);
                 glEnable(GL_BLEND);
@@ -1146,8 +1178,47 @@ private:
         glBindVertexArray(0);
     }
 
-    Program meshPrograms_[3];  // by shadow mode: none, medium, soft
-    Program depth_, sky_, particle_, ui_;
+    // A mesh program and the places of its per-draw uniforms; pass: the last mesh pass that set its
+    // frame uniforms.
+    struct MeshVariant {
+        Program program;
+        bool tried = false;  // built, or failed to build (logged once)
+        uint64_t pass = 0;
+        GLint model = -1, normalMatrix = -1, color = -1, uvTransform = -1, vertexColor = -1, smoothness = -1;
+    };
+    // The program for a draw's features under the frame's shadow filter (0 none, 1 medium, 2 soft), built
+    // the first time it is asked for; null if it does not build.
+    MeshVariant* MeshProgram(unsigned features, int shadowMode) {
+        if (!(features & kShadowed)) shadowMode = 0;
+        features &= ~static_cast<unsigned>(kShadowed);
+        MeshVariant& v = meshVariants_[features + 16 * static_cast<unsigned>(shadowMode)];
+        if (!v.tried) {
+            v.tried = true;
+            auto flag = [&](const char* name, unsigned bit) {
+                return std::string("#define ") + name + ((features & bit) ? " 1\n" : " 0\n");
+            };
+            const std::string defines = flag("INSTANCED", kInstanced) + flag("TEXTURED", kTextured) +
+                                        flag("LIT", kLit) + flag("GLOSSY", kGlossy) + "#define SHADOW_MODE " +
+                                        std::to_string(shadowMode) + "\n";
+            if (v.program.Build(header_ + defines, kMeshVS, kMeshFS)) {
+                const Program& p = v.program;
+                p.Use();
+                glUniform1i(p.Loc("uTex"), 0);
+                glUniform1i(p.Loc("uShadowMap"), 1);
+                v.model = p.Loc("uModel");
+                v.normalMatrix = p.Loc("uNormalMatrix");
+                v.color = p.Loc("uColor");
+                v.uvTransform = p.Loc("uUVTransform");
+                v.vertexColor = p.Loc("uUseVertexColor");
+                v.smoothness = p.Loc("uSmoothness");
+            }
+        }
+        return v.program.id() ? &v : nullptr;
+    }
+    std::array<MeshVariant, 16 * 3> meshVariants_;  // by features without kShadowed, then shadow filter
+    std::string header_;                            // the #version line and precisions
+    uint64_t meshPass_ = 0;
+    Program depth_, depthInstanced_, sky_, particle_, ui_;
     GpuCache<Mesh, GpuMesh> meshes_;
     GpuCache<Texture, GLuint> textures_;
     RenderTarget frame_, scene_;

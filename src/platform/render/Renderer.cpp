@@ -150,6 +150,7 @@ void Renderer::Render() {
         if (item.isBatch) ++stats_.staticBatches;
     }
     PlanShadows(frame_);
+    if (optimisations.batching) SortByProgram(frame_);
     CountPasses(frame_);
     DrawFrame(frame_);
     ++stats_.frames;
@@ -528,6 +529,25 @@ void Renderer::PlanShadows(FrameData& f) {
     GroupCasters(f);
 }
 
+unsigned Renderer::MeshFeatures(const FrameData& f, const DrawKey& k) {
+    static const Material kDefault;
+    const DrawItem& item = f.items[k.item];
+    const Material& m = item.material ? *item.material : kDefault;
+    unsigned bits = (k.instances ? kInstanced : 0u) | (m.texture ? kTextured : 0u);
+    if (m.unlit) return bits;  // no light, so no highlight or shadow either
+    bits |= kLit;
+    if (m.smoothness > 0.0f) bits |= kGlossy;
+    if (f.shadow.on && item.receiveShadows) bits |= kShadowed;
+    return bits;
+}
+
+void Renderer::SortByProgram(FrameData& f) {
+    const auto blended = std::find_if(f.draws.begin(), f.draws.end(), [](const DrawKey& k) { return k.blended(); });
+    std::stable_sort(f.draws.begin(), blended, [&](const DrawKey& a, const DrawKey& b) {
+        return MeshFeatures(f, a) < MeshFeatures(f, b);
+    });
+}
+
 void Renderer::CountPasses(const FrameData& f) {
     PassStats main, shadow, ui;
     const bool sky = f.camera && f.camera->clearFlags == CameraClearFlags::Skybox;
@@ -539,9 +559,14 @@ void Renderer::CountPasses(const FrameData& f) {
         }
         const Mesh* mesh = nullptr;
         const Texture* texture = nullptr;
-        int cull = -1, blend = -1;
+        int cull = -1, blend = -1, program = -1;
         for (const DrawKey& k : f.draws) {
             const DrawItem& item = f.items[k.item];
+            // The sky's program comes between the opaque and the blended draws.
+            if (sky && k.blended() && blend == 0) program = -1;
+            const int p = static_cast<int>(MeshFeatures(f, k));
+            main.stateChanges += p != program;
+            program = p;
             const Texture* t = item.material ? item.material->texture.get() : nullptr;
             const int c = item.material && item.material->doubleSided ? 0 : 1;
             const int b = item.blended ? 1 : 0;

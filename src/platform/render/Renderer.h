@@ -18,8 +18,8 @@ class MeshRenderer;
 class ParticleSystem;
 class StaticBatches;
 
-// One pass of a frame: draw calls, triangles, and how often the state bound for a draw (mesh, texture,
-// culling, blending, scissor, target) differs from the draw before it.
+// One pass of a frame: draw calls, triangles, and how often the state bound for a draw (program, mesh,
+// texture, culling, blending, scissor, target) differs from the draw before it.
 struct PassStats {
     int draws = 0;
     int64_t triangles = 0;
@@ -188,6 +188,10 @@ protected:
         std::vector<ParticleSystem*> particleSystems;
         ShadowPlan shadow;
     };
+    // The parts of the mesh program a draw needs; draws needing the same parts share one program, and
+    // the opaque ones are drawn program by program. Shadowed only when the frame has a shadow map.
+    enum MeshFeature : unsigned { kInstanced = 1, kTextured = 2, kLit = 4, kGlossy = 8, kShadowed = 16 };
+    static unsigned MeshFeatures(const FrameData& frame, const DrawKey& draw);
 
     // Draws one frame; the scene has been collected into frame.
     virtual void DrawFrame(FrameData& frame) = 0;
@@ -213,6 +217,8 @@ private:
     std::unordered_map<const Mesh*, uint32_t> casterMeshRank_;
     std::vector<std::pair<uint32_t, uint32_t>> casterOrder_;  // (mesh rank, caster)
     void CountPasses(const FrameData& frame);
+    // Orders the opaque draws by program, front to back within each; blended ones keep their order.
+    void SortByProgram(FrameData& frame);
     // Where the kept shadow map stands; it is drawn again when the frame's map leaves it.
     struct KeptShadow {
         bool valid = false;
