@@ -8,8 +8,10 @@
 
 #include "support/EngineFixture.h"
 #include "support/MathAsserts.h"
+#include "platform/core/Application.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DrawList2D.h"
+#include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
@@ -298,6 +300,129 @@ TEST_F(RenderOrderTest, AFadedRendererIsBlended) {
     Frames(1);
     EXPECT_TRUE(recorder->opaque.empty());
     EXPECT_EQ(recorder->transparent, std::vector<std::string>({"Fading"}));
+}
+
+// Records the program features of each draw of the last frame, in drawing order.
+class ProgramRecorder : public Renderer {
+public:
+    bool RequestScreenshot(const std::string&) override { return false; }
+    bool headless() const override { return true; }
+    struct Draw {
+        std::string name;
+        unsigned features;
+        bool blended;
+    };
+    std::vector<Draw> draws;
+    static constexpr unsigned kInstancedBit = kInstanced, kTexturedBit = kTextured, kLitBit = kLit,
+                              kGlossyBit = kGlossy, kShadowedBit = kShadowed;
+
+protected:
+    void DrawFrame(FrameData& f) override {
+        draws.clear();
+        for (const DrawKey& k : f.draws)
+            draws.push_back({f.items[k.item].renderer->gameObject()->name, MeshFeatures(f, k), k.blended()});
+    }
+};
+
+// Looks that need different programs, each on cubes of their own meshes (so none are instanced) at
+// interleaved depths: the name ends in the distance from the origin along the view.
+class ProgramOrderTest : public RendererHeadlessTest {
+protected:
+    using R = ProgramRecorder;
+    struct Look {
+        char name;
+        bool textured, unlit, receives, transparent;
+        float smoothness;
+        unsigned features;  // with shadows on
+    };
+    static constexpr Look kLooks[] = {
+        {'A', false, false, true, false, 0.0f, R::kLitBit | R::kShadowedBit},
+        {'B', false, false, true, false, 0.5f, R::kLitBit | R::kGlossyBit | R::kShadowedBit},
+        {'C', true, false, true, false, 0.0f, R::kTexturedBit | R::kLitBit | R::kShadowedBit},
+        {'D', false, true, true, false, 0.5f, 0},  // unlit: no highlight, no shadow
+        {'E', false, false, false, false, 0.0f, R::kLitBit},
+        {'G', true, false, true, true, 0.5f, R::kTexturedBit | R::kLitBit | R::kGlossyBit | R::kShadowedBit},
+    };
+
+    void SetUp() override {
+        RendererHeadlessTest::SetUp();
+        QualitySettings::SetQualityLevel(3);
+        recorder = engine->AddModule(std::make_unique<ProgramRecorder>());
+        GameObject* sun = GameObject::Create("Sun");
+        sun->transform()->SetRotation(Quaternion::Euler(50, 30, 0));
+        sun->AddComponent<Light>();
+        auto tex = std::make_shared<Texture>(1, 1, Color::white);
+        const char order[] = "ABCDABCDEGG";
+        for (int i = 0; order[i]; ++i) {
+            const Look& look = *std::find_if(std::begin(kLooks), std::end(kLooks), [&](const Look& l) { return l.name == order[i]; });
+            const int z = 2 * i;
+            MeshRenderer* r = Cube(std::string(1, look.name) + std::to_string(z), Vector3(0, 0, static_cast<float>(z)), UnitCube());
+            r->material = std::make_shared<Material>();
+            if (look.textured) r->material->texture = tex;
+            r->material->unlit = look.unlit;
+            r->material->transparent = look.transparent;
+            r->material->smoothness = look.smoothness;
+            r->receiveShadows = look.receives;
+        }
+    }
+    void TearDown() override {
+        QualitySettings::SetQualityLevel(3);
+        RendererHeadlessTest::TearDown();
+    }
+    static int Depth(const std::string& name) { return std::stoi(name.substr(1)); }
+    static unsigned Expected(char look, bool shadows) {
+        for (const Look& l : kLooks)
+            if (l.name == look) return shadows ? l.features : l.features & ~R::kShadowedBit;
+        return ~0u;
+    }
+    ProgramRecorder* recorder = nullptr;
+};
+
+TEST_F(ProgramOrderTest, OpaqueDrawsGoProgramByProgramFrontToBackWithinEach) {
+    for (int quality : {3, 1}) {
+        SCOPED_TRACE(quality);
+        QualitySettings::SetQualityLevel(quality);
+        const bool shadows = quality == 3;
+        Frames(1);
+        const auto& draws = recorder->draws;
+        ASSERT_EQ(draws.size(), 11u);
+        std::vector<unsigned> runs;  // the program of each run of draws
+        for (size_t i = 0; i < draws.size(); ++i) {
+            const auto& d = draws[i];
+            EXPECT_EQ(d.features, Expected(d.name[0], shadows)) << d.name;
+            if (i > 0 && draws[i - 1].blended == d.blended) {
+                const bool sameProgram = draws[i - 1].features == d.features;
+                // Opaque: front to back within a program; blended: back to front, whatever the program.
+                if (!d.blended && sameProgram) {
+                    EXPECT_LT(Depth(draws[i - 1].name), Depth(d.name)) << d.name;
+                }
+                if (d.blended) {
+                    EXPECT_GT(Depth(draws[i - 1].name), Depth(d.name)) << d.name;
+                }
+            }
+            if (!d.blended && (runs.empty() || runs.back() != d.features)) runs.push_back(d.features);
+        }
+        std::vector<unsigned> programs = runs;
+        std::sort(programs.begin(), programs.end());
+        EXPECT_EQ(std::unique(programs.begin(), programs.end()), programs.end()) << "a program bound twice";
+        // Without shadows, E shares A's program.
+        EXPECT_EQ(runs.size(), shadows ? 5u : 4u);
+    }
+}
+
+TEST_F(ProgramOrderTest, ProgramSwitchesCountAsStateChangesAndTheSortSavesThem) {
+    Frames(1);
+    const int sorted = recorder->stats().mainPass.stateChanges;
+    recorder->optimisations.batching = false;
+    Frames(1);
+    const auto& draws = recorder->draws;
+    const int unsorted = recorder->stats().mainPass.stateChanges;
+    // Plain depth order (A0 B2 C4 D6 A8 B10 C12 D14 E16, then G20 G18) binds a program ten times.
+    int switches = 0;
+    for (size_t i = 0; i < draws.size(); ++i) switches += i == 0 || draws[i].features != draws[i - 1].features;
+    EXPECT_EQ(switches, 10);
+    EXPECT_LT(sorted, unsorted);
+    EXPECT_GE(unsorted - sorted, 10 - 6) << "ten program switches in depth order, six sorted";
 }
 
 TEST(FrustumTest, RotatedBoundsCoverTheTurnedBox) {
