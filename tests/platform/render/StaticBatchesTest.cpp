@@ -230,12 +230,14 @@ TEST_F(StaticBatchesTest, MovingRenderersAlikeAreOneInstancedDraw) {
     EXPECT_EQ(recorder->stats().batchedRenderers, 0);
     // Near and Far together, the other mesh alone, the two faded ones each alone and back to front.
     ASSERT_EQ(recorder->draws.size(), 4u);
-    const Draw& pair = recorder->draws[0];
+    // Opaque draws go program by program: the instanced pair's program may come before or after the other's.
+    const bool pairFirst = !recorder->draws[0].instances.empty();
+    const Draw& pair = recorder->draws[pairFirst ? 0 : 1];
     EXPECT_EQ(pair.instances, std::vector<std::string>({"Near", "Far"}));
     EXPECT_EQ(pair.instanceColours, std::vector<Color>({Color(1, 0, 0, 1), Color(0, 0, 1, 1)}));
     EXPECT_EQ(pair.triangles, 12) << "one mesh's triangles, drawn twice";
     EXPECT_EQ(recorder->stats().mainPass.triangles, 12 * 5 + 1) << "every copy counts, and the sky";
-    EXPECT_TRUE(recorder->draws[1].instances.empty());
+    EXPECT_TRUE(recorder->draws[pairFirst ? 1 : 0].instances.empty());
     EXPECT_TRUE(recorder->draws[2].blended && recorder->draws[2].instances.empty());
     EXPECT_TRUE(recorder->draws[3].blended && recorder->draws[3].instances.empty());
 
