@@ -340,7 +340,7 @@ const std::vector<SynthClipInfo>& SynthClips::All() {
 
 std::shared_ptr<AudioClip> SynthClips::Make(const std::string& name) {
     // Rendering is deterministic and the slow part of start-up, so each clip's samples are rendered once
-    // per process and copied into every clip made after that (a new engine in the same process).
+    // per process and shared by every clip made after that (a new engine in the same process).
     static std::mutex mutex;
     static std::map<std::string, std::shared_ptr<const std::vector<float>>> rendered;
     for (const Recipe& r : Recipes()) {
@@ -356,7 +356,7 @@ std::shared_ptr<AudioClip> SynthClips::Make(const std::string& name) {
             std::lock_guard<std::mutex> lock(mutex);
             rendered.emplace(name, samples);
         }
-        return AudioClip::Create(name, *samples, 1, kRate);
+        return AudioClip::Create(name, std::move(samples), 1, kRate);
     }
     return nullptr;
 }

@@ -4,6 +4,14 @@
 
 std::shared_ptr<AudioClip> AudioClip::Create(const std::string& name, std::vector<float> samples,
                                              int channels, int frequency) {
+    if (channels == 1 || channels == 2)
+        samples.resize(samples.size() - samples.size() % static_cast<size_t>(channels));
+    return Create(name, std::make_shared<const std::vector<float>>(std::move(samples)), channels, frequency);
+}
+
+std::shared_ptr<AudioClip> AudioClip::Create(const std::string& name,
+                                             std::shared_ptr<const std::vector<float>> samples, int channels,
+                                             int frequency) {
     if (channels != 1 && channels != 2) {
         Log::Error("AudioClip '" + name + "': channels must be 1 or 2, got " + std::to_string(channels));
         return nullptr;
@@ -12,12 +20,16 @@ std::shared_ptr<AudioClip> AudioClip::Create(const std::string& name, std::vecto
         Log::Error("AudioClip '" + name + "': frequency must be positive, got " + std::to_string(frequency));
         return nullptr;
     }
+    if (!samples) samples = std::make_shared<const std::vector<float>>();
+    const size_t partial = samples->size() % static_cast<size_t>(channels);
+    if (partial != 0)
+        samples = std::make_shared<const std::vector<float>>(
+            samples->begin(), samples->end() - static_cast<std::ptrdiff_t>(partial));
     auto clip = std::make_shared<AudioClip>(Key{});
-    samples.resize(samples.size() - samples.size() % static_cast<size_t>(channels));
     clip->name_ = name;
     clip->channels_ = channels;
     clip->frequency_ = frequency;
-    clip->frames_ = static_cast<int>(samples.size() / static_cast<size_t>(channels));
+    clip->frames_ = static_cast<int>(samples->size() / static_cast<size_t>(channels));
     clip->data_ = std::move(samples);
     return clip;
 }

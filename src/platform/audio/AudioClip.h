@@ -11,16 +11,21 @@ public:
     // otherwise logs an error and returns null. A trailing partial frame is dropped.
     static std::shared_ptr<AudioClip> Create(const std::string& name, std::vector<float> samples,
                                              int channels, int frequency);
+    // The same over samples that other clips may share: nothing is copied (unless a partial frame must
+    // go), so clips made again from one rendering hold one buffer between them.
+    static std::shared_ptr<AudioClip> Create(const std::string& name,
+                                             std::shared_ptr<const std::vector<float>> samples, int channels,
+                                             int frequency);
 
     const std::string& name() const { return name_; }
     int channels() const { return channels_; }
     int frequency() const { return frequency_; }  // Hz
     int samples() const { return frames_; }       // sample frames per channel
     float length() const { return frequency_ > 0 ? static_cast<float>(frames_) / frequency_ : 0.0f; }  // s
-    const std::vector<float>& data() const { return data_; }
+    const std::vector<float>& data() const { return *data_; }
     // One sample of one channel; frame and channel must be in range.
     float Sample(int frame, int channel) const {
-        return data_[static_cast<size_t>(frame) * channels_ + channel];
+        return (*data_)[static_cast<size_t>(frame) * channels_ + channel];
     }
 
 private:
@@ -33,7 +38,7 @@ public:
 
 private:
     std::string name_;
-    std::vector<float> data_;
+    std::shared_ptr<const std::vector<float>> data_;  // never null
     int channels_ = 1;
     int frequency_ = 48000;
     int frames_ = 0;

@@ -309,4 +309,13 @@ TEST(AudioClipTest, CreateChecksItsInput) {
     EXPECT_EQ(c->samples(), 2);  // the half frame is dropped
     EXPECT_FLOAT_EQ(c->length(), 0.2f);
     EXPECT_FLOAT_EQ(c->Sample(1, 1), 0.4f);
+    // Shared samples: the mono clip keeps all five, the stereo one drops its half frame from its own copy.
+    auto shared = std::make_shared<const std::vector<float>>(std::vector<float>{0.1f, 0.2f, 0.3f, 0.4f, 0.5f});
+    auto mono = AudioClip::Create("m", shared, 1, 10), stereo = AudioClip::Create("s", shared, 2, 10);
+    ASSERT_NE(mono, nullptr);
+    ASSERT_NE(stereo, nullptr);
+    EXPECT_EQ(mono->data().data(), shared->data());
+    EXPECT_EQ(mono->samples(), 5);
+    EXPECT_EQ(stereo->samples(), 2);
+    EXPECT_EQ(shared->size(), 5u);
 }
