@@ -310,7 +310,8 @@ TEST(AudioClipTest, CreateChecksItsInput) {
     EXPECT_FLOAT_EQ(c->length(), 0.2f);
     EXPECT_FLOAT_EQ(c->Sample(1, 1), 0.4f);
     // Shared samples: the mono clip keeps all five, the stereo one drops its half frame from its own copy.
-    auto shared = std::make_shared<const std::vector<float>>(std::vector<float>{0.1f, 0.2f, 0.3f, 0.4f, 0.5f});
+    auto shared =
+        std::make_shared<const std::vector<float>>(std::vector<float>{0.1f, 0.2f, 0.3f, 0.4f, 0.5f});
     auto mono = AudioClip::Create("m", shared, 1, 10), stereo = AudioClip::Create("s", shared, 2, 10);
     ASSERT_NE(mono, nullptr);
     ASSERT_NE(stereo, nullptr);
@@ -318,4 +319,29 @@ TEST(AudioClipTest, CreateChecksItsInput) {
     EXPECT_EQ(mono->samples(), 5);
     EXPECT_EQ(stereo->samples(), 2);
     EXPECT_EQ(shared->size(), 5u);
+}
+
+TEST(AudioClipTest, LazyClipMakesItsSamplesOnceAtTheLengthItPromised) {
+    struct Case {
+        std::vector<float> made;
+        std::vector<float> kept;  // three frames of stereo
+    };
+    const Case cases[] = {
+        {{1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}},
+        {{1, 2, 3, 4, 5, 6, 7, 8}, {1, 2, 3, 4, 5, 6}},  // too long: cut
+        {{1, 2}, {1, 2, 0, 0, 0, 0}},                    // too short: silence after
+    };
+    for (const Case& c : cases) {
+        int calls = 0;
+        auto clip = AudioClip::CreateLazy("lazy", 3, 2, 10, [&] {
+            ++calls;
+            return std::make_shared<const std::vector<float>>(c.made);
+        });
+        ASSERT_NE(clip, nullptr);
+        EXPECT_EQ(clip->samples(), 3);
+        EXPECT_EQ(calls, 0);
+        EXPECT_EQ(clip->data(), c.kept);
+        EXPECT_FLOAT_EQ(clip->Sample(2, 1), c.kept[5]);
+        EXPECT_EQ(calls, 1);
+    }
 }

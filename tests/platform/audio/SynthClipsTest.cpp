@@ -60,6 +60,15 @@ TEST_P(SynthClipTest, IsTheSameEveryTimeAndKeptOnce) {
     EXPECT_EQ(a->data().data(), b->data().data());
 }
 
+TEST_P(SynthClipTest, LazyClipKnowsItsLengthBeforeRenderingAndMatchesTheEagerOne) {
+    auto lazy = SynthClips::MakeLazy(GetParam().name), eager = SynthClips::Make(GetParam().name);
+    ASSERT_NE(lazy, nullptr);
+    ASSERT_NE(eager, nullptr);
+    EXPECT_EQ(lazy->samples(), eager->samples());
+    EXPECT_FLOAT_EQ(lazy->length(), eager->length());
+    EXPECT_EQ(lazy->data().data(), eager->data().data());
+}
+
 INSTANTIATE_TEST_SUITE_P(All, SynthClipTest, ::testing::ValuesIn(SynthClips::All()),
                          [](const auto& info) { return std::string(info.param.name); });
 
