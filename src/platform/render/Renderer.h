@@ -79,10 +79,11 @@ struct RenderOptimisations {
     bool batching = true;        // static renderers merged into a few draws per look and ground cell
     bool culling = true;         // renderers too small to see at their distance are left out
     bool directToWindow = true;  // without multisampling the scene is drawn straight into the window
+    bool detail = true;          // far tiles of a detail tree drawn coarser (off: the finest everywhere)
 
     static RenderOptimisations None() {
         RenderOptimisations o;
-        o.staticShadows = o.batching = o.culling = o.directToWindow = false;
+        o.staticShadows = o.batching = o.culling = o.directToWindow = o.detail = false;
         return o;
     }
 };
@@ -204,6 +205,10 @@ private:
     bool TooSmallToSee(const Bounds& worldBounds, const Vector3& eye) const;
     static constexpr float kCullPixels = 1.0f;  // renderers narrower than this on screen are left out
     float pixelAngle_ = 0.0f;  // radians one pixel spans this frame; 0: size culling off
+    // Whether a tile this far from the eye may be drawn with `error` world units of coarseness.
+    bool CoarseEnough(float error, const Bounds& worldBounds, const Vector3& eye) const;
+    static constexpr float kDetailPixels = 1.0f;  // on-screen error allowed a coarser tile, before fog
+    float detailAngle_ = 0.0f;  // radians one pixel spans this frame; 0: only the finest tiles drawn
     void PlanShadows(FrameData& frame);
     void CountPasses(const FrameData& frame);
     // Where the kept shadow map stands; it is drawn again when the frame's map leaves it.
