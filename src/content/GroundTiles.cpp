@@ -33,8 +33,10 @@ struct Grid {
 
 // Height of the surface over kept lines xs x zs at grid vertex (i, j), split as the grid splits.
 float Interpolated(const Grid& g, const std::vector<int>& xs, const std::vector<int>& zs, int i, int j) {
-    const size_t I = std::min<size_t>(std::upper_bound(xs.begin(), xs.end(), i) - xs.begin(), xs.size() - 1) - 1;
-    const size_t J = std::min<size_t>(std::upper_bound(zs.begin(), zs.end(), j) - zs.begin(), zs.size() - 1) - 1;
+    const size_t I =
+        std::min<size_t>(std::upper_bound(xs.begin(), xs.end(), i) - xs.begin(), xs.size() - 1) - 1;
+    const size_t J =
+        std::min<size_t>(std::upper_bound(zs.begin(), zs.end(), j) - zs.begin(), zs.size() - 1) - 1;
     const Vector3 &a = g.P(xs[I], zs[J]), &b = g.P(xs[I + 1], zs[J]), &c = g.P(xs[I], zs[J + 1]),
                   &d = g.P(xs[I + 1], zs[J + 1]);
     const Vector3& p = g.P(i, j);
@@ -98,7 +100,8 @@ void BuildTree(const Grid& g, int x0, int x1, int z0, int z1, int leafCells, std
         const int upX = (cellsX + span - 1) / span;
         for (size_t k = levelStart[level]; k < levelStart[level + 1]; ++k) {
             GroundTile& t = tiles[k];
-            t.coarser = static_cast<int>(levelStart[level + 1]) + ((t.cellZ0 - z0) / span) * upX + (t.cellX0 - x0) / span;
+            t.coarser = static_cast<int>(levelStart[level + 1]) + ((t.cellZ0 - z0) / span) * upX +
+                        (t.cellX0 - x0) / span;
             // A tile is never finer than one under it, so choosing by distance stays consistent.
             GroundTile& up = tiles[static_cast<size_t>(t.coarser)];
             up.detailError = std::max(up.detailError, t.detailError);
@@ -131,7 +134,8 @@ std::vector<GroundTile> BuildGroundTiles(const Mesh& mesh, int columns, int rows
         std::vector<Color> col;
         std::vector<uint32_t> tris;
         const size_t skirt = 2 * (w + h) * 2;
-        pos.reserve(w * h + skirt), nrm.reserve(w * h + skirt), uv.reserve(w * h + skirt), col.reserve(w * h + skirt);
+        pos.reserve(w * h + skirt), nrm.reserve(w * h + skirt), uv.reserve(w * h + skirt),
+            col.reserve(w * h + skirt);
         tris.reserve((w - 1) * (h - 1) * 6 + skirt * 3);
         auto copy = [&](int i, int j, float drop) {
             const size_t src = static_cast<size_t>(j) * columns + i;
@@ -144,7 +148,8 @@ std::vector<GroundTile> BuildGroundTiles(const Mesh& mesh, int columns, int rows
             for (int i : xs) copy(i, j, 0.0f);
         for (size_t j = 0; j + 1 < h; ++j)
             for (size_t i = 0; i + 1 < w; ++i) {
-                const auto a = static_cast<uint32_t>(j * w + i), b = a + 1, c = a + static_cast<uint32_t>(w), d = c + 1;
+                const auto a = static_cast<uint32_t>(j * w + i), b = a + 1, c = a + static_cast<uint32_t>(w),
+                           d = c + 1;
                 tris.insert(tris.end(), {a, c, d, a, d, b});
             }
         // Skirts face away from the tile: a gap to a lower neighbour is seen from the neighbour's side.

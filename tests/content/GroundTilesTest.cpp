@@ -35,7 +35,8 @@ std::shared_ptr<Mesh> Grid() {
     for (int j = 0; j < kRows; ++j)
         for (int i = 0; i < kColumns; ++i) {
             const float x = xs[i], z = zs[j];
-            v.emplace_back(x, 3.0f * std::sin(x * 0.07f) * std::cos(z * 0.09f) + 0.05f * std::sin(x * 1.3f + z), z);
+            v.emplace_back(
+                x, 3.0f * std::sin(x * 0.07f) * std::cos(z * 0.09f) + 0.05f * std::sin(x * 1.3f + z), z);
             n.push_back(Vector3::up);
         }
     std::vector<uint32_t> t;
@@ -104,7 +105,8 @@ TEST(GroundTilesTest, TheFinestTilesTogetherAreExactlyTheGrid) {
     for (const GroundTile& t : tiles) {
         if (t.level != 0) continue;
         EXPECT_EQ(t.detailError, 0.0f);
-        for (size_t k = 0; k < static_cast<size_t>(SurfaceTriangles(t)) * 3; k += 3) drawn.insert(At(*t.mesh, k));
+        for (size_t k = 0; k < static_cast<size_t>(SurfaceTriangles(t)) * 3; k += 3)
+            drawn.insert(At(*t.mesh, k));
     }
     EXPECT_EQ(drawn, wanted);
 }
@@ -144,8 +146,9 @@ TEST(GroundTilesTest, TilesOfDifferentLevelsMeetWithoutAGap) {
             if (a.level == b.level) continue;
             // b to the east of a, or b to the north of a, sharing some of the line between them.
             for (bool alongX : {false, true}) {
-                const bool touch = alongX ? a.cellZ1 == b.cellZ0 && a.cellX0 < b.cellX1 && b.cellX0 < a.cellX1
-                                          : a.cellX1 == b.cellX0 && a.cellZ0 < b.cellZ1 && b.cellZ0 < a.cellZ1;
+                const bool touch = alongX
+                                       ? a.cellZ1 == b.cellZ0 && a.cellX0 < b.cellX1 && b.cellX0 < a.cellX1
+                                       : a.cellX1 == b.cellX0 && a.cellZ0 < b.cellZ1 && b.cellZ0 < a.cellZ1;
                 if (!touch) continue;
                 const float line = alongX ? zAt(a.cellZ1) : xAt(a.cellX1);
                 const Edge ea = EdgeOf(a, alongX, line), eb = EdgeOf(b, alongX, line);
@@ -176,7 +179,8 @@ protected:
         GameObject* cam = GameObject::Create("Cam");
         cam->AddComponent<Camera>();
         cam->transform()->SetPosition(Vector3(-400, 40, 46));
-        cam->transform()->SetRotation(Quaternion::LookRotation(Vector3(1.0f, -0.1f, 0.0f).normalized(), Vector3::up));
+        cam->transform()->SetRotation(
+            Quaternion::LookRotation(Vector3(1.0f, -0.1f, 0.0f).normalized(), Vector3::up));
         grid = Grid();
         GameObject* ground = GameObject::Create("Ground");
         ShowGroundTiles(ground->transform(), *grid, kColumns, kRows, std::make_shared<Material>(), kLeaf);
