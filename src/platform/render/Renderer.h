@@ -163,6 +163,8 @@ protected:
         float texelWorld = 0.0f;       // world units per texel
         float depthBias = 0.0f;        // subtracted from a receiver's depth in the map's 0..1 range
         std::vector<uint32_t> casters; // items drawn into the frame's map (the moving ones when kept)
+        // Casters of one mesh follow each other in casters and keptCasters and go in one instanced draw.
+        bool instanced = false;
         // The kept map of unmoving casters: same texel size and depth range, wider, so the frame's map is
         // a whole-texel window of it.
         bool kept = false;
@@ -210,6 +212,11 @@ private:
     static constexpr float kDetailPixels = 1.0f;  // on-screen error allowed a coarser tile, before fog
     float detailAngle_ = 0.0f;  // radians one pixel spans this frame; 0: only the finest tiles drawn
     void PlanShadows(FrameData& frame);
+    void GroupCasters(FrameData& frame);
+    // Puts casters of one mesh next to each other, meshes in the order they first appear.
+    void GroupCastersByMesh(const FrameData& frame, std::vector<uint32_t>& casters);
+    std::unordered_map<const Mesh*, uint32_t> casterMeshRank_;
+    std::vector<std::pair<uint32_t, uint32_t>> casterOrder_;  // (mesh rank, caster)
     void CountPasses(const FrameData& frame);
     // Where the kept shadow map stands; it is drawn again when the frame's map leaves it.
     struct KeptShadow {
