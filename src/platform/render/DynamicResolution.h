@@ -20,7 +20,7 @@ public:
         int settleJudgements = 4; // after an undone rise, judgements to wait before the next; doubles each time
     };
 
-    DynamicResolution() = default;
+    DynamicResolution() : DynamicResolution(Settings{}) {}
     explicit DynamicResolution(const Settings& settings);
 
     // Adds one frame's duration (s, from one frame's start to the next) and returns the scale to draw at.
