@@ -178,6 +178,25 @@ bool Renderer::TooSmallToSee(const Bounds& b, const Vector3& eye) const {
     return distance > 0.0f && 2.0f * radius < distance * pixelAngle_ * kCullPixels;
 }
 
+bool Renderer::CoarseEnough(float error, const Bounds& b, const Vector3& eye) const {
+    if (error <= 0.0f) return true;
+    if (detailAngle_ <= 0.0f) return false;
+    // From the nearest point of the box: a parent's box holds its children's and its error is at least
+    // theirs, so along a chain the answer only turns from no to yes going down it.
+    const Vector3 o = eye - b.center;
+    const float dx = std::max(0.0f, std::fabs(o.x) - b.extents.x);
+    const float dy = std::max(0.0f, std::fabs(o.y) - b.extents.y);
+    const float dz = std::max(0.0f, std::fabs(o.z) - b.extents.z);
+    const float distance = std::sqrt(dx * dx + dy * dy + dz * dz);
+    // Fog fades the difference towards its colour; a floor keeps silhouettes against the sky honest.
+    float seen = 1.0f;
+    if (RenderSettings::fog) {
+        const float span = std::max(RenderSettings::fogEndDistance - RenderSettings::fogStartDistance, 1e-3f);
+        seen = std::max(0.25f, 1.0f - Mathf::Clamp01((distance - RenderSettings::fogStartDistance) / span));
+    }
+    return error * seen < distance * detailAngle_ * kDetailPixels;
+}
+
 void Renderer::GroupInstances(FrameData& f) {
     // Same mesh and the same look but for the colour, which goes with each instance.
     auto sameLook = [](const DrawItem& a, const DrawItem& b) {
@@ -280,6 +299,12 @@ void Renderer::CollectScene(FrameData& f) {
         if (pixels >= 1.0f)
             pixelAngle_ = 2.0f * std::tan(f.camera->EffectiveFieldOfView() * 0.5f * Mathf::Deg2Rad) / pixels;
     }
+    detailAngle_ = 0.0f;
+    if (optimisations.detail && f.camera && !f.camera->orthographic) {
+        const float pixels = static_cast<float>(Screen::height) * f.camera->rect.height;
+        if (pixels >= 1.0f)
+            detailAngle_ = 2.0f * std::tan(f.camera->EffectiveFieldOfView() * 0.5f * Mathf::Deg2Rad) / pixels;
+    }
     if (!batching) batches_->Clear();
     ++collectFrame_;
     for (size_t slot = 0; slot < meshRenderers_.size(); ++slot) {
@@ -307,10 +332,18 @@ void Renderer::CollectScene(FrameData& f) {
         item.receiveShadows = r->receiveShadows;
         item.worldBounds = TransformBounds(item.mesh->bounds(), item.model);
         item.visible = f.camera && frustum.Intersects(item.worldBounds) && !TooSmallToSee(item.worldBounds, f.cameraPosition);
+        const bool tile = r->inDetailTree();
+        if (item.visible && tile) {
+            // Left out while too coarse to show here, or while its stand-in is fine enough.
+            item.visible = CoarseEnough(r->detailError, item.worldBounds, f.cameraPosition) &&
+                           !(r->coarser && CoarseEnough(r->coarser->detailError,
+                                                        TransformBounds(r->coarser->bounds, item.model),
+                                                        f.cameraPosition));
+        }
         item.viewDepth = f.camera ? Vector3::Dot(item.worldBounds.center - f.cameraPosition, f.cameraForward) : 0;
         // A renderer faded below full opacity needs blending to show the fade.
         item.blended = (item.material && item.material->transparent) || item.color.a < 0.999f;
-        if (batching && r->isStatic && !item.blended) {
+        if (batching && r->isStatic && !item.blended && !tile) {
             StaticBatches::Offer offer;
             offer.renderer = r;
             offer.mesh = item.mesh;
@@ -377,11 +410,32 @@ uint64_t Mix(uint64_t h, uint64_t v) {
 
 }  // namespace
 
+void Renderer::GroupCastersByMesh(const FrameData& f, std::vector<uint32_t>& casters) {
+    casterMeshRank_.clear();
+    casterOrder_.clear();
+    for (uint32_t i : casters) {
+        auto [it, fresh] = casterMeshRank_.try_emplace(f.items[i].mesh.get(), static_cast<uint32_t>(casterMeshRank_.size()));
+        casterOrder_.emplace_back(it->second, i);
+    }
+    std::stable_sort(casterOrder_.begin(), casterOrder_.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t k = 0; k < casters.size(); ++k) casters[k] = casterOrder_[k].second;
+}
+
+void Renderer::GroupCasters(FrameData& f) {
+    // Instancing goes with batching: with it off every caster is a draw of its own, the plain way.
+    if (!optimisations.batching) return;
+    f.shadow.instanced = true;
+    GroupCastersByMesh(f, f.shadow.casters);
+    GroupCastersByMesh(f, f.shadow.keptCasters);
+}
+
 void Renderer::PlanShadows(FrameData& f) {
     ShadowPlan& plan = f.shadow;
     plan.casters.clear();
     plan.keptCasters.clear();
     plan.kept = plan.redrawKept = false;
+    plan.instanced = false;
     const RenderQuality q = RenderQuality::ForLevel(f.quality);
     plan.on = q.shadows && f.camera && f.lightShadows && f.lightIntensity > 0.0f;
     if (!plan.on) {
@@ -440,6 +494,7 @@ void Renderer::PlanShadows(FrameData& f) {
             if (!item.isBatch && CastsShadow(*item.renderer, item.material) && reach.Intersects(item.worldBounds))
                 plan.casters.push_back(static_cast<uint32_t>(i));
         }
+        GroupCasters(f);
         return;
     }
 
@@ -516,6 +571,7 @@ void Renderer::PlanShadows(FrameData& f) {
             plan.keptCasters.push_back(static_cast<uint32_t>(i));
         }
     }
+    GroupCasters(f);
 }
 
 void Renderer::CountPasses(const FrameData& f) {
@@ -556,8 +612,9 @@ void Renderer::CountPasses(const FrameData& f) {
         for (uint32_t i : list) {
             const Mesh* m = f.items[i].mesh.get();
             shadow.stateChanges += m != mesh;
+            // Instanced: a run of one mesh is one draw.
+            if (m != mesh || !plan.instanced) ++shadow.draws;
             mesh = m;
-            ++shadow.draws;
             shadow.triangles += static_cast<int64_t>(f.items[i].mesh->triangleCount());
         }
     };
