@@ -67,9 +67,11 @@ try {
   // The ride at 1280×720: every frame's interval over 10 s of theme 1 level 1 under the autoplay
   // driver, with the game's own frame count beside the page's (a frame the game skips is no frame).
   const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
-  // COASTER_BENCH_RIDE adds query parameters (`&quality=low`, `&render-scale=0.5`) to compare.
-  const game = await openGame(context, server.url,
-                              "?autoplay=1&theme=1&level=1&no-offline=1" + (process.env.COASTER_BENCH_RIDE || ""));
+  // The budget holds at Medium (the web build starts at Low); COASTER_BENCH_QUALITY=low measures that,
+  // COASTER_BENCH_RIDE adds query parameters (`&render-scale=0.5` fixes the scale) to compare.
+  summary.rideQuality = process.env.COASTER_BENCH_QUALITY || "medium";
+  const game = await openGame(context, server.url, `?autoplay=1&theme=1&level=1&no-offline=1&quality=${summary.rideQuality}` +
+                              (process.env.COASTER_BENCH_RIDE || ""));
   await waitForLine(game, (l) => l.includes("Loaded scene InGame1"), { timeoutMs: 90000 });
   await new Promise((r) => setTimeout(r, 5000));
   const load = os.loadavg();
@@ -106,7 +108,7 @@ try {
   summary.rideP95FrameMs = Math.round(p95 * 10) / 10;
   summary.loadAverage = load.map((l) => Math.round(l * 10) / 10);
   summary.cores = os.cpus().length;
-  console.log(`ride: ${summary.rideFps} frames per second at 1280x720 (mean), p95 frame ${summary.rideP95FrameMs} ms ` +
+  console.log(`ride: ${summary.rideFps} frames per second at 1280x720 ${summary.rideQuality} (mean), p95 frame ${summary.rideP95FrameMs} ms ` +
               `(${Math.round(10000 / p95) / 10} fps); load ${summary.loadAverage.join(" ")} on ${summary.cores} cores`);
   console.log(`ride: CPU ms per frame by process ${JSON.stringify(summary.rideCpuMsPerFrame)}; ` +
               `${summary.rideDrawCalls} draw calls, ${summary.rideShadowCasters} shadow casters, ` +

@@ -8,6 +8,7 @@
 #include "app/GameStartup.h"
 #include "app/Host.h"
 #include "level/ThemeLevel.h"
+#include "menus/MarlowindGame_Settings.h"
 #include "platform/Platform.h"
 #include "platform/core/Core.h"
 #include "platform/input/Input.h"
@@ -96,7 +97,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE double coaster_acceleration(int axis) {
     return axis == 0 ? a.x : axis == 1 ? a.y : a.z;
 }
 // What the last frame drew, for the page's benchmark: 0 draw calls, 1 shadow casters, 2 triangles,
-// 3 the render scale; since the start: 4 mesh uploads, 5 texture uploads.
+// 3 the render scale, 6 the quality level; since the start: 4 mesh uploads, 5 texture uploads.
 extern "C" EMSCRIPTEN_KEEPALIVE double coaster_render_stat(int which) {
     const Renderer* r = g_host && g_host->platform() ? g_host->platform()->renderer() : nullptr;
     if (!r) return -1;
@@ -108,6 +109,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE double coaster_render_stat(int which) {
         case 3: return s.renderScale;
         case 4: return static_cast<double>(s.meshUploads);
         case 5: return static_cast<double>(s.textureUploads);
+        case 6: return s.quality;
         default: return -1;
     }
 }
@@ -116,6 +118,9 @@ int main(int argc, char** argv) {
     AppOptions options;
     if (int rc = ParseCommandLine(argc, argv, options); rc >= 0) return rc;
     InstallGameStartup();
+    // A phone's browser draws on a weak GPU: a first start plays at Low (no shadows; a ride frame costs
+    // the GPU about a third less than at Medium). A choice saved in the settings, or --quality, wins.
+    QualitySettings::SetQualityLevel(MarlowindGame_Settings::kLow);
     g_host = new GameHost(options);
     if (options.renderScale <= 0.0f) g_resolution = new DynamicResolution();
     // After the window's own listener, which tells the game it is hidden.

@@ -49,6 +49,7 @@ describe("web build", () => {
     await waitForLine(game, sceneLoaded("InGame1"), { timeoutMs: 90000 });
     await sleep(3000);
     assert.equal(await game.page.evaluate(() => Module._coaster_render_stat(3)), 0.5);
+    assert.equal(await game.page.evaluate(() => Module._coaster_render_stat(6)), 2, "a first start plays at Low");
     // The scene stretched over the canvas, not a smaller copy in a corner: every quarter shows the ride.
     const { width, height } = game.page.viewportSize();
     for (const [x, y] of [[0, 0], [width / 2, 0], [0, height / 2], [width / 2, height / 2]]) {
