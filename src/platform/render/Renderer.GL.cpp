@@ -127,19 +127,18 @@ float ShadowTerm() {
     float lit;
     // Every lookup already filters 2x2 texels in the sampler. Medium: a 2x2 box of lookups (two on a
     // diagonal make the same ramp across an axis-aligned edge, but a lumpy one across others, for no
-    // time measured). High: four on a rotated grid give an axis-aligned edge the same ramp a 4x4 grid
-    // spaced 1.25 texels gives, at a quarter of the lookups.
+    // time measured). High: a 3x3 grid spaced 1.7 texels spreads as wide as a 4x4 one spaced 1.25 (four
+    // on a rotated grid do too, but leave a speckle in the shadows of fine parts).
 #if SHADOW_MODE == 1
     lit = (texture(uShadowMap, vec3(uv + vec2(-0.5, -0.5) * t, ref)) +
            texture(uShadowMap, vec3(uv + vec2(0.5, -0.5) * t, ref)) +
            texture(uShadowMap, vec3(uv + vec2(-0.5, 0.5) * t, ref)) +
            texture(uShadowMap, vec3(uv + vec2(0.5, 0.5) * t, ref))) * 0.25;
 #else
-    t *= 1.25;
-    lit = (texture(uShadowMap, vec3(uv + vec2(-1.5, -0.5) * t, ref)) +
-           texture(uShadowMap, vec3(uv + vec2(0.5, -1.5) * t, ref)) +
-           texture(uShadowMap, vec3(uv + vec2(1.5, 0.5) * t, ref)) +
-           texture(uShadowMap, vec3(uv + vec2(-0.5, 1.5) * t, ref))) * 0.25;
+    lit = 0.0;
+    for (int y = -1; y <= 1; ++y)
+        for (int x = -1; x <= 1; ++x) lit += texture(uShadowMap, vec3(uv + vec2(float(x), float(y)) * 1.7 * t, ref));
+    lit *= 1.0 / 9.0;
 #endif
     // Fade out towards the edge of the shadowed area instead of a hard border.
     vec2 edge = min(p.xy, 1.0 - p.xy);

@@ -378,6 +378,9 @@ void Renderer::CollectScene(FrameData& f) {
         item.receiveShadows = b.look.receiveShadows;
         item.worldBounds = b.mesh->bounds();
         item.visible = f.camera && frustum.Intersects(item.worldBounds);
+        // Far enough that the members' coarser copies look the same: those are drawn.
+        if (item.visible && b.farMesh && CoarseEnough(b.farError, item.worldBounds, f.cameraPosition))
+            item.mesh = b.farMesh;
         item.viewDepth = f.camera ? Vector3::Dot(item.worldBounds.center - f.cameraPosition, f.cameraForward) : 0;
         item.isBatch = true;
         f.items.push_back(std::move(item));
