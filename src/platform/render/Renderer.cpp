@@ -134,6 +134,7 @@ void Renderer::Render() {
     stats_.shadows = false;
     stats_.msaaSamples = 0;
     stats_.quality = frame_.quality;
+    stats_.renderScale = ClampRenderScale(renderScale);
     stats_.batchedRenderers = 0;
     stats_.staticBatches = 0;
     for (const auto& item : frame_.items) {
@@ -155,6 +156,18 @@ void Renderer::Render() {
     ++stats_.frames;
     // The UI refills the list every frame.
     DrawList2D::Main().Clear();
+}
+
+float Renderer::ClampRenderScale(float scale) {
+    // NaN fails every comparison: the full size.
+    if (!(scale < 1.0f)) return 1.0f;
+    return std::max(scale, kMinRenderScale);
+}
+
+int Renderer::ScaledSize(int size, float scale) {
+    scale = ClampRenderScale(scale);
+    if (scale >= 1.0f) return std::max(1, size);
+    return std::max(1, static_cast<int>(std::lround(static_cast<double>(size) * scale)));
 }
 
 bool Renderer::TooSmallToSee(const Bounds& b, const Vector3& eye) const {
