@@ -134,6 +134,7 @@ void Renderer::Render() {
     stats_.shadows = false;
     stats_.msaaSamples = 0;
     stats_.quality = frame_.quality;
+    stats_.renderScale = ClampRenderScale(renderScale);
     stats_.batchedRenderers = 0;
     stats_.staticBatches = 0;
     for (const auto& item : frame_.items) {
@@ -157,12 +158,43 @@ void Renderer::Render() {
     DrawList2D::Main().Clear();
 }
 
+float Renderer::ClampRenderScale(float scale) {
+    // NaN fails every comparison: the full size.
+    if (!(scale < 1.0f)) return 1.0f;
+    return std::max(scale, kMinRenderScale);
+}
+
+int Renderer::ScaledSize(int size, float scale) {
+    scale = ClampRenderScale(scale);
+    if (scale >= 1.0f) return std::max(1, size);
+    return std::max(1, static_cast<int>(std::lround(static_cast<double>(size) * scale)));
+}
+
 bool Renderer::TooSmallToSee(const Bounds& b, const Vector3& eye) const {
     if (pixelAngle_ <= 0.0f) return false;
     const float radius = b.extents.magnitude();
     const float distance = Vector3::Distance(b.center, eye) - radius;
     // Under a pixel across at its distance: so small props go long before big ones, by their size alone.
     return distance > 0.0f && 2.0f * radius < distance * pixelAngle_ * kCullPixels;
+}
+
+bool Renderer::CoarseEnough(float error, const Bounds& b, const Vector3& eye) const {
+    if (error <= 0.0f) return true;
+    if (detailAngle_ <= 0.0f) return false;
+    // From the nearest point of the box: a parent's box holds its children's and its error is at least
+    // theirs, so along a chain the answer only turns from no to yes going down it.
+    const Vector3 o = eye - b.center;
+    const float dx = std::max(0.0f, std::fabs(o.x) - b.extents.x);
+    const float dy = std::max(0.0f, std::fabs(o.y) - b.extents.y);
+    const float dz = std::max(0.0f, std::fabs(o.z) - b.extents.z);
+    const float distance = std::sqrt(dx * dx + dy * dy + dz * dz);
+    // Fog fades the difference towards its colour; a floor keeps silhouettes against the sky honest.
+    float seen = 1.0f;
+    if (RenderSettings::fog) {
+        const float span = std::max(RenderSettings::fogEndDistance - RenderSettings::fogStartDistance, 1e-3f);
+        seen = std::max(0.25f, 1.0f - Mathf::Clamp01((distance - RenderSettings::fogStartDistance) / span));
+    }
+    return error * seen < distance * detailAngle_ * kDetailPixels;
 }
 
 void Renderer::GroupInstances(FrameData& f) {
@@ -267,6 +299,12 @@ void Renderer::CollectScene(FrameData& f) {
         if (pixels >= 1.0f)
             pixelAngle_ = 2.0f * std::tan(f.camera->EffectiveFieldOfView() * 0.5f * Mathf::Deg2Rad) / pixels;
     }
+    detailAngle_ = 0.0f;
+    if (optimisations.detail && f.camera && !f.camera->orthographic) {
+        const float pixels = static_cast<float>(Screen::height) * f.camera->rect.height;
+        if (pixels >= 1.0f)
+            detailAngle_ = 2.0f * std::tan(f.camera->EffectiveFieldOfView() * 0.5f * Mathf::Deg2Rad) / pixels;
+    }
     if (!batching) batches_->Clear();
     ++collectFrame_;
     for (size_t slot = 0; slot < meshRenderers_.size(); ++slot) {
@@ -294,10 +332,18 @@ void Renderer::CollectScene(FrameData& f) {
         item.receiveShadows = r->receiveShadows;
         item.worldBounds = TransformBounds(item.mesh->bounds(), item.model);
         item.visible = f.camera && frustum.Intersects(item.worldBounds) && !TooSmallToSee(item.worldBounds, f.cameraPosition);
+        const bool tile = r->inDetailTree();
+        if (item.visible && tile) {
+            // Left out while too coarse to show here, or while its stand-in is fine enough.
+            item.visible = CoarseEnough(r->detailError, item.worldBounds, f.cameraPosition) &&
+                           !(r->coarser && CoarseEnough(r->coarser->detailError,
+                                                        TransformBounds(r->coarser->bounds, item.model),
+                                                        f.cameraPosition));
+        }
         item.viewDepth = f.camera ? Vector3::Dot(item.worldBounds.center - f.cameraPosition, f.cameraForward) : 0;
         // A renderer faded below full opacity needs blending to show the fade.
         item.blended = (item.material && item.material->transparent) || item.color.a < 0.999f;
-        if (batching && r->isStatic && !item.blended) {
+        if (batching && r->isStatic && !item.blended && !tile) {
             StaticBatches::Offer offer;
             offer.renderer = r;
             offer.mesh = item.mesh;
@@ -332,6 +378,9 @@ void Renderer::CollectScene(FrameData& f) {
         item.receiveShadows = b.look.receiveShadows;
         item.worldBounds = b.mesh->bounds();
         item.visible = f.camera && frustum.Intersects(item.worldBounds);
+        // Far enough that the members' coarser copies look the same: those are drawn.
+        if (item.visible && b.farMesh && CoarseEnough(b.farError, item.worldBounds, f.cameraPosition))
+            item.mesh = b.farMesh;
         item.viewDepth = f.camera ? Vector3::Dot(item.worldBounds.center - f.cameraPosition, f.cameraForward) : 0;
         item.isBatch = true;
         f.items.push_back(std::move(item));
@@ -364,11 +413,32 @@ uint64_t Mix(uint64_t h, uint64_t v) {
 
 }  // namespace
 
+void Renderer::GroupCastersByMesh(const FrameData& f, std::vector<uint32_t>& casters) {
+    casterMeshRank_.clear();
+    casterOrder_.clear();
+    for (uint32_t i : casters) {
+        auto [it, fresh] = casterMeshRank_.try_emplace(f.items[i].mesh.get(), static_cast<uint32_t>(casterMeshRank_.size()));
+        casterOrder_.emplace_back(it->second, i);
+    }
+    std::stable_sort(casterOrder_.begin(), casterOrder_.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t k = 0; k < casters.size(); ++k) casters[k] = casterOrder_[k].second;
+}
+
+void Renderer::GroupCasters(FrameData& f) {
+    // Instancing goes with batching: with it off every caster is a draw of its own, the plain way.
+    if (!optimisations.batching) return;
+    f.shadow.instanced = true;
+    GroupCastersByMesh(f, f.shadow.casters);
+    GroupCastersByMesh(f, f.shadow.keptCasters);
+}
+
 void Renderer::PlanShadows(FrameData& f) {
     ShadowPlan& plan = f.shadow;
     plan.casters.clear();
     plan.keptCasters.clear();
     plan.kept = plan.redrawKept = false;
+    plan.instanced = false;
     const RenderQuality q = RenderQuality::ForLevel(f.quality);
     plan.on = q.shadows && f.camera && f.lightShadows && f.lightIntensity > 0.0f;
     if (!plan.on) {
@@ -427,6 +497,7 @@ void Renderer::PlanShadows(FrameData& f) {
             if (!item.isBatch && CastsShadow(*item.renderer, item.material) && reach.Intersects(item.worldBounds))
                 plan.casters.push_back(static_cast<uint32_t>(i));
         }
+        GroupCasters(f);
         return;
     }
 
@@ -503,6 +574,7 @@ void Renderer::PlanShadows(FrameData& f) {
             plan.keptCasters.push_back(static_cast<uint32_t>(i));
         }
     }
+    GroupCasters(f);
 }
 
 void Renderer::CountPasses(const FrameData& f) {
@@ -543,8 +615,9 @@ void Renderer::CountPasses(const FrameData& f) {
         for (uint32_t i : list) {
             const Mesh* m = f.items[i].mesh.get();
             shadow.stateChanges += m != mesh;
+            // Instanced: a run of one mesh is one draw.
+            if (m != mesh || !plan.instanced) ++shadow.draws;
             mesh = m;
-            ++shadow.draws;
             shadow.triangles += static_cast<int64_t>(f.items[i].mesh->triangleCount());
         }
     };
