@@ -5,6 +5,7 @@
 #include <map>
 
 #include "content/LevelContentSwitchRoute.h"
+#include "content/GroundTiles.h"
 #include "content/LevelGround.h"
 #include "content/models/ProceduralModels.h"
 #include "level/CartPhysicChanger.h"
@@ -277,9 +278,10 @@ GameObject* LevelContentBuilder::Build(const LevelContent& c) {
         auto mesh = ground.BuildMesh(GroundColours{});
         GameObject* terrain = GameObject::Create("Terrain", rt);
         terrain->AddComponent<MeshCollider>()->SetMesh(mesh);
+        // The whole surface stays on the look for whoever reads it; it is drawn as tiles under it.
         GameObject* look = GameObject::Create("TerrainPatch", terrain->transform());
         look->AddComponent<MeshFilter>()->mesh = mesh;
-        look->AddComponent<MeshRenderer>()->material = VertexColoured("Terrain", 0.05f);
+        ShowGroundTiles(look->transform(), *mesh, ground.columns(), ground.rows(), VertexColoured("Terrain", 0.05f));
 
         GameObject* supports = GameObject::Create("Supports", rt);
         supports->AddComponent<MeshFilter>()->mesh = BuildTrackSupports(ride, ground);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "content/GroundTiles.h"
 #include "content/LevelContent.h"
 #include "content/LevelGround.h"
 #include "content/models/MeshBuilder.h"
@@ -224,6 +225,7 @@ void RepaintGround(const ThemeLook& look, const LevelGround& ground) {
     colours.earth = look.groundDark;
     colours.rock = look.groundRock;
     filter->mesh = ground.BuildMesh(colours, "TerrainPatch" + look.station);
+    ShowGroundTiles(filter->transform(), *filter->mesh, ground.columns(), ground.rows(), nullptr);
 }
 
 // The track's columns in the theme's colour, the tunnels' earth in its ground colours.

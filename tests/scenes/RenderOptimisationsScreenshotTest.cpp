@@ -59,7 +59,7 @@ protected:
     }
     void SetAll(bool on) {
         RenderOptimisations& o = platform->renderer()->optimisations;
-        o.batching = o.staticShadows = o.culling = o.directToWindow = on;
+        o.batching = o.staticShadows = o.culling = o.directToWindow = o.detail = on;
     }
     // Frames of no time at all, so nothing moves between the two pictures.
     PngImage Shot(const std::string& name) {

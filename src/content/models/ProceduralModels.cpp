@@ -14,6 +14,9 @@ using namespace ModelParts;
 void BuildStationMesh(MeshBuilder& b);
 void BuildPineMesh(MeshBuilder& b);
 void BuildRoundTreeMesh(MeshBuilder& b);
+void BuildPineFarMesh(MeshBuilder& b);
+void BuildRoundTreeFarMesh(MeshBuilder& b);
+void BuildSnowPineFarMesh(MeshBuilder& b);
 void BuildRockMesh(MeshBuilder& b);
 // Theme scenery (ThemeSceneryModels.cpp).
 void BuildSnowPineMesh(MeshBuilder& b);
@@ -34,6 +37,17 @@ std::function<std::shared_ptr<Mesh>()> FromBuilder(const std::string& name, void
         MeshBuilder b;
         build(b);
         return b.Build(name);
+    };
+}
+
+// A mesh carrying a coarser copy for afar; `error`: how far the copy's surface strays, model units.
+std::function<std::shared_ptr<Mesh>()> WithFar(const std::string& name, void (*build)(MeshBuilder&),
+                                               void (*buildFar)(MeshBuilder&), float error) {
+    return [name, build, buildFar, error] {
+        auto mesh = FromBuilder(name, build)();
+        mesh->far = FromBuilder(name + "Far", buildFar)();
+        mesh->farError = error;
+        return mesh;
     };
 }
 
@@ -71,11 +85,13 @@ void RegisterProceduralModels() {
         RegisterSingleMeshPrefab(name);
     }
     Resources::RegisterFactory<Mesh>("Station", FromBuilder("Station", BuildStationMesh));
-    Resources::RegisterFactory<Mesh>("TreePine", FromBuilder("TreePine", BuildPineMesh));
-    Resources::RegisterFactory<Mesh>("TreeRound", FromBuilder("TreeRound", BuildRoundTreeMesh));
+    // Tiers of 6 sides for 10 stray about 0.2 m at the rim; crowns of 7x5 for 12x8 about 0.15 m.
+    Resources::RegisterFactory<Mesh>("TreePine", WithFar("TreePine", BuildPineMesh, BuildPineFarMesh, 0.25f));
+    Resources::RegisterFactory<Mesh>("TreeRound", WithFar("TreeRound", BuildRoundTreeMesh, BuildRoundTreeFarMesh, 0.25f));
     Resources::RegisterFactory<Mesh>("Rock", FromBuilder("Rock", BuildRockMesh));
     Resources::RegisterFactory<Mesh>("TerrainPatch", [] { return BuildTerrainPatch(); });
-    Resources::RegisterFactory<Mesh>("TreePineSnow", FromBuilder("TreePineSnow", BuildSnowPineMesh));
+    Resources::RegisterFactory<Mesh>("TreePineSnow",
+                                     WithFar("TreePineSnow", BuildSnowPineMesh, BuildSnowPineFarMesh, 0.25f));
     Resources::RegisterFactory<Mesh>("Mountain", FromBuilder("Mountain", BuildMountainMesh));
     Resources::RegisterFactory<Mesh>("LampPost", FromBuilder("LampPost", BuildLampPostMesh));
     Resources::RegisterFactory<Mesh>("Bunting", FromBuilder("Bunting", BuildBuntingMesh));

@@ -59,6 +59,30 @@ void BuildPineMesh(MeshBuilder& b) {
     }
 }
 
+// The pine from afar: the same trunk and tiers with fewer sides.
+void BuildPineFarMesh(MeshBuilder& b) {
+    b.color = Color::FromHex(0x6B4423);
+    b.AddCylinder(Vector3::zero, 0.22f, 1.4f, 4, false);
+    const Color greens[3] = {Color::FromHex(0x2F6B3A), Color::FromHex(0x3A7D44), Color::FromHex(0x4A8F4F)};
+    const float radius[3] = {1.9f, 1.5f, 1.05f}, height[3] = {2.6f, 2.2f, 1.9f}, base[3] = {1.0f, 2.3f, 3.5f};
+    for (int i = 0; i < 3; ++i) {
+        b.color = greens[i];
+        b.AddCone(Vector3(0, base[i], 0), radius[i], height[i], 6);
+    }
+}
+
+// The round tree from afar: coarser crowns, the branch too thin to see left out.
+void BuildRoundTreeFarMesh(MeshBuilder& b) {
+    b.color = Color::FromHex(0x7A5230);
+    b.AddCylinder(Vector3::zero, 0.28f, 2.4f, 5, false);
+    b.color = Color::FromHex(0x5C9E3C);
+    b.AddSphere(Vector3(0, 3.3f, 0), 1.7f, 7, 5);
+    b.color = Color::FromHex(0x6DB145);
+    b.AddSphere(Vector3(0.9f, 3.9f, 0.4f), 1.1f, 6, 4);
+    b.color = Color::FromHex(0x4F8F35);
+    b.AddSphere(Vector3(-0.8f, 3.7f, -0.5f), 1.2f, 6, 4);
+}
+
 void BuildRoundTreeMesh(MeshBuilder& b) {
     b.color = Color::FromHex(0x7A5230);
     b.AddCylinder(Vector3::zero, 0.28f, 2.4f, 8);

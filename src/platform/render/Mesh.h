@@ -47,6 +47,10 @@ public:
     bool gpuOnly = false;
     void ReleaseArrays();
     bool arraysReleased() const { return released_; }
+    // A coarser copy for drawing from afar (merged static scenery, when the renderer's detail saving is on),
+    // and the most its surface departs from this one's, in this mesh's own units.
+    std::shared_ptr<Mesh> far;
+    float farError = 0.0f;
     // Bumped on every change.
     uint64_t version() const { return version_; }
 

@@ -6,8 +6,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/math/Math.h"
 #include "platform/render/Material.h"
-
-class Mesh;
+#include "platform/render/Mesh.h"
 
 class Renderer;
 
@@ -27,6 +26,18 @@ public:
     bool isStatic = false;        // stays where it is once enabled (ground, scenery): its pose may be kept
     bool castShadows = true;
     bool receiveShadows = true;
+    // Detail by distance: one surface drawn as a tree of tiles, each coarser tile standing in for the finer
+    // ones it covers. A renderer whose coarseness (`detailError`, world units its mesh departs from the
+    // finest surface; 0: the finest) would show at its distance is left out; so is one whose stand-in
+    // (`coarser`, bounds local to this renderer's object) would not. Along any chain exactly one is drawn;
+    // with the renderer's detail saving off, the finest. Never merged into static batches.
+    struct StandIn {
+        float detailError = 0.0f;  // world units, > 0
+        Bounds bounds;
+    };
+    float detailError = 0.0f;
+    std::optional<StandIn> coarser;
+    bool inDetailTree() const { return detailError > 0.0f || coarser.has_value(); }
 
     float GetAlpha() const override { return alpha ? *alpha : (material ? material->color.a : 1.0f); }
     void SetAlpha(float a) override { alpha = a; }

@@ -5,8 +5,10 @@
 // opaque meshes (front to back) + sky (behind them, so covered pixels fail the depth test before shading)
 // + blended meshes + particles -> 2D list, straight into the window. At quality 4 the scene goes into a
 // multisampled target first, is resolved into the frame target, and the frame target is copied to the
-// window; so it is with the optimisations off. A screenshot reads the frame target at any time, or the
-// window's back buffer during the next frame, before its swap.
+// window; so it is with the optimisations off. At a render scale under 1 the scene goes into a smaller
+// frame target, which is stretched over the window before the 2D list is drawn into the window. A
+// screenshot reads the frame target at any time, or the window's back buffer during the next frame,
+// before its swap.
 #include "platform/render/GLApi.h"
 
 #include <algorithm>
@@ -401,9 +403,16 @@ struct GpuMesh {
     GLsizei indexCount = 0;
 };
 
+// Vertex colours as 8-bit channels, as a framebuffer holds them: a quarter less for every vertex the
+// driver keeps, at a rounding no pixel shows.
 struct MeshVertex {
-    float px, py, pz, nx, ny, nz, u, v, r, g, b, a;
+    float px, py, pz, nx, ny, nz, u, v;
+    uint8_t rgba[4];
 };
+
+uint8_t ColorByte(float c) {
+    return static_cast<uint8_t>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f));
+}
 
 void UploadMesh(const Mesh& mesh, GpuMesh& gpu) {
     const auto& pos = mesh.vertices();
@@ -428,7 +437,8 @@ void UploadMesh(const Mesh& mesh, GpuMesh& gpu) {
         const Vector3& n = (*normals)[i];
         Vector2 t = i < uv.size() ? uv[i] : Vector2(0, 0);
         Color c = i < col.size() ? col[i] : Color::white;
-        verts[i] = {pos[i].x, pos[i].y, pos[i].z, n.x, n.y, n.z, t.x, t.y, c.r, c.g, c.b, c.a};
+        verts[i] = {pos[i].x, pos[i].y, pos[i].z, n.x, n.y, n.z, t.x, t.y,
+                    {ColorByte(c.r), ColorByte(c.g), ColorByte(c.b), ColorByte(c.a)}};
     }
     if (!gpu.vao) {
         glGenVertexArrays(1, &gpu.vao);
@@ -450,7 +460,7 @@ void UploadMesh(const Mesh& mesh, GpuMesh& gpu) {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8 * sizeof(float)));
+    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(8 * sizeof(float)));
     glBindVertexArray(0);
     gpu.indexCount = static_cast<GLsizei>(tris.size());
 }
@@ -662,16 +672,20 @@ protected:
         Window* window = Window::Get();
         if (!window) return;
         const int w = std::max(1, window->width()), h = std::max(1, window->height());
+        // The scene's own size: the window's, or less at a render scale under 1.
+        const int sw = ScaledSize(w, renderScale), sh = ScaledSize(h, renderScale);
+        const bool scaled = sw != w || sh != h;
         const RenderQuality q = RenderQuality::ForLevel(f.quality);
         const int samples = std::min(q.msaaSamples, static_cast<int>(maxSamples_));
-        if (samples > 0 && (scene_.width != w || scene_.height != h || scene_.samples != samples || !scene_.fbo))
-            scene_.Create(w, h, samples);
+        if (samples > 0 && (scene_.width != sw || scene_.height != sh || scene_.samples != samples || !scene_.fbo))
+            scene_.Create(sw, sh, samples);
         if (samples == 0 && scene_.fbo) scene_.Release();
         const bool msaa = scene_.fbo != 0;
-        // Without multisampling nothing needs the frame target: drawing into the window saves a full copy.
-        const bool direct = !msaa && optimisations.directToWindow;
+        // Without multisampling or scaling nothing needs the frame target: drawing into the window saves a
+        // full copy.
+        const bool direct = !msaa && !scaled && optimisations.directToWindow;
         if (direct && frame_.fbo) frame_.Release();
-        if (!direct && (frame_.width != w || frame_.height != h || !frame_.fbo)) frame_.Create(w, h, 0);
+        if (!direct && (frame_.width != sw || frame_.height != sh || !frame_.fbo)) frame_.Create(sw, sh, 0);
         const GLuint target = direct ? 0 : frame_.fbo;
 
         glFrontFace(GL_CW);
@@ -700,7 +714,7 @@ protected:
         stats_.msaaSamples = msaa ? samples : 0;
 
         glBindFramebuffer(GL_FRAMEBUFFER, msaa ? scene_.fbo : target);
-        glViewport(0, 0, w, h);
+        glViewport(0, 0, sw, sh);
         glDisable(GL_SCISSOR_TEST);
         glDepthMask(GL_TRUE);
         glClearColor(0, 0, 0, 1);
@@ -708,8 +722,8 @@ protected:
 
         if (f.camera) {
             const Rect& r = f.camera->rect;
-            int vx = static_cast<int>(r.x * w), vy = static_cast<int>(r.y * h);
-            int vw = std::max(1, static_cast<int>(r.width * w)), vh = std::max(1, static_cast<int>(r.height * h));
+            int vx = static_cast<int>(r.x * sw), vy = static_cast<int>(r.y * sh);
+            int vw = std::max(1, static_cast<int>(r.width * sw)), vh = std::max(1, static_cast<int>(r.height * sh));
             glViewport(vx, vy, vw, vh);
             glEnable(GL_SCISSOR_TEST);
             glScissor(vx, vy, vw, vh);
@@ -740,9 +754,18 @@ protected:
         if (msaa) {
             glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo);
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame_.fbo);
-            glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            glBlitFramebuffer(0, 0, sw, sh, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         }
-        glBindFramebuffer(GL_FRAMEBUFFER, target);
+        if (scaled) {
+            // The scene stretched over the window; the 2D list then goes straight into the window at its
+            // full size, so the finished picture is the window's, as when drawing into it directly.
+            glDisable(GL_SCISSOR_TEST);  // a blit is clipped by it
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_.fbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+            glBlitFramebuffer(0, 0, sw, sh, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        }
+        const bool inWindow = direct || scaled;  // the finished picture is drawn in the window
+        glBindFramebuffer(GL_FRAMEBUFFER, inWindow ? 0 : target);
         glViewport(0, 0, w, h);
         DrawList(w, h);
 
@@ -753,7 +776,7 @@ protected:
         stats_.residentMeshes = static_cast<int>(meshes_.size());
         stats_.residentTextures = static_cast<int>(textures_.size());
 
-        lastDirect_ = direct;
+        lastDirect_ = inWindow;
         lastWidth_ = w;
         lastHeight_ = h;
         hasFrame_ = true;
@@ -763,7 +786,7 @@ protected:
             WriteScreenshot(path);
         }
 
-        if (!direct) {
+        if (!inWindow) {
             glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_.fbo);
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
             glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
@@ -1235,7 +1258,7 @@ private:
     std::vector<float> casterData_;  // model matrices of the shadow pass's instanced draws
     GLuint casterVbo_ = 0;
     bool hasFrame_ = false;    // a frame has been drawn since start
-    bool lastDirect_ = false;  // the last frame went straight into the window
+    bool lastDirect_ = false;  // the last frame was finished in the window (drawn straight or scaled into it)
     int lastWidth_ = 0, lastHeight_ = 0;
 };
 

@@ -134,6 +134,7 @@ void Renderer::Render() {
     stats_.shadows = false;
     stats_.msaaSamples = 0;
     stats_.quality = frame_.quality;
+    stats_.renderScale = ClampRenderScale(renderScale);
     stats_.batchedRenderers = 0;
     stats_.staticBatches = 0;
     for (const auto& item : frame_.items) {
@@ -158,12 +159,43 @@ void Renderer::Render() {
     DrawList2D::Main().Clear();
 }
 
+float Renderer::ClampRenderScale(float scale) {
+    // NaN fails every comparison: the full size.
+    if (!(scale < 1.0f)) return 1.0f;
+    return std::max(scale, kMinRenderScale);
+}
+
+int Renderer::ScaledSize(int size, float scale) {
+    scale = ClampRenderScale(scale);
+    if (scale >= 1.0f) return std::max(1, size);
+    return std::max(1, static_cast<int>(std::lround(static_cast<double>(size) * scale)));
+}
+
 bool Renderer::TooSmallToSee(const Bounds& b, const Vector3& eye) const {
     if (pixelAngle_ <= 0.0f) return false;
     const float radius = b.extents.magnitude();
     const float distance = Vector3::Distance(b.center, eye) - radius;
     // Under a pixel across at its distance: so small props go long before big ones, by their size alone.
     return distance > 0.0f && 2.0f * radius < distance * pixelAngle_ * kCullPixels;
+}
+
+bool Renderer::CoarseEnough(float error, const Bounds& b, const Vector3& eye) const {
+    if (error <= 0.0f) return true;
+    if (detailAngle_ <= 0.0f) return false;
+    // From the nearest point of the box: a parent's box holds its children's and its error is at least
+    // theirs, so along a chain the answer only turns from no to yes going down it.
+    const Vector3 o = eye - b.center;
+    const float dx = std::max(0.0f, std::fabs(o.x) - b.extents.x);
+    const float dy = std::max(0.0f, std::fabs(o.y) - b.extents.y);
+    const float dz = std::max(0.0f, std::fabs(o.z) - b.extents.z);
+    const float distance = std::sqrt(dx * dx + dy * dy + dz * dz);
+    // Fog fades the difference towards its colour; a floor keeps silhouettes against the sky honest.
+    float seen = 1.0f;
+    if (RenderSettings::fog) {
+        const float span = std::max(RenderSettings::fogEndDistance - RenderSettings::fogStartDistance, 1e-3f);
+        seen = std::max(0.25f, 1.0f - Mathf::Clamp01((distance - RenderSettings::fogStartDistance) / span));
+    }
+    return error * seen < distance * detailAngle_ * kDetailPixels;
 }
 
 void Renderer::GroupInstances(FrameData& f) {
@@ -268,6 +300,12 @@ void Renderer::CollectScene(FrameData& f) {
         if (pixels >= 1.0f)
             pixelAngle_ = 2.0f * std::tan(f.camera->EffectiveFieldOfView() * 0.5f * Mathf::Deg2Rad) / pixels;
     }
+    detailAngle_ = 0.0f;
+    if (optimisations.detail && f.camera && !f.camera->orthographic) {
+        const float pixels = static_cast<float>(Screen::height) * f.camera->rect.height;
+        if (pixels >= 1.0f)
+            detailAngle_ = 2.0f * std::tan(f.camera->EffectiveFieldOfView() * 0.5f * Mathf::Deg2Rad) / pixels;
+    }
     if (!batching) batches_->Clear();
     ++collectFrame_;
     for (size_t slot = 0; slot < meshRenderers_.size(); ++slot) {
@@ -295,10 +333,18 @@ void Renderer::CollectScene(FrameData& f) {
         item.receiveShadows = r->receiveShadows;
         item.worldBounds = TransformBounds(item.mesh->bounds(), item.model);
         item.visible = f.camera && frustum.Intersects(item.worldBounds) && !TooSmallToSee(item.worldBounds, f.cameraPosition);
+        const bool tile = r->inDetailTree();
+        if (item.visible && tile) {
+            // Left out while too coarse to show here, or while its stand-in is fine enough.
+            item.visible = CoarseEnough(r->detailError, item.worldBounds, f.cameraPosition) &&
+                           !(r->coarser && CoarseEnough(r->coarser->detailError,
+                                                        TransformBounds(r->coarser->bounds, item.model),
+                                                        f.cameraPosition));
+        }
         item.viewDepth = f.camera ? Vector3::Dot(item.worldBounds.center - f.cameraPosition, f.cameraForward) : 0;
         // A renderer faded below full opacity needs blending to show the fade.
         item.blended = (item.material && item.material->transparent) || item.color.a < 0.999f;
-        if (batching && r->isStatic && !item.blended) {
+        if (batching && r->isStatic && !item.blended && !tile) {
             StaticBatches::Offer offer;
             offer.renderer = r;
             offer.mesh = item.mesh;
@@ -333,6 +379,9 @@ void Renderer::CollectScene(FrameData& f) {
         item.receiveShadows = b.look.receiveShadows;
         item.worldBounds = b.mesh->bounds();
         item.visible = f.camera && frustum.Intersects(item.worldBounds);
+        // Far enough that the members' coarser copies look the same: those are drawn.
+        if (item.visible && b.farMesh && CoarseEnough(b.farError, item.worldBounds, f.cameraPosition))
+            item.mesh = b.farMesh;
         item.viewDepth = f.camera ? Vector3::Dot(item.worldBounds.center - f.cameraPosition, f.cameraForward) : 0;
         item.isBatch = true;
         f.items.push_back(std::move(item));

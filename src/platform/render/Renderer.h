@@ -49,6 +49,7 @@ struct RenderStats {
     PassStats shadowPass;  // the shadow map (the copy of the kept map of unmoving casters counts as a draw)
     PassStats uiPass;      // the 2D list
     bool staticShadowsDrawn = false;  // the kept map of unmoving casters was drawn again this frame
+    float renderScale = 1.0f;         // share of the window's width and height the scene was drawn at
 };
 
 
@@ -79,10 +80,11 @@ struct RenderOptimisations {
     bool batching = true;        // static renderers merged into a few draws per look and ground cell
     bool culling = true;         // renderers too small to see at their distance are left out
     bool directToWindow = true;  // without multisampling the scene is drawn straight into the window
+    bool detail = true;          // far tiles of a detail tree drawn coarser (off: the finest everywhere)
 
     static RenderOptimisations None() {
         RenderOptimisations o;
-        o.staticShadows = o.batching = o.culling = o.directToWindow = false;
+        o.staticShadows = o.batching = o.culling = o.directToWindow = o.detail = false;
         return o;
     }
 };
@@ -107,6 +109,16 @@ public:
     virtual bool headless() const = 0;
     const RenderStats& stats() const { return stats_; }
     RenderOptimisations optimisations;
+    // Share of the window's width and height the scene (sky, meshes, particles) is drawn at, clamped to
+    // kMinRenderScale..1. Below 1 the scene goes into an off-screen target that is stretched over the whole
+    // window with linear filtering, and the 2D list is drawn on top at the window's own size, so text stays
+    // sharp; a weak GPU draws a quarter of the pixels at 0.5. Set by the host; 1 draws as without it.
+    float renderScale = 1.0f;
+    static constexpr float kMinRenderScale = 0.25f;
+    // The scale drawn at for a requested one (anything not below 1, NaN too, is 1).
+    [[nodiscard]] static float ClampRenderScale(float scale);
+    // Pixels along one side of the scene's target for a window side of `size` pixels at this scale.
+    [[nodiscard]] static int ScaledSize(int size, float scale);
     // Off: frames are counted and the 2D list cleared, but the scene is not walked. Headless runs that no
     // one inspects (autoplay, benchmarks) turn it off; the drawing backend always walks.
     // Off: a headless run nobody inspects; nothing is collected or drawn (see NothingDrawn).
@@ -210,6 +222,10 @@ private:
     bool TooSmallToSee(const Bounds& worldBounds, const Vector3& eye) const;
     static constexpr float kCullPixels = 1.0f;  // renderers narrower than this on screen are left out
     float pixelAngle_ = 0.0f;  // radians one pixel spans this frame; 0: size culling off
+    // Whether a tile this far from the eye may be drawn with `error` world units of coarseness.
+    bool CoarseEnough(float error, const Bounds& worldBounds, const Vector3& eye) const;
+    static constexpr float kDetailPixels = 1.0f;  // on-screen error allowed a coarser tile, before fog
+    float detailAngle_ = 0.0f;  // radians one pixel spans this frame; 0: only the finest tiles drawn
     void PlanShadows(FrameData& frame);
     void GroupCasters(FrameData& frame);
     // Puts casters of one mesh next to each other, meshes in the order they first appear.

@@ -134,6 +134,7 @@ void StaticBatches::Rebuild(Batch& b) {
     ++rebuilds_;
     if (b.members.empty()) {
         b.mesh.reset();
+        b.farMesh.reset();
         b.material.reset();
         return;
     }
@@ -141,11 +142,37 @@ void StaticBatches::Rebuild(Batch& b) {
     std::sort(b.members.begin(), b.members.end(), [](const MeshRenderer* x, const MeshRenderer* y) {
         return x->GetInstanceID() < y->GetInstanceID();
     });
-    size_t vertexCount = 0, indexCount = 0;
+    b.mesh = Merge(b, false, std::move(b.mesh));
+    b.farError = 0.0f;
     for (const MeshRenderer* r : b.members) {
         const Member& m = members_.at(r);
-        vertexCount += m.mesh->vertices().size();
-        indexCount += m.mesh->triangles().size();
+        if (!FarCopy(*m.mesh)) continue;
+        // Scaled as the member is: the longest of its matrix's axes.
+        float scale = 0.0f;
+        for (int c = 0; c < 3; ++c)
+            scale = std::max(scale, Vector3(m.model(0, c), m.model(1, c), m.model(2, c)).magnitude());
+        b.farError = std::max(b.farError, m.mesh->farError * scale);
+    }
+    b.farMesh = b.farError > 0.0f ? Merge(b, true, std::move(b.farMesh)) : nullptr;
+}
+
+const Mesh* StaticBatches::FarCopy(const Mesh& mesh) {
+    const Mesh* far = mesh.far.get();
+    // Merged copies carry their own normals, as the members do.
+    return far && !far->empty() && mesh.farError > 0.0f && far->normals().size() == far->vertices().size() ? far
+                                                                                                         : nullptr;
+}
+
+std::shared_ptr<Mesh> StaticBatches::Merge(const Batch& b, bool far, std::shared_ptr<Mesh> into) const {
+    auto source = [&](const Member& m) -> const Mesh& {
+        const Mesh* f = far ? FarCopy(*m.mesh) : nullptr;
+        return f ? *f : *m.mesh;
+    };
+    size_t vertexCount = 0, indexCount = 0;
+    for (const MeshRenderer* r : b.members) {
+        const Mesh& mesh = source(members_.at(r));
+        vertexCount += mesh.vertices().size();
+        indexCount += mesh.triangles().size();
     }
     std::vector<Vector3> pos, nrm;
     std::vector<Vector2> uv;
@@ -158,7 +185,7 @@ void StaticBatches::Rebuild(Batch& b) {
     tris.reserve(indexCount);
     for (const MeshRenderer* r : b.members) {
         const Member& m = members_.at(r);
-        const Mesh& mesh = *m.mesh;
+        const Mesh& mesh = source(m);
         const auto base = static_cast<uint32_t>(pos.size());
         const auto& mc = mesh.colors();
         const auto& mu = mesh.uv();
@@ -177,15 +204,16 @@ void StaticBatches::Rebuild(Batch& b) {
         }
         for (uint32_t t : mesh.triangles()) tris.push_back(base + t);
     }
-    if (!b.mesh) b.mesh = std::make_shared<Mesh>();
-    b.mesh->name = "StaticBatch";
-    b.mesh->gpuOnly = true;  // rebuilt from its members, never read back
-    b.mesh->SetVertices(std::move(pos));
-    b.mesh->SetNormals(std::move(nrm));
-    b.mesh->SetUVs(std::move(uv));
-    b.mesh->SetColors(std::move(col));
-    b.mesh->SetTriangles(std::move(tris));
-    b.mesh->RecalculateBounds();
+    if (!into) into = std::make_shared<Mesh>();
+    into->name = far ? "StaticBatchFar" : "StaticBatch";
+    into->gpuOnly = true;  // rebuilt from its members, never read back
+    into->SetVertices(std::move(pos));
+    into->SetNormals(std::move(nrm));
+    into->SetUVs(std::move(uv));
+    into->SetColors(std::move(col));
+    into->SetTriangles(std::move(tris));
+    into->RecalculateBounds();
+    return into;
 }
 
 void StaticBatches::Clear() {

@@ -39,6 +39,10 @@ public:
         bool big = false;  // members larger than a cell, grouped apart so cells stay tight
         std::vector<const MeshRenderer*> members;
         std::shared_ptr<Mesh> mesh;          // world space; null while the batch is empty
+        // The same members from their far copies (null when none has one), and the most its surface departs
+        // from `mesh`'s, world units.
+        std::shared_ptr<Mesh> farMesh;
+        float farError = 0.0f;
         std::shared_ptr<Material> material;  // white, vertex coloured, the members' look otherwise
         bool dirty = false;
     };
@@ -83,6 +87,8 @@ private:
     void Leave(const MeshRenderer* r, Member& m);
     int BatchFor(const Look& look, const Bounds& worldBounds);
     void Rebuild(Batch& b);
+    static const Mesh* FarCopy(const Mesh& mesh);  // the far copy a member brings, if any
+    std::shared_ptr<Mesh> Merge(const Batch& b, bool far, std::shared_ptr<Mesh> into) const;
 
     std::vector<Batch> batches_;
     std::unordered_map<const MeshRenderer*, Member> members_;

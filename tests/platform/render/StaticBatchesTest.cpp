@@ -258,3 +258,44 @@ TEST_F(StaticBatchesTest, ARendererScrollingItsOwnTextureIsNotInstancedWithOneTh
 }
 
 }  // namespace
+
+namespace {
+
+// Props whose mesh brings a coarser copy for afar (a tetrahedron for the cube), near and far away.
+struct FarCase {
+    const char* name;
+    float distance;  // world units in front of the camera
+    bool detail;     // the renderer's detail saving
+    int triangles;   // of the one batch drawn
+};
+
+class StaticBatchFarCopyTest : public StaticBatchesTest, public ::testing::WithParamInterface<FarCase> {};
+
+TEST_P(StaticBatchFarCopyTest, TheBatchIsDrawnFromFarCopiesOnlyWhereTheyCannotBeToldApart) {
+    const FarCase& c = GetParam();
+    auto far = std::make_shared<Mesh>();
+    far->SetVertices({{-0.5f, -0.5f, -0.5f}, {0.5f, -0.5f, -0.5f}, {0.0f, -0.5f, 0.5f}, {0.0f, 0.5f, 0.0f}});
+    far->SetTriangles({0, 2, 1, 0, 1, 3, 1, 2, 3, 2, 0, 3});
+    far->RecalculateNormals();
+    cube->far = far;
+    cube->farError = 0.3f;  // 0.6 at the scale below: about 1 px at 370 m in a 720-pixel-high view
+    recorder->optimisations.detail = c.detail;
+    MeshRenderer* a = Prop("A", Vector3(-1, 0, c.distance));
+    MeshRenderer* b = Prop("B", Vector3(1, 0, c.distance));
+    a->transform()->localScale = b->transform()->localScale = Vector3(2, 2, 2);
+    Frames(1);
+    ASSERT_EQ(recorder->draws.size(), 1u);
+    EXPECT_EQ(recorder->draws[0].name, "batch");
+    EXPECT_EQ(recorder->draws[0].triangles, c.triangles);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Distances, StaticBatchFarCopyTest,
+    ::testing::Values(
+        //      name          distance detail triangles
+        FarCase{"Near", 20.0f, true, 24},
+        FarCase{"FarBeyondAPixel", 900.0f, true, 8},
+        FarCase{"FarWithDetailOff", 900.0f, false, 24}),
+    [](const ::testing::TestParamInfo<FarCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
