@@ -67,10 +67,15 @@ try {
   // The ride at 1280×720: every frame's interval over 10 s of theme 1 level 1 under the autoplay
   // driver, with the game's own frame count beside the page's (a frame the game skips is no frame).
   const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
-  const game = await openGame(context, server.url, "?autoplay=1&theme=1&level=1&no-offline=1");
+  // The budget holds at Medium (the web build starts at Low); COASTER_BENCH_QUALITY=low measures that,
+  // COASTER_BENCH_RIDE adds query parameters (`&render-scale=0.5` fixes the scale) to compare.
+  summary.rideQuality = process.env.COASTER_BENCH_QUALITY || "medium";
+  const game = await openGame(context, server.url, `?autoplay=1&theme=1&level=1&no-offline=1&quality=${summary.rideQuality}` +
+                              (process.env.COASTER_BENCH_RIDE || ""));
   await waitForLine(game, (l) => l.includes("Loaded scene InGame1"), { timeoutMs: 90000 });
   await new Promise((r) => setTimeout(r, 5000));
   const load = os.loadavg();
+  const uploadsBefore = await game.page.evaluate(() => [4, 5].map((i) => Module._coaster_render_stat(i)));
   const cpuBefore = browserCpuMs();
   const ride = await game.page.evaluate(() => new Promise((resolve) => {
     const gaps = [];
@@ -93,16 +98,22 @@ try {
   }
   summary.rideDrawCalls = await game.page.evaluate(() => Module._coaster_render_stat(0));
   summary.rideShadowCasters = await game.page.evaluate(() => Module._coaster_render_stat(1));
+  summary.rideRenderScale = await game.page.evaluate(() => Module._coaster_render_stat(3));
+  summary.rideTriangles = await game.page.evaluate(() => Module._coaster_render_stat(2));
+  const uploadsAfter = await game.page.evaluate(() => [4, 5].map((i) => Module._coaster_render_stat(i)));
+  summary.rideUploadsPerFrame = uploadsAfter.map((n, i) => Math.round(((n - uploadsBefore[i]) / Math.max(1, ride.gameFrames)) * 100) / 100);
   const gaps = ride.gaps.slice(1).sort((a, b) => a - b);
   const p95 = gaps[Math.min(gaps.length - 1, Math.floor(gaps.length * 0.95))];
   summary.rideFps = Math.round((ride.gameFrames / ride.seconds) * 10) / 10;
   summary.rideP95FrameMs = Math.round(p95 * 10) / 10;
   summary.loadAverage = load.map((l) => Math.round(l * 10) / 10);
   summary.cores = os.cpus().length;
-  console.log(`ride: ${summary.rideFps} frames per second at 1280x720 (mean), p95 frame ${summary.rideP95FrameMs} ms ` +
+  console.log(`ride: ${summary.rideFps} frames per second at 1280x720 ${summary.rideQuality} (mean), p95 frame ${summary.rideP95FrameMs} ms ` +
               `(${Math.round(10000 / p95) / 10} fps); load ${summary.loadAverage.join(" ")} on ${summary.cores} cores`);
   console.log(`ride: CPU ms per frame by process ${JSON.stringify(summary.rideCpuMsPerFrame)}; ` +
-              `${summary.rideDrawCalls} draw calls, ${summary.rideShadowCasters} shadow casters`);
+              `${summary.rideDrawCalls} draw calls, ${summary.rideShadowCasters} shadow casters, ` +
+              `${summary.rideTriangles} triangles, render scale ${summary.rideRenderScale} at the end; ` +
+              `mesh and texture uploads per frame ${summary.rideUploadsPerFrame.join(", ")}`);
   await context.close();
 } finally {
   await browser.close();

@@ -138,6 +138,12 @@ int ParseCommandLine(int argc, char** argv, AppOptions& o) {
                  "Draw without the renderer's savings (kept shadow map), for comparing pictures and figures");
     app.add_option("--quality", o.quality, "Graphics quality for this run (not saved)")
         ->check(CLI::IsMember({"low", "medium", "high"}));
+    app.add_option("--render-scale", o.renderScale,
+                   "Draw the 3D scene at this share of the window's size, stretched over it (the 2D list stays "
+                   "sharp)")
+        ->type_name("S")
+        ->check(kFinite)
+        ->check(CLI::Range(0.25f, 1.0f));
     app.add_flag("--check-content", o.checkContent,
                  "Check every level file, print one line per level and exit (1 on any problem)");
     app.add_option("--autoplay-log", o.autoplayLog,
@@ -271,6 +277,7 @@ GameHost::GameHost(const AppOptions& options) : options_(options), pacer_(option
     // Nobody looks at a headless run's picture, unless its figures are asked for.
     if (platform.headless() && platform.renderer()) platform.renderer()->SetSceneWalk(o.stats);
     if (o.plainRender && platform.renderer()) platform.renderer()->optimisations = RenderOptimisations::None();
+    if (o.renderScale > 0.0f && platform.renderer()) platform.renderer()->renderScale = o.renderScale;
     if (StatsOverlay* overlay = platform.engine().GetModule<StatsOverlay>()) overlay->logEachSecond = o.stats;
 
     // Added after the platform's modules: its end-of-frame hook runs after they drew.

@@ -21,6 +21,9 @@ struct AppOptions {
     bool stats = false;               // log the frame statistics once a second
     bool plainRender = false;         // draw without the renderer's savings
     std::string quality;              // low, medium or high for this run only; empty: the saved choice
+    // Share of the window's width and height the scene is drawn at, 0.25..1; 0: the platform's choice
+    // (the full window on the desktop, picked from the frame times in a browser).
+    float renderScale = 0.0f;
     bool checkContent = false;        // check every level file, print one line each, exit
     std::string autoplayLog;          // with --check-content: autoplay JSON lines to report careful runs from
     AutoplayOptions autoplayOptions;  // with --autoplay: --theme, --level, --policy

@@ -8,9 +8,11 @@
 #include "app/GameStartup.h"
 #include "app/Host.h"
 #include "level/ThemeLevel.h"
+#include "menus/MarlowindGame_Settings.h"
 #include "platform/Platform.h"
 #include "platform/core/Core.h"
 #include "platform/input/Input.h"
+#include "platform/render/DynamicResolution.h"
 #include "platform/render/Renderer.h"
 
 namespace {
@@ -18,6 +20,10 @@ GameHost* g_host = nullptr;  // lives as long as the page
 int g_landscape = -1;        // what the page was last asked for
 bool g_hidden = false;       // the page is in the background: the game stands still
 bool g_over = false;         // the run has ended
+// A phone's GPU is weak: unless the command line fixed a render scale, the scene's resolution follows the
+// time between animation frames (which the GPU's work holds back as well as the game's).
+DynamicResolution* g_resolution = nullptr;
+double g_lastFrameMs = 0.0;  // page clock at the last frame's start; 0: none yet
 
 bool InRide() {
     const std::string& scene = SceneManager::GetActiveScene().name;
@@ -51,7 +57,18 @@ void Step() {
 }
 
 void Frame(void*) {
-    if (!g_hidden) Step();
+    if (g_hidden) {
+        g_lastFrameMs = 0.0;
+        return;
+    }
+    const double now = emscripten_get_now();
+    if (g_resolution && g_lastFrameMs > 0.0) {
+        Renderer* renderer = g_host->platform() ? g_host->platform()->renderer() : nullptr;
+        const float scale = g_resolution->AddFrame(static_cast<float>((now - g_lastFrameMs) / 1000.0));
+        if (renderer) renderer->renderScale = scale;
+    }
+    g_lastFrameMs = now;
+    Step();
 }
 
 // A hidden page may still get animation frames; the game stands still until it is shown. One more frame
@@ -79,19 +96,33 @@ extern "C" EMSCRIPTEN_KEEPALIVE double coaster_acceleration(int axis) {
     const Vector3 a = Input::acceleration();
     return axis == 0 ? a.x : axis == 1 ? a.y : a.z;
 }
-// What the last frame drew, for the page's benchmark: 0 draw calls, 1 shadow casters, 2 triangles.
+// What the last frame drew, for the page's benchmark: 0 draw calls, 1 shadow casters, 2 triangles,
+// 3 the render scale, 6 the quality level; since the start: 4 mesh uploads, 5 texture uploads.
 extern "C" EMSCRIPTEN_KEEPALIVE double coaster_render_stat(int which) {
     const Renderer* r = g_host && g_host->platform() ? g_host->platform()->renderer() : nullptr;
     if (!r) return -1;
     const RenderStats& s = r->stats();
-    return which == 0 ? s.drawCalls : which == 1 ? s.shadowCasters : static_cast<double>(s.triangles);
+    switch (which) {
+        case 0: return s.drawCalls;
+        case 1: return s.shadowCasters;
+        case 2: return static_cast<double>(s.triangles);
+        case 3: return s.renderScale;
+        case 4: return static_cast<double>(s.meshUploads);
+        case 5: return static_cast<double>(s.textureUploads);
+        case 6: return s.quality;
+        default: return -1;
+    }
 }
 
 int main(int argc, char** argv) {
     AppOptions options;
     if (int rc = ParseCommandLine(argc, argv, options); rc >= 0) return rc;
     InstallGameStartup();
+    // A phone's browser draws on a weak GPU: a first start plays at Low (no shadows; a ride frame costs
+    // the GPU about a third less than at Medium). A choice saved in the settings, or --quality, wins.
+    QualitySettings::SetQualityLevel(MarlowindGame_Settings::kLow);
     g_host = new GameHost(options);
+    if (options.renderScale <= 0.0f) g_resolution = new DynamicResolution();
     // After the window's own listener, which tells the game it is hidden.
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, &OnVisibility);
     // 0 frames per second: the browser's animation frames; no simulated infinite loop, so main returns

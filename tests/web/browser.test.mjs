@@ -43,6 +43,35 @@ describe("web build", () => {
     await context.close();
   });
 
+  test("at half the render scale the ride fills the whole canvas and the menu's taps still hit their buttons", async () => {
+    const ride = await phoneContext(browser, { landscape: true });
+    const game = await openGame(ride, server.url, "?autoplay=1&theme=1&level=1&render-scale=0.5&no-offline=1");
+    await waitForLine(game, sceneLoaded("InGame1"), { timeoutMs: 90000 });
+    await sleep(3000);
+    assert.equal(await game.page.evaluate(() => Module._coaster_render_stat(3)), 0.5);
+    assert.equal(await game.page.evaluate(() => Module._coaster_render_stat(6)), 2, "a first start plays at Low");
+    // The scene stretched over the canvas, not a smaller copy in a corner: every quarter shows the ride.
+    const { width, height } = game.page.viewportSize();
+    for (const [x, y] of [[0, 0], [width / 2, 0], [0, height / 2], [width / 2, height / 2]]) {
+      const quarter = await game.page.screenshot({ clip: { x, y, width: width / 2, height: height / 2 } });
+      assert.ok(distinctColours(quarter) > 20, `the quarter at ${x},${y} is nearly blank`);
+    }
+    await ride.close();
+
+    // The same taps as at the full scale lead from the menu to the level selection.
+    const context = await phoneContext(browser);
+    const menu = await openGame(context, server.url, "?skip-splash=1&render-scale=0.5&no-offline=1");
+    const loaded = await waitForLine(menu, sceneLoaded("Menu"), { timeoutMs: 60000 });
+    await sleep(2000);
+    await menu.page.touchscreen.tap(253, 491);
+    await sleep(1000);
+    await menu.page.touchscreen.tap(292, 537);
+    await sleep(1500);
+    await menu.page.touchscreen.tap(70, 429);
+    await waitForLine(menu, sceneLoaded("LevelSelection"), { from: loaded.index + 1, timeoutMs: 30000 });
+    await context.close();
+  });
+
   test("autoplay completes theme 1 level 1 as on the desktop, and a reload keeps the coins", async () => {
     const context = await phoneContext(browser, { landscape: true });
     const game = await openGame(context, server.url, "?autoplay=1&theme=1&level=1");

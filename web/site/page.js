@@ -7,7 +7,8 @@
   // Only these parameters reach the game, each as its own argument; the game checks every value.
   const flags = { autoplay: "--autoplay", "from-menu": "--from-menu", "skip-splash": "--skip-splash" };
   const options = { theme: "--theme", level: "--level", policy: "--policy", seed: "--seed", scene: "--scene",
-                    frames: "--frames", "ads-fill": "--ads-fill" };
+                    frames: "--frames", "ads-fill": "--ads-fill", quality: "--quality",
+                    "render-scale": "--render-scale" };
   const args = ["--data-dir", "/data", "--width", String(innerWidth), "--height", String(innerHeight)];
   for (const [name, flag] of Object.entries(flags)) {
     const v = query.get(name);

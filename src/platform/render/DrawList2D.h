@@ -27,6 +27,7 @@ public:
         batches_.clear();
     }
     // Appends whole triangles (count a multiple of 3); joins the previous batch when the texture and clip match.
+    // Triangles at alpha 0 in all three corners change no pixel and are left out.
     void AddTriangles(const DrawVertex2D* v, size_t count, const std::shared_ptr<Texture>& texture = nullptr,
                       const Rect& clip = Rect());
     void AddQuad(const Rect& r, const Color& c, const std::shared_ptr<Texture>& texture = nullptr,

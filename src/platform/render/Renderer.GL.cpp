@@ -2,10 +2,13 @@
 // shaders get their #version line at run time, so the same code can serve a phone or a browser later.
 //
 // A frame: shadow map (quality 3+: a window of the kept map of unmoving casters, then the moving ones) ->
-// sky + meshes + particles -> 2D list, straight into the window. At quality 4 the scene goes into a
+// opaque meshes (front to back) + sky (behind them, so covered pixels fail the depth test before shading)
+// + blended meshes + particles -> 2D list, straight into the window. At quality 4 the scene goes into a
 // multisampled target first, is resolved into the frame target, and the frame target is copied to the
-// window; so it is with the optimisations off. A screenshot reads the frame target at any time, or the
-// window's back buffer during the next frame, before its swap.
+// window; so it is with the optimisations off. At a render scale under 1 the scene goes into a smaller
+// frame target, which is stretched over the window before the 2D list is drawn into the window. A
+// screenshot reads the frame target at any time, or the window's back buffer during the next frame,
+// before its swap.
 #include "platform/render/GLApi.h"
 
 #include <algorithm>
@@ -56,7 +59,9 @@ out vec3 vWorldPos;
 out vec3 vNormal;
 out vec2 vUV;
 out vec4 vColor;
+#if SHADOW_MODE > 0
 out vec4 vShadowPos;
+#endif
 flat out vec4 vTint;
 void main() {
     mat4 model = uModel;
@@ -72,7 +77,9 @@ void main() {
     vNormal = normalize(normalMatrix * aNormal);
     vUV = aUV * uUVTransform.xy + uUVTransform.zw;
     vColor = aColor;
+#if SHADOW_MODE > 0
     vShadowPos = uShadowMatrix * vec4(world.xyz + vNormal * uShadowNormalBias, 1.0);
+#endif
     gl_Position = uViewProj * world;
 }
 )";
@@ -82,7 +89,9 @@ in vec3 vWorldPos;
 in vec3 vNormal;
 in vec2 vUV;
 in vec4 vColor;
+#if SHADOW_MODE > 0
 in vec4 vShadowPos;
+#endif
 flat in vec4 vTint;
 layout(location = 0) out vec4 fragColor;
 uniform vec4 uColor;
@@ -98,44 +107,54 @@ uniform vec3 uAmbientGround;
 uniform vec3 uCameraPos;
 uniform vec3 uFogColor;
 uniform vec3 uFogParams;
-uniform sampler2DShadow uShadowMap;
-uniform int uShadowMode;
-uniform float uShadowTexel;
-uniform float uShadowBias;
 uniform int uReceiveShadows;
 
+// SHADOW_MODE, one program each: 0 none, 1 medium, 2 soft. The software rasteriser runs both sides of a
+// branch, even on a uniform, so a filter left out of the program costs nothing where a skipped one would.
+#if SHADOW_MODE > 0
+uniform sampler2DShadow uShadowMap;
+uniform float uShadowTexel;
+uniform float uShadowBias;
+
 float ShadowTerm() {
-    if (uShadowMode == 0 || uReceiveShadows == 0) return 1.0;
+    if (uReceiveShadows == 0) return 1.0;
     vec3 p = vShadowPos.xyz / vShadowPos.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float ref = p.z - uShadowBias;
-    float lit = 0.0;
-    if (uShadowMode == 1) {
-        for (int i = 0; i < 4; ++i) {
-            vec2 o = vec2(float(i % 2) - 0.5, float(i / 2) - 0.5) * uShadowTexel;
-            lit += texture(uShadowMap, vec3(p.xy + o, ref));
-        }
-        lit *= 0.25;
-    } else {
-        for (int y = 0; y < 4; ++y)
-            for (int x = 0; x < 4; ++x) {
-                vec2 o = (vec2(float(x), float(y)) - 1.5) * uShadowTexel * 1.25;
-                lit += texture(uShadowMap, vec3(p.xy + o, ref));
-            }
-        lit *= 1.0 / 16.0;
-    }
+    vec2 uv = p.xy;
+    vec2 t = vec2(uShadowTexel);
+    float lit;
+    // Every lookup already filters 2x2 texels in the sampler. Medium: a 2x2 box of lookups (two on a
+    // diagonal make the same ramp across an axis-aligned edge, but a lumpy one across others, for no
+    // time measured). High: a 3x3 grid spaced 1.7 texels spreads as wide as a 4x4 one spaced 1.25 (four
+    // on a rotated grid do too, but leave a speckle in the shadows of fine parts).
+#if SHADOW_MODE == 1
+    lit = (texture(uShadowMap, vec3(uv + vec2(-0.5, -0.5) * t, ref)) +
+           texture(uShadowMap, vec3(uv + vec2(0.5, -0.5) * t, ref)) +
+           texture(uShadowMap, vec3(uv + vec2(-0.5, 0.5) * t, ref)) +
+           texture(uShadowMap, vec3(uv + vec2(0.5, 0.5) * t, ref))) * 0.25;
+#else
+    lit = 0.0;
+    for (int y = -1; y <= 1; ++y)
+        for (int x = -1; x <= 1; ++x) lit += texture(uShadowMap, vec3(uv + vec2(float(x), float(y)) * 1.7 * t, ref));
+    lit *= 1.0 / 9.0;
+#endif
     // Fade out towards the edge of the shadowed area instead of a hard border.
     vec2 edge = min(p.xy, 1.0 - p.xy);
     float fade = clamp(min(edge.x, edge.y) * 12.0, 0.0, 1.0);
     return mix(1.0, lit, fade);
 }
+#endif
 
 // Lit colours keep their value up to a knee and roll off above it towards just under white, so a bright
-// surface in full sun reads as bright paint instead of clipping to a flat white patch.
+// surface in full sun reads as bright paint instead of clipping to a flat white patch. The roll-off is
+// a rational fit of (top - knee) * (1 - exp(-over / (top - knee))) within half an 8-bit step, without
+// the three exponentials.
 vec3 ToneMap(vec3 c) {
     const float knee = 0.8, top = 0.97;
-    vec3 over = max(c - knee, 0.0);
-    return min(c, vec3(knee)) + (top - knee) * (1.0 - exp(-over / (top - knee)));
+    vec3 x = max(c - knee, 0.0) * (1.0 / (top - knee));
+    vec3 q = x * (1.0 + x * (0.52 + 0.29 * x));
+    return min(c, vec3(knee)) + (top - knee) * q / (1.0 + q);
 }
 
 void main() {
@@ -148,13 +167,22 @@ void main() {
         vec3 n = normalize(vNormal);
         if (!gl_FrontFacing) n = -n;
         float ndl = max(dot(n, uLightDir), 0.0);
-        float shadow = ndl > 0.0 ? ShadowTerm() : 1.0;
+#if SHADOW_MODE > 0
+        // Only ever multiplies ndl, so a face turned away needs no test of its own.
+        float shadow = ShadowTerm();
+#else
+        const float shadow = 1.0;
+#endif
         vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-        vec3 v = (uCameraPos - vWorldPos) / max(dist, 1e-4);
-        vec3 h = normalize(uLightDir + v);
-        float gloss = mix(8.0, 128.0, uSmoothness);
-        float spec = pow(max(dot(n, h), 0.0), gloss) * uSmoothness * ndl * shadow;
-        color = ToneMap(base.rgb * (ambient + uLightColor * (ndl * shadow)) + uLightColor * spec);
+        color = base.rgb * (ambient + uLightColor * (ndl * shadow));
+        // Matte surfaces (most of them) skip the highlight; the branch is on a uniform.
+        if (uSmoothness > 0.0) {
+            vec3 v = (uCameraPos - vWorldPos) / max(dist, 1e-4);
+            vec3 h = normalize(uLightDir + v);
+            float gloss = mix(8.0, 128.0, uSmoothness);
+            color += uLightColor * (pow(max(dot(n, h), 0.0), gloss) * uSmoothness * ndl * shadow);
+        }
+        color = ToneMap(color);
         float fog = clamp((dist - uFogParams.x) / max(uFogParams.y - uFogParams.x, 1e-3), 0.0, 1.0);
         color = mix(color, uFogColor, fog * uFogParams.z);
     }
@@ -164,22 +192,35 @@ void main() {
 
 const char* kDepthVS = R"(
 layout(location = 0) in vec3 aPos;
-uniform mat4 uMVP;
-void main() { gl_Position = uMVP * vec4(aPos, 1.0); }
+// Per instance, when uInstanced is 1: the model matrix's columns.
+layout(location = 4) in vec4 aModel0;
+layout(location = 5) in vec4 aModel1;
+layout(location = 6) in vec4 aModel2;
+layout(location = 7) in vec4 aModel3;
+uniform int uInstanced;
+uniform mat4 uMVP;       // one caster: the light's view-projection times its model matrix
+uniform mat4 uViewProj;  // instanced: the light's view-projection
+void main() {
+    if (uInstanced == 1)
+        gl_Position = uViewProj * (mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPos, 1.0));
+    else
+        gl_Position = uMVP * vec4(aPos, 1.0);
+}
 )";
 
+// The map has no colour attachment: depth only.
 const char* kDepthFS = R"(
-layout(location = 0) out vec4 fragColor;
-void main() { fragColor = vec4(1.0); }
+void main() {}
 )";
 
-// A triangle covering the screen; each pixel looks up the sky colour for its view direction.
+// A triangle covering the screen at the far plane, drawn after the opaque meshes: the depth test leaves
+// only the pixels nothing covers, each of which looks up the sky colour for its view direction.
 const char* kSkyVS = R"(
 out vec2 vNdc;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
     vNdc = p;
-    gl_Position = vec4(p, 0.0, 1.0);
+    gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
@@ -538,7 +579,10 @@ public:
         const std::string header = gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
                                           "precision highp sampler2DShadow;\n"
                                         : "#version 330 core\n";
-        if (!mesh_.Build(header, kMeshVS, kMeshFS) || !depth_.Build(header, kDepthVS, kDepthFS) ||
+        for (int mode = 0; mode < 3; ++mode)
+            if (!meshPrograms_[mode].Build(header + "#define SHADOW_MODE " + std::to_string(mode) + "\n", kMeshVS, kMeshFS))
+                return false;
+        if (!depth_.Build(header, kDepthVS, kDepthFS) ||
             !sky_.Build(header, kSkyVS, kSkyFS) || !particle_.Build(header, kParticleVS, kParticleFS) ||
             !ui_.Build(header, kUiVS, kUiFS))
             return false;
@@ -548,10 +592,15 @@ public:
         glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
         white_ = std::make_shared<Texture>(1, 1, Color::white);
         white_->mipmaps = false;
+        // Untextured meshes sample it too (the software rasteriser does not skip the lookup): one texel
+        // fetched is the cheapest lookup, and the same white.
+        white_->filter = TextureFilter::Point;
         soft_ = MakeSoftSprite();
-        mesh_.Use();
-        glUniform1i(mesh_.Loc("uTex"), 0);
-        glUniform1i(mesh_.Loc("uShadowMap"), 1);
+        for (const Program& p : meshPrograms_) {
+            p.Use();
+            glUniform1i(p.Loc("uTex"), 0);
+            glUniform1i(p.Loc("uShadowMap"), 1);
+        }
         particle_.Use();
         glUniform1i(particle_.Loc("uTex"), 0);
         ui_.Use();
@@ -572,6 +621,7 @@ public:
         if (dynVao_) glDeleteVertexArrays(1, &dynVao_);
         if (dynVbo_) glDeleteBuffers(1, &dynVbo_);
         if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
+        if (casterVbo_) glDeleteBuffers(1, &casterVbo_);
     }
 
     bool headless() const override { return false; }
@@ -592,16 +642,20 @@ protected:
         Window* window = Window::Get();
         if (!window) return;
         const int w = std::max(1, window->width()), h = std::max(1, window->height());
+        // The scene's own size: the window's, or less at a render scale under 1.
+        const int sw = ScaledSize(w, renderScale), sh = ScaledSize(h, renderScale);
+        const bool scaled = sw != w || sh != h;
         const RenderQuality q = RenderQuality::ForLevel(f.quality);
         const int samples = std::min(q.msaaSamples, static_cast<int>(maxSamples_));
-        if (samples > 0 && (scene_.width != w || scene_.height != h || scene_.samples != samples || !scene_.fbo))
-            scene_.Create(w, h, samples);
+        if (samples > 0 && (scene_.width != sw || scene_.height != sh || scene_.samples != samples || !scene_.fbo))
+            scene_.Create(sw, sh, samples);
         if (samples == 0 && scene_.fbo) scene_.Release();
         const bool msaa = scene_.fbo != 0;
-        // Without multisampling nothing needs the frame target: drawing into the window saves a full copy.
-        const bool direct = !msaa && optimisations.directToWindow;
+        // Without multisampling or scaling nothing needs the frame target: drawing into the window saves a
+        // full copy.
+        const bool direct = !msaa && !scaled && optimisations.directToWindow;
         if (direct && frame_.fbo) frame_.Release();
-        if (!direct && (frame_.width != w || frame_.height != h || !frame_.fbo)) frame_.Create(w, h, 0);
+        if (!direct && (frame_.width != sw || frame_.height != sh || !frame_.fbo)) frame_.Create(sw, sh, 0);
         const GLuint target = direct ? 0 : frame_.fbo;
 
         glFrontFace(GL_CW);
@@ -630,7 +684,7 @@ protected:
         stats_.msaaSamples = msaa ? samples : 0;
 
         glBindFramebuffer(GL_FRAMEBUFFER, msaa ? scene_.fbo : target);
-        glViewport(0, 0, w, h);
+        glViewport(0, 0, sw, sh);
         glDisable(GL_SCISSOR_TEST);
         glDepthMask(GL_TRUE);
         glClearColor(0, 0, 0, 1);
@@ -638,15 +692,14 @@ protected:
 
         if (f.camera) {
             const Rect& r = f.camera->rect;
-            int vx = static_cast<int>(r.x * w), vy = static_cast<int>(r.y * h);
-            int vw = std::max(1, static_cast<int>(r.width * w)), vh = std::max(1, static_cast<int>(r.height * h));
+            int vx = static_cast<int>(r.x * sw), vy = static_cast<int>(r.y * sh);
+            int vw = std::max(1, static_cast<int>(r.width * sw)), vh = std::max(1, static_cast<int>(r.height * sh));
             glViewport(vx, vy, vw, vh);
             glEnable(GL_SCISSOR_TEST);
             glScissor(vx, vy, vw, vh);
             switch (f.camera->clearFlags) {
                 case CameraClearFlags::Skybox:
                     glClear(GL_DEPTH_BUFFER_BIT);
-                    DrawSky(f);
                     break;
                 case CameraClearFlags::SolidColor: {
                     const Color& c = f.camera->backgroundColor;
@@ -661,16 +714,28 @@ protected:
                     break;
             }
             glDisable(GL_SCISSOR_TEST);
-            DrawMeshes(f, shadows ? (sp.soft ? 2 : 1) : 0, sp.viewProj);
+            const bool sky = f.camera->clearFlags == CameraClearFlags::Skybox;
+            DrawMeshes(f, shadows ? (sp.soft ? 2 : 1) : 0, sp.viewProj, [&] {
+                if (sky) DrawSky(f);
+            });
             DrawParticles(f);
         }
 
         if (msaa) {
             glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo);
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame_.fbo);
-            glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            glBlitFramebuffer(0, 0, sw, sh, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         }
-        glBindFramebuffer(GL_FRAMEBUFFER, target);
+        if (scaled) {
+            // The scene stretched over the window; the 2D list then goes straight into the window at its
+            // full size, so the finished picture is the window's, as when drawing into it directly.
+            glDisable(GL_SCISSOR_TEST);  // a blit is clipped by it
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_.fbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+            glBlitFramebuffer(0, 0, sw, sh, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        }
+        const bool inWindow = direct || scaled;  // the finished picture is drawn in the window
+        glBindFramebuffer(GL_FRAMEBUFFER, inWindow ? 0 : target);
         glViewport(0, 0, w, h);
         DrawList(w, h);
 
@@ -681,7 +746,7 @@ protected:
         stats_.residentMeshes = static_cast<int>(meshes_.size());
         stats_.residentTextures = static_cast<int>(textures_.size());
 
-        lastDirect_ = direct;
+        lastDirect_ = inWindow;
         lastWidth_ = w;
         lastHeight_ = h;
         hasFrame_ = true;
@@ -691,7 +756,7 @@ protected:
             WriteScreenshot(path);
         }
 
-        if (!direct) {
+        if (!inWindow) {
             glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_.fbo);
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
             glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
@@ -730,14 +795,61 @@ private:
     }
 
     void DrawCasters(const FrameData& f, const std::vector<uint32_t>& casters, const Matrix4& lightViewProj) {
-        const GLint mvp = depth_.Loc("uMVP");
-        for (uint32_t i : casters) {
-            const DrawItem& item = f.items[i];
+        const GLint mvp = depth_.Loc("uMVP"), locInstanced = depth_.Loc("uInstanced");
+        glUniformMatrix4fv(depth_.Loc("uViewProj"), 1, GL_FALSE, lightViewProj.data());
+        glUniform1i(locInstanced, 0);
+        // The model matrices of every run of one mesh, in one upload.
+        const bool instanced = f.shadow.instanced;
+        casterData_.clear();
+        if (instanced) {
+            for (size_t a = 0; a < casters.size();) {
+                size_t b = a + 1;
+                while (b < casters.size() && f.items[casters[b]].mesh == f.items[casters[a]].mesh) ++b;
+                if (b - a > 1)
+                    for (size_t k = a; k < b; ++k) {
+                        const Matrix4& m = f.items[casters[k]].model;
+                        casterData_.insert(casterData_.end(), m.m, m.m + 16);
+                    }
+                a = b;
+            }
+            if (!casterData_.empty()) {
+                if (!casterVbo_) glGenBuffers(1, &casterVbo_);
+                glBindBuffer(GL_ARRAY_BUFFER, casterVbo_);
+                glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(casterData_.size() * sizeof(float)),
+                             casterData_.data(), GL_STREAM_DRAW);
+            }
+        }
+        size_t offset = 0;  // matrices into casterData_
+        for (size_t a = 0; a < casters.size();) {
+            const DrawItem& item = f.items[casters[a]];
+            size_t b = a + 1;
+            while (instanced && b < casters.size() && f.items[casters[b]].mesh == item.mesh) ++b;
             const GpuMesh& gm = AcquireMesh(item.mesh);
-            Matrix4 m = lightViewProj * item.model;
-            glUniformMatrix4fv(mvp, 1, GL_FALSE, m.data());
             glBindVertexArray(gm.vao);
-            glDrawElements(GL_TRIANGLES, gm.indexCount, GL_UNSIGNED_INT, nullptr);
+            if (b - a == 1) {
+                Matrix4 m = lightViewProj * item.model;
+                glUniformMatrix4fv(mvp, 1, GL_FALSE, m.data());
+                glDrawElements(GL_TRIANGLES, gm.indexCount, GL_UNSIGNED_INT, nullptr);
+            } else {
+                // Bound for this draw only, as in the camera pass.
+                glBindBuffer(GL_ARRAY_BUFFER, casterVbo_);
+                for (GLuint c = 0; c < 4; ++c) {
+                    glEnableVertexAttribArray(4 + c);
+                    glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, 16 * sizeof(float),
+                                          reinterpret_cast<void*>((offset * 16 + c * 4) * sizeof(float)));
+                    glVertexAttribDivisor(4 + c, 1);
+                }
+                glUniform1i(locInstanced, 1);
+                glDrawElementsInstanced(GL_TRIANGLES, gm.indexCount, GL_UNSIGNED_INT, nullptr,
+                                        static_cast<GLsizei>(b - a));
+                glUniform1i(locInstanced, 0);
+                for (GLuint c = 0; c < 4; ++c) {
+                    glVertexAttribDivisor(4 + c, 0);
+                    glDisableVertexAttribArray(4 + c);
+                }
+                offset += b - a;
+            }
+            a = b;
         }
     }
 
@@ -778,7 +890,8 @@ private:
     }
 
     void DrawSky(const FrameData& f) {
-        glDisable(GL_DEPTH_TEST);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_FALSE);
         glDisable(GL_BLEND);
         glDisable(GL_CULL_FACE);
@@ -799,31 +912,33 @@ private:
         glDepthMask(GL_TRUE);
     }
 
-    void DrawMeshes(FrameData& f, int shadowMode, const Matrix4& shadowMatrix) {
-        mesh_.Use();
-        glUniformMatrix4fv(mesh_.Loc("uViewProj"), 1, GL_FALSE, f.viewProjection.data());
-        glUniformMatrix4fv(mesh_.Loc("uShadowMatrix"), 1, GL_FALSE, shadowMatrix.data());
-        glUniform1i(mesh_.Loc("uShadowMode"), shadowMode);
-        glUniform1f(mesh_.Loc("uShadowTexel"), shadow_.size > 0 ? 1.0f / shadow_.size : 0.0f);
-        glUniform1f(mesh_.Loc("uShadowNormalBias"), shadowMode ? f.shadow.texelWorld * 1.5f : 0.0f);
-        glUniform1f(mesh_.Loc("uShadowBias"), f.shadow.depthBias);
-        SetVec3(mesh_.Loc("uLightDir"), -f.lightDirection);
-        SetColor3(mesh_.Loc("uLightColor"), f.lightColor, f.lightIntensity);
+    // afterOpaque runs between the opaque and the blended draws (the sky goes there).
+    template <typename AfterOpaque>
+    void DrawMeshes(FrameData& f, int shadowMode, const Matrix4& shadowMatrix, AfterOpaque afterOpaque) {
+        const Program& prog = meshPrograms_[shadowMode];
+        prog.Use();
+        glUniformMatrix4fv(prog.Loc("uViewProj"), 1, GL_FALSE, f.viewProjection.data());
+        glUniformMatrix4fv(prog.Loc("uShadowMatrix"), 1, GL_FALSE, shadowMatrix.data());
+        glUniform1f(prog.Loc("uShadowTexel"), shadow_.size > 0 ? 1.0f / shadow_.size : 0.0f);
+        glUniform1f(prog.Loc("uShadowNormalBias"), shadowMode ? f.shadow.texelWorld * 1.5f : 0.0f);
+        glUniform1f(prog.Loc("uShadowBias"), f.shadow.depthBias);
+        SetVec3(prog.Loc("uLightDir"), -f.lightDirection);
+        SetColor3(prog.Loc("uLightColor"), f.lightColor, f.lightIntensity);
         const Color& amb = RenderSettings::ambientLight;
-        SetColor3(mesh_.Loc("uAmbientSky"), Color::Lerp(amb, RenderSettings::skyTop, 0.25f), 1.05f);
-        SetColor3(mesh_.Loc("uAmbientGround"), Color::Lerp(amb, RenderSettings::skyBottom, 0.35f), 0.7f);
-        SetVec3(mesh_.Loc("uCameraPos"), f.cameraPosition);
-        SetColor3(mesh_.Loc("uFogColor"), RenderSettings::fogColor);
-        glUniform3f(mesh_.Loc("uFogParams"), RenderSettings::fogStartDistance, RenderSettings::fogEndDistance,
+        SetColor3(prog.Loc("uAmbientSky"), Color::Lerp(amb, RenderSettings::skyTop, 0.25f), 1.05f);
+        SetColor3(prog.Loc("uAmbientGround"), Color::Lerp(amb, RenderSettings::skyBottom, 0.35f), 0.7f);
+        SetVec3(prog.Loc("uCameraPos"), f.cameraPosition);
+        SetColor3(prog.Loc("uFogColor"), RenderSettings::fogColor);
+        glUniform3f(prog.Loc("uFogParams"), RenderSettings::fogStartDistance, RenderSettings::fogEndDistance,
                     RenderSettings::fog ? 1.0f : 0.0f);
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, shadowMode ? shadow_.depthTex : 0);
         glActiveTexture(GL_TEXTURE0);
 
-        const GLint locModel = mesh_.Loc("uModel"), locNormal = mesh_.Loc("uNormalMatrix"),
-                    locUV = mesh_.Loc("uUVTransform"), locColor = mesh_.Loc("uColor"), locTex = mesh_.Loc("uUseTex"),
-                    locVC = mesh_.Loc("uUseVertexColor"), locUnlit = mesh_.Loc("uUnlit"),
-                    locSmooth = mesh_.Loc("uSmoothness"), locRecv = mesh_.Loc("uReceiveShadows");
+        const GLint locModel = prog.Loc("uModel"), locNormal = prog.Loc("uNormalMatrix"),
+                    locUV = prog.Loc("uUVTransform"), locColor = prog.Loc("uColor"), locTex = prog.Loc("uUseTex"),
+                    locVC = prog.Loc("uUseVertexColor"), locUnlit = prog.Loc("uUnlit"),
+                    locSmooth = prog.Loc("uSmoothness"), locRecv = prog.Loc("uReceiveShadows");
         static const Material kDefault;
 
         // Every instanced draw's per-instance data in one upload.
@@ -843,7 +958,7 @@ private:
             glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float)),
                          instanceData_.data(), GL_STREAM_DRAW);
         }
-        const GLint locInstanced = mesh_.Loc("uInstanced");
+        const GLint locInstanced = prog.Loc("uInstanced");
         glUniform1i(locInstanced, 0);
         size_t instanceOffset = 0;  // floats into instanceData_
 
@@ -905,12 +1020,17 @@ private:
         for (const DrawKey& k : f.draws) {
             if (k.blended() && !blending) {
                 blending = true;
+                afterOpaque();
+                prog.Use();
+                glEnable(GL_DEPTH_TEST);
+                glDepthFunc(GL_LEQUAL);
                 glEnable(GL_BLEND);
                 glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
                 glDepthMask(GL_FALSE);
             }
             draw(k);
         }
+        if (!blending) afterOpaque();
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
         glBindVertexArray(0);
@@ -1041,7 +1161,8 @@ private:
         glBindVertexArray(0);
     }
 
-    Program mesh_, depth_, sky_, particle_, ui_;
+    Program meshPrograms_[3];  // by shadow mode: none, medium, soft
+    Program depth_, sky_, particle_, ui_;
     GpuCache<Mesh, GpuMesh> meshes_;
     GpuCache<Texture, GLuint> textures_;
     RenderTarget frame_, scene_;
@@ -1055,8 +1176,10 @@ private:
     static constexpr size_t kInstanceFloats = 16 + 9 + 4;  // model, normal matrix, colour
     std::vector<float> instanceData_;
     GLuint instanceVbo_ = 0;
+    std::vector<float> casterData_;  // model matrices of the shadow pass's instanced draws
+    GLuint casterVbo_ = 0;
     bool hasFrame_ = false;    // a frame has been drawn since start
-    bool lastDirect_ = false;  // the last frame went straight into the window
+    bool lastDirect_ = false;  // the last frame was finished in the window (drawn straight or scaled into it)
     int lastWidth_ = 0, lastHeight_ = 0;
 };
 

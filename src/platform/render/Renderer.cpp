@@ -134,6 +134,7 @@ void Renderer::Render() {
     stats_.shadows = false;
     stats_.msaaSamples = 0;
     stats_.quality = frame_.quality;
+    stats_.renderScale = ClampRenderScale(renderScale);
     stats_.batchedRenderers = 0;
     stats_.staticBatches = 0;
     for (const auto& item : frame_.items) {
@@ -155,6 +156,18 @@ void Renderer::Render() {
     ++stats_.frames;
     // The UI refills the list every frame.
     DrawList2D::Main().Clear();
+}
+
+float Renderer::ClampRenderScale(float scale) {
+    // NaN fails every comparison: the full size.
+    if (!(scale < 1.0f)) return 1.0f;
+    return std::max(scale, kMinRenderScale);
+}
+
+int Renderer::ScaledSize(int size, float scale) {
+    scale = ClampRenderScale(scale);
+    if (scale >= 1.0f) return std::max(1, size);
+    return std::max(1, static_cast<int>(std::lround(static_cast<double>(size) * scale)));
 }
 
 bool Renderer::TooSmallToSee(const Bounds& b, const Vector3& eye) const {
@@ -400,11 +413,32 @@ uint64_t Mix(uint64_t h, uint64_t v) {
 
 }  // namespace
 
+void Renderer::GroupCastersByMesh(const FrameData& f, std::vector<uint32_t>& casters) {
+    casterMeshRank_.clear();
+    casterOrder_.clear();
+    for (uint32_t i : casters) {
+        auto [it, fresh] = casterMeshRank_.try_emplace(f.items[i].mesh.get(), static_cast<uint32_t>(casterMeshRank_.size()));
+        casterOrder_.emplace_back(it->second, i);
+    }
+    std::stable_sort(casterOrder_.begin(), casterOrder_.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t k = 0; k < casters.size(); ++k) casters[k] = casterOrder_[k].second;
+}
+
+void Renderer::GroupCasters(FrameData& f) {
+    // Instancing goes with batching: with it off every caster is a draw of its own, the plain way.
+    if (!optimisations.batching) return;
+    f.shadow.instanced = true;
+    GroupCastersByMesh(f, f.shadow.casters);
+    GroupCastersByMesh(f, f.shadow.keptCasters);
+}
+
 void Renderer::PlanShadows(FrameData& f) {
     ShadowPlan& plan = f.shadow;
     plan.casters.clear();
     plan.keptCasters.clear();
     plan.kept = plan.redrawKept = false;
+    plan.instanced = false;
     const RenderQuality q = RenderQuality::ForLevel(f.quality);
     plan.on = q.shadows && f.camera && f.lightShadows && f.lightIntensity > 0.0f;
     if (!plan.on) {
@@ -463,6 +497,7 @@ void Renderer::PlanShadows(FrameData& f) {
             if (!item.isBatch && CastsShadow(*item.renderer, item.material) && reach.Intersects(item.worldBounds))
                 plan.casters.push_back(static_cast<uint32_t>(i));
         }
+        GroupCasters(f);
         return;
     }
 
@@ -539,6 +574,7 @@ void Renderer::PlanShadows(FrameData& f) {
             plan.keptCasters.push_back(static_cast<uint32_t>(i));
         }
     }
+    GroupCasters(f);
 }
 
 void Renderer::CountPasses(const FrameData& f) {
@@ -579,8 +615,9 @@ void Renderer::CountPasses(const FrameData& f) {
         for (uint32_t i : list) {
             const Mesh* m = f.items[i].mesh.get();
             shadow.stateChanges += m != mesh;
+            // Instanced: a run of one mesh is one draw.
+            if (m != mesh || !plan.instanced) ++shadow.draws;
             mesh = m;
-            ++shadow.draws;
             shadow.triangles += static_cast<int64_t>(f.items[i].mesh->triangleCount());
         }
     };

@@ -49,6 +49,7 @@ struct RenderStats {
     PassStats shadowPass;  // the shadow map (the copy of the kept map of unmoving casters counts as a draw)
     PassStats uiPass;      // the 2D list
     bool staticShadowsDrawn = false;  // the kept map of unmoving casters was drawn again this frame
+    float renderScale = 1.0f;         // share of the window's width and height the scene was drawn at
 };
 
 
@@ -108,6 +109,16 @@ public:
     virtual bool headless() const = 0;
     const RenderStats& stats() const { return stats_; }
     RenderOptimisations optimisations;
+    // Share of the window's width and height the scene (sky, meshes, particles) is drawn at, clamped to
+    // kMinRenderScale..1. Below 1 the scene goes into an off-screen target that is stretched over the whole
+    // window with linear filtering, and the 2D list is drawn on top at the window's own size, so text stays
+    // sharp; a weak GPU draws a quarter of the pixels at 0.5. Set by the host; 1 draws as without it.
+    float renderScale = 1.0f;
+    static constexpr float kMinRenderScale = 0.25f;
+    // The scale drawn at for a requested one (anything not below 1, NaN too, is 1).
+    [[nodiscard]] static float ClampRenderScale(float scale);
+    // Pixels along one side of the scene's target for a window side of `size` pixels at this scale.
+    [[nodiscard]] static int ScaledSize(int size, float scale);
     // Off: frames are counted and the 2D list cleared, but the scene is not walked. Headless runs that no
     // one inspects (autoplay, benchmarks) turn it off; the drawing backend always walks.
     // Off: a headless run nobody inspects; nothing is collected or drawn (see NothingDrawn).
@@ -163,6 +174,8 @@ protected:
         float texelWorld = 0.0f;       // world units per texel
         float depthBias = 0.0f;        // subtracted from a receiver's depth in the map's 0..1 range
         std::vector<uint32_t> casters; // items drawn into the frame's map (the moving ones when kept)
+        // Casters of one mesh follow each other in casters and keptCasters and go in one instanced draw.
+        bool instanced = false;
         // The kept map of unmoving casters: same texel size and depth range, wider, so the frame's map is
         // a whole-texel window of it.
         bool kept = false;
@@ -210,6 +223,11 @@ private:
     static constexpr float kDetailPixels = 1.0f;  // on-screen error allowed a coarser tile, before fog
     float detailAngle_ = 0.0f;  // radians one pixel spans this frame; 0: only the finest tiles drawn
     void PlanShadows(FrameData& frame);
+    void GroupCasters(FrameData& frame);
+    // Puts casters of one mesh next to each other, meshes in the order they first appear.
+    void GroupCastersByMesh(const FrameData& frame, std::vector<uint32_t>& casters);
+    std::unordered_map<const Mesh*, uint32_t> casterMeshRank_;
+    std::vector<std::pair<uint32_t, uint32_t>> casterOrder_;  // (mesh rank, caster)
     void CountPasses(const FrameData& frame);
     // Where the kept shadow map stands; it is drawn again when the frame's map leaves it.
     struct KeptShadow {

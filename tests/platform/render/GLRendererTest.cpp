@@ -306,3 +306,74 @@ TEST_F(GLRendererTest, APaleSurfaceInFullSunIsNotClippedToWhite) {
 }
 
 }  // namespace
+
+// Mean colour of each cell of a grid laid over the picture.
+std::vector<Color> CellMeans(const Image& img, int columns, int rows) {
+    std::vector<Color> cells;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c) {
+            Color sum(0, 0, 0, 0);
+            int n = 0;
+            for (int y = r * img.height / rows; y < (r + 1) * img.height / rows; ++y)
+                for (int x = c * img.width / columns; x < (c + 1) * img.width / columns; ++x, ++n) {
+                    const Color p = img.At(x, y);
+                    sum = Color(sum.r + p.r, sum.g + p.g, sum.b + p.b, 0);
+                }
+            cells.push_back(n ? Color(sum.r / n, sum.g / n, sum.b / n, 1) : sum);
+        }
+    return cells;
+}
+
+// A magenta panel over the scene at odd pixel positions, as the UI draws it.
+struct PanelEveryFrame : Behaviour {
+    void Update() override { DrawList2D::Main().AddQuad(Rect(101, 51, 203, 97), Color(1, 0, 1, 1)); }
+};
+
+// At a render scale under 1 the scene is drawn smaller and stretched over the whole window: the picture
+// is the window's size and shows the scene where it shows at full scale (not a small copy in a corner),
+// the 2D list stays pixel-sharp on top, and screenshots keep working; with and without multisampling.
+TEST_F(GLRendererTest, AReducedRenderScaleStretchesTheSceneOverTheWindowUnderASharpUi) {
+    engine->RunFrames(1);  // the scene loaded first, or it would take the panel with the old one
+    GameObject::Create("Panel")->AddComponent<PanelEveryFrame>();
+    for (int level : {3, 4}) {
+        SCOPED_TRACE("quality " + std::to_string(level));
+        QualitySettings::SetQualityLevel(level);
+        renderer->renderScale = 1.0f;
+        engine->RunFrames(2);
+        Time::timeScale = 0.0f;
+        engine->RunFrames(1);
+        Image full = Shot("scale_full" + std::to_string(level) + ".png");
+        renderer->renderScale = 0.5f;
+        engine->RunFrames(1);
+        EXPECT_FLOAT_EQ(renderer->stats().renderScale, 0.5f);
+        Image half = Shot("scale_half" + std::to_string(level) + ".png");
+        Time::timeScale = 1.0f;
+        renderer->renderScale = 1.0f;
+        ASSERT_EQ(half.width, window->width());
+        ASSERT_EQ(half.height, window->height());
+        ASSERT_EQ(full.width, half.width);
+
+        // Cell by cell (8 x 6 over the window) the two pictures agree: only the fine detail is softer.
+        const std::vector<Color> a = CellMeans(full, 8, 6), b = CellMeans(half, 8, 6);
+        double worst = 0;
+        for (size_t i = 0; i < a.size(); ++i)
+            worst = std::max({worst, double(std::fabs(a[i].r - b[i].r)), double(std::fabs(a[i].g - b[i].g)),
+                              double(std::fabs(a[i].b - b[i].b))});
+        EXPECT_LT(worst, 0.06) << "a cell of the scaled picture shows something else than the full one";
+        EXPECT_GT(DistinctColours(half), 200) << "a lit scene has many shades";
+        EXPECT_GT(MeanDifference(full, half), 0.05) << "the scene was not drawn at the smaller size";
+
+        // The panel's edges fall on whole window pixels: inside is pure magenta right up to its border.
+        // Bottom-left origin: the panel spans x 101..303 and rows height-148..height-52 from the top.
+        for (const auto& [x, y] : {std::pair{101, half.height - 52 - 1}, std::pair{303, half.height - 52 - 1},
+                                   std::pair{101, half.height - 148}, std::pair{303, half.height - 148}}) {
+            const Color c = half.At(x, y);
+            EXPECT_NEAR(c.r, 1.0f, 0.02f) << x << "," << y;
+            EXPECT_NEAR(c.g, 0.0f, 0.02f) << x << "," << y;
+            EXPECT_NEAR(c.b, 1.0f, 0.02f) << x << "," << y;
+        }
+        const Color outside = half.At(100, half.height - 100), above = half.At(200, half.height - 149);
+        EXPECT_FALSE(outside.r > 0.98f && outside.g < 0.02f && outside.b > 0.98f) << "the panel runs over its left edge";
+        EXPECT_FALSE(above.r > 0.98f && above.g < 0.02f && above.b > 0.98f) << "the panel runs over its top edge";
+    }
+}

@@ -37,7 +37,13 @@ protected:
         keptCasters.clear();
         for (uint32_t i : f.shadow.casters) casters.push_back(f.items[i].renderer->gameObject()->name);
         for (uint32_t i : f.shadow.keptCasters) keptCasters.push_back(f.items[i].renderer->gameObject()->name);
+        meshes.clear();
+        for (const DrawItem& item : f.items) meshes.push_back(item.mesh.get());
     }
+
+public:
+    std::vector<const Mesh*> meshes;  // of every item of the last frame
+    const Mesh* meshOf(uint32_t item) const { return meshes[item]; }
 };
 
 class ShadowCacheTest : public EngineFixture {
@@ -205,7 +211,7 @@ TEST_F(ShadowCacheTest, SwitchedOffEveryCasterIsDrawnEachFrameWithTheSameReach) 
     const auto& plan = recorder->plan;
     EXPECT_FALSE(plan.kept);
     EXPECT_EQ(recorder->casters.size(), 8u) << "six trees, the marked one and the mover";
-    EXPECT_EQ(recorder->stats().shadowPass.draws, 8);
+    EXPECT_EQ(recorder->stats().shadowPass.draws, 1) << "all eight are boxes: one instanced draw";
     // Same square on the ground: x and y of the two projections agree (only the depth range differs).
     const Vector3 p(2, 0, 5);
     const Vector3 a = plan.viewProj.MultiplyPoint(p), b = keptFrame.MultiplyPoint(p);
@@ -214,6 +220,58 @@ TEST_F(ShadowCacheTest, SwitchedOffEveryCasterIsDrawnEachFrameWithTheSameReach) 
     recorder->optimisations.staticShadows = true;
     Step();
     EXPECT_TRUE(recorder->plan.redrawKept) << "the kept map is not trusted after a time without it";
+}
+
+// Casters of one mesh go in one instanced draw, wherever they come in the scene; with batching off each
+// is a draw of its own.
+TEST_F(ShadowCacheTest, CastersOfOneMeshAreOneDraw) {
+    auto wedge = std::make_shared<Mesh>();
+    wedge->SetVertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}});
+    wedge->SetTriangles({0, 1, 2, 0, 2, 3, 0, 3, 1, 1, 3, 2});
+    // Passengers beside the mover: heads (boxes) and arms (wedges), in turn, as a scene builds them.
+    for (int i = 0; i < 4; ++i) {
+        MeshRenderer* arm = Cube("Arm" + std::to_string(i), Vector3(0.5f * i, 1, 1));
+        arm->GetComponent<MeshFilter>()->mesh = wedge;
+        Cube("Head" + std::to_string(i), Vector3(0.5f * i, 2, 1));
+    }
+    struct Case {
+        bool staticShadows, batching;
+        int draws;  // shadow pass
+    };
+    const Case cases[] = {
+        // kept map: its copy, then the moving boxes (mover, heads) and the moving wedges
+        {true, true, 1 + 2},
+        {true, false, 1 + 9},
+        // every caster each frame: 7 settled boxes and 5 moving ones, 4 wedges
+        {false, true, 2},
+        {false, false, 16},
+    };
+    // Moving, so they stay out of the kept map while the trees settle into it.
+    auto ride = [&] {
+        const float z = 1.0f + 0.01f * static_cast<float>(recorder->stats().frames);
+        for (int i = 0; i < 4; ++i) {
+            GameObject::Find("Arm" + std::to_string(i))->transform()->SetPosition(Vector3(0.5f * i, 1, z));
+            GameObject::Find("Head" + std::to_string(i))->transform()->SetPosition(Vector3(0.5f * i, 2, z));
+        }
+        Step();
+    };
+    for (int i = 0; i < 40; ++i) ride();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "static shadows " << c.staticShadows << ", batching " << c.batching);
+        recorder->optimisations.staticShadows = c.staticShadows;
+        recorder->optimisations.batching = c.batching;
+        ride();
+        const auto& plan = recorder->plan;
+        EXPECT_EQ(recorder->stats().shadowPass.draws, c.draws);
+        EXPECT_EQ(plan.instanced, c.batching);
+        if (c.batching) {
+            // Each mesh's casters in one run.
+            std::vector<const Mesh*> runs;
+            for (uint32_t i : plan.casters)
+                if (runs.empty() || runs.back() != recorder->meshOf(i)) runs.push_back(recorder->meshOf(i));
+            EXPECT_EQ(runs.size(), 2u);
+        }
+    }
 }
 
 TEST_F(ShadowCacheTest, NoShadowsAtLowQualityNorFromAShadowlessLight) {
