@@ -7,15 +7,15 @@
 #include "platform/render/Mesh.h"
 #include "track/TrackSourceMeshes.h"
 
-void RegisterGameContent() {
+void RegisterGameContent(bool headless) {
     // Prefabs belong to each engine; meshes and clips outlive engines, so a second platform in one
     // process reuses what the first made.
     if (!Resources::HasPrefab("Coaster1")) RegisterProceduralModels();
-    RegisterSynthClips();  // skips clips already registered
+    RegisterSynthClips(headless);  // skips clips already registered
     if (!Resources::Has<Mesh>(TarWhistle::Track::TrackSourceMeshes::railProfileName))
         TarWhistle::Track::RegisterTrackMeshes();
 }
 
 void InstallGameStartup() {
-    Platform::SetStartup([](Platform&) { RegisterGameContent(); });
+    Platform::SetStartup([](Platform& p) { RegisterGameContent(p.headless()); });
 }

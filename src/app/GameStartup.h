@@ -3,6 +3,7 @@
 // synthesised clips, the track's source meshes). The engine itself knows nothing of the game.
 
 // Registers the game's content with the current engine's resources; what is there already is kept.
-void RegisterGameContent();
+// Headless: sounds are made when first read (nobody hears them).
+void RegisterGameContent(bool headless = false);
 // Makes every Platform created from now on register the game's content as it starts.
 void InstallGameStartup();

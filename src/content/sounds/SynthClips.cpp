@@ -1,16 +1,16 @@
 #include "content/sounds/SynthClips.h"
 
-#include <cmath>
-#include <functional>
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <exception>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
 #include <thread>
-#include <vector>
 #include <utility>
+#include <vector>
 
 #include "content/sounds/Synth.h"
 #include "platform/audio/AudioClip.h"
@@ -338,33 +338,57 @@ const std::vector<SynthClipInfo>& SynthClips::All() {
     return all;
 }
 
-std::shared_ptr<AudioClip> SynthClips::Make(const std::string& name) {
-    // Rendering is deterministic and the slow part of start-up, so each clip's samples are rendered once
-    // per process and copied into every clip made after that (a new engine in the same process).
+namespace {
+
+// Rendering is deterministic and the slow part of start-up, so each clip's samples are rendered once
+// per process and shared by every clip made after that (a new engine in the same process).
+std::shared_ptr<const std::vector<float>> Rendered(const Recipe& r) {
     static std::mutex mutex;
     static std::map<std::string, std::shared_ptr<const std::vector<float>>> rendered;
-    for (const Recipe& r : Recipes()) {
-        if (name != r.info.name) continue;
-        std::shared_ptr<const std::vector<float>> samples;
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            auto it = rendered.find(name);
-            if (it != rendered.end()) samples = it->second;
-        }
-        if (!samples) {
-            samples = std::make_shared<const std::vector<float>>(r.make(r.info.seconds));
-            std::lock_guard<std::mutex> lock(mutex);
-            rendered.emplace(name, samples);
-        }
-        return AudioClip::Create(name, *samples, 1, kRate);
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        auto it = rendered.find(r.info.name);
+        if (it != rendered.end()) return it->second;
     }
+    auto samples = std::make_shared<const std::vector<float>>(r.make(r.info.seconds));
+    std::lock_guard<std::mutex> lock(mutex);
+    return rendered.emplace(r.info.name, samples).first->second;
+}
+
+const Recipe* Find(const std::string& name) {
+    for (const Recipe& r : Recipes())
+        if (name == r.info.name) return &r;
     return nullptr;
 }
 
-void RegisterSynthClips() {
+}  // namespace
+
+std::shared_ptr<AudioClip> SynthClips::Make(const std::string& name) {
+    const Recipe* r = Find(name);
+    return r ? AudioClip::Create(name, Rendered(*r), 1, kRate) : nullptr;
+}
+
+std::shared_ptr<AudioClip> SynthClips::MakeLazy(const std::string& name) {
+    const Recipe* r = Find(name);
+    if (!r) return nullptr;
+    // The length a rendering has (Synth::Buffer), known before rendering it.
+    const int frames = static_cast<int>(std::max(1.0f, std::round(r->info.seconds * kRate)));
+    return AudioClip::CreateLazy(name, frames, 1, kRate, [r] { return Rendered(*r); });
+}
+
+void RegisterSynthClips(bool lazy) {
     std::vector<std::string> names;
-    for (const SynthClipInfo& info : SynthClips::All())
-        if (!Resources::Has<AudioClip>(info.name)) names.emplace_back(info.name);
+    for (const SynthClipInfo& info : SynthClips::All()) {
+        if (!Resources::Has<AudioClip>(info.name))
+            names.emplace_back(info.name);
+        else if (!lazy)
+            Resources::Load<AudioClip>(info.name)->data();  // one left lazy by an earlier run is made now
+    }
+    if (lazy) {
+        for (const std::string& name : names)
+            Resources::Register<AudioClip>(name, SynthClips::MakeLazy(name));
+        return;
+    }
     // Clips are independent: a few threads, this one among them, take them in turn, so start-up waits
     // about as long as the longest clip without a thread per clip (a browser has a fixed pool of them).
     std::vector<std::shared_ptr<AudioClip>> made(names.size());
@@ -379,8 +403,8 @@ void RegisterSynthClips() {
             }
         }
     };
-    const size_t helpers = std::min<size_t>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u) - 1,
-                                            names.size());
+    const size_t helpers =
+        std::min<size_t>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u) - 1, names.size());
     std::vector<std::thread> threads;
     for (size_t t = 0; t < helpers; ++t) threads.emplace_back(work);
     work();

@@ -137,7 +137,9 @@ void AudioMixer::RunVoice(Voice& v, float* out, int frames) {
     const AudioClip& clip = *v.clip;
     const int n = clip.samples();
     const int channels = clip.channels();
-    const float* d = clip.data().data();
+    // Advancing without output reads no samples, so a lazy clip nobody hears is never made.
+    const float* d = nullptr;
+    if constexpr (Output) d = clip.data().data();
     const bool fadeToSilence = v.stopping || v.target.hold;
     const float targetL = fadeToSilence ? 0.0f : v.target.gainLeft;
     const float targetR = fadeToSilence ? 0.0f : v.target.gainRight;

@@ -342,13 +342,32 @@ RaycastHit MakeHit(const PhysicsWorld::Impl& w, const RayCollector::Hit& h, cons
 }
 }  // namespace
 
+void PhysicsWorld::Impl::EnsureTreesAlong(const btVector3& from, const btVector3& to) const {
+    btVector3 lo = from, hi = from;
+    lo.setMin(to);
+    hi.setMax(to);
+    for (const auto& c : colliders) {
+        if (!c->mesh || !c->shape) continue;
+        const auto* shape = static_cast<const LazyBvhMeshShape*>(c->shape.get());
+        if (shape->HasTree()) continue;
+        // A body's child is reached through the body's compound, whose volume says nothing of the child.
+        const auto* proxy = c->object && c->objectInWorld && !c->body
+                                ? static_cast<const btDbvtProxy*>(c->object->getBroadphaseHandle())
+                                : nullptr;
+        if (proxy && proxy->leaf &&
+            !TestAabbAgainstAabb2(lo, hi, proxy->leaf->volume.Mins(), proxy->leaf->volume.Maxs()))
+            continue;
+        shape->EnsureTree();
+    }
+}
+
 bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, bool hitTriggers) {
     Sync();
     float length = std::isfinite(maxDistance) ? std::max(0.0f, maxDistance) : kFarRay;
     if (length <= 0.0f || ray.direction.sqrMagnitude() == 0.0f) return false;
     btVector3 from = ToBt(ray.origin), to = ToBt(ray.GetPoint(length));
     RayCollector cb(true, hitTriggers);
-    impl_->EnsureTrees();
+    impl_->EnsureTreesAlong(from, to);
     impl_->world.rayTest(from, to, cb);
     if (cb.hits.empty()) return false;
     auto best = std::min_element(cb.hits.begin(), cb.hits.end(),
@@ -366,7 +385,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float maxDistan
     if (length <= 0.0f || ray.direction.sqrMagnitude() == 0.0f) return out;
     btVector3 from = ToBt(ray.origin), to = ToBt(ray.GetPoint(length));
     RayCollector cb(false, hitTriggers);
-    impl_->EnsureTrees();
+    impl_->EnsureTreesAlong(from, to);
     impl_->world.rayTest(from, to, cb);
     std::sort(cb.hits.begin(), cb.hits.end(),
               [](const auto& x, const auto& y) { return x.fraction < y.fraction; });

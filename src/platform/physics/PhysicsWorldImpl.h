@@ -113,7 +113,8 @@ struct PhysicsJointRecord {
 // A triangle-mesh shape whose search tree is built the first time something needs its triangles. A level's
 // track is dozens of long meshes, and most are never touched by anything that collides with them (the
 // train ignores the pieces it rides on), so building every tree up front is most of a level's load.
-// Ray tests reach the tree without asking, so the world builds every pending tree before one (EnsureTrees).
+// Ray tests reach the tree without asking, so the world builds the pending trees a ray could reach
+// before casting it (EnsureTreesAlong).
 class LazyBvhMeshShape : public btBvhTriangleMeshShape {
 public:
     explicit LazyBvhMeshShape(btStridingMeshInterface* mesh) : btBvhTriangleMeshShape(mesh, true, false) {}
@@ -122,10 +123,27 @@ public:
         EnsureTree();
         btBvhTriangleMeshShape::processAllTriangles(callback, aabbMin, aabbMax);
     }
+    bool HasTree() const { return tree_ != nullptr; }
     void EnsureTree() const {
+        if (tree_) return;
         auto* self = const_cast<LazyBvhMeshShape*>(this);
-        if (!self->getOptimizedBvh()) self->buildOptimizedBvh();
+        self->tree_ = std::make_unique<CompactBvh>();
+        self->tree_->build(self->getMeshInterface(), true, m_localAabbMin, m_localAabbMax);
+        self->tree_->DropLeaves();
+        self->setOptimizedBvh(self->tree_.get(), getLocalScaling());
     }
+
+private:
+    // Bullet keeps the sorted leaf list a tree is made from, a third of the tree's size or more, though
+    // once it is built queries and refits only walk the tree's own nodes.
+    class CompactBvh : public btOptimizedBvh {
+    public:
+        void DropLeaves() {
+            m_quantizedLeafNodes.clear();
+            m_leafNodes.clear();
+        }
+    };
+    std::unique_ptr<CompactBvh> tree_;  // the shape borrows it (setOptimizedBvh), so it outlives the shape's use
 };
 
 // Colliders without a body only move when game code moves them, and the step refreshes their bounds
@@ -153,7 +171,16 @@ struct PhysicsWorld::Impl {
     Impl();
     ~Impl();
 
-    btDefaultCollisionConfiguration config;
+    // Bullet's default pools hold 4096 contact manifolds and as many pair algorithms up front (4 MB); a
+    // level peaks at a few hundred, and a pool that runs out takes more from the heap, so smaller pools
+    // change nothing but the memory they hold.
+    static btDefaultCollisionConstructionInfo PoolSizes() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 1024;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+        return info;
+    }
+    btDefaultCollisionConfiguration config{PoolSizes()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
@@ -274,11 +301,10 @@ struct PhysicsWorld::Impl {
     void RemoveStandalone(PhysicsColliderRecord& r);
     void AddStandalone(PhysicsColliderRecord& r);
     void PurgePairs(const Collider* c);
-    // Builds the search tree of every mesh shape still without one (ray tests read trees directly).
-    void EnsureTrees() const {
-        for (const auto& c : colliders)
-            if (c->mesh && c->shape) static_cast<const LazyBvhMeshShape*>(c->shape.get())->EnsureTree();
-    }
+    // Builds the search tree of every mesh shape still without one that a ray from `from` to `to` could
+    // test (ray tests read trees directly). A shape stands out of the ray's way when its broadphase
+    // volume (what the ray walk visits, never smaller than the shape) misses the ray's bounding box.
+    void EnsureTreesAlong(const btVector3& from, const btVector3& to) const;
 
     void RefreshIgnores();
     void UnapplyIgnoresOf(const btCollisionObject* obj);

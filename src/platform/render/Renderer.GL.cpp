@@ -377,9 +377,16 @@ struct GpuMesh {
     GLsizei indexCount = 0;
 };
 
+// Vertex colours as 8-bit channels, as a framebuffer holds them: a quarter less for every vertex the
+// driver keeps, at a rounding no pixel shows.
 struct MeshVertex {
-    float px, py, pz, nx, ny, nz, u, v, r, g, b, a;
+    float px, py, pz, nx, ny, nz, u, v;
+    uint8_t rgba[4];
 };
+
+uint8_t ColorByte(float c) {
+    return static_cast<uint8_t>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f));
+}
 
 void UploadMesh(const Mesh& mesh, GpuMesh& gpu) {
     const auto& pos = mesh.vertices();
@@ -404,7 +411,8 @@ void UploadMesh(const Mesh& mesh, GpuMesh& gpu) {
         const Vector3& n = (*normals)[i];
         Vector2 t = i < uv.size() ? uv[i] : Vector2(0, 0);
         Color c = i < col.size() ? col[i] : Color::white;
-        verts[i] = {pos[i].x, pos[i].y, pos[i].z, n.x, n.y, n.z, t.x, t.y, c.r, c.g, c.b, c.a};
+        verts[i] = {pos[i].x, pos[i].y, pos[i].z, n.x, n.y, n.z, t.x, t.y,
+                    {ColorByte(c.r), ColorByte(c.g), ColorByte(c.b), ColorByte(c.a)}};
     }
     if (!gpu.vao) {
         glGenVertexArrays(1, &gpu.vao);
@@ -426,7 +434,7 @@ void UploadMesh(const Mesh& mesh, GpuMesh& gpu) {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8 * sizeof(float)));
+    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(8 * sizeof(float)));
     glBindVertexArray(0);
     gpu.indexCount = static_cast<GLsizei>(tris.size());
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/audio/AudioTestSupport.h"
 
 namespace {
@@ -309,4 +311,67 @@ TEST(AudioClipTest, CreateChecksItsInput) {
     EXPECT_EQ(c->samples(), 2);  // the half frame is dropped
     EXPECT_FLOAT_EQ(c->length(), 0.2f);
     EXPECT_FLOAT_EQ(c->Sample(1, 1), 0.4f);
+    // Shared samples: the mono clip keeps all five, the stereo one drops its half frame from its own copy.
+    auto shared =
+        std::make_shared<const std::vector<float>>(std::vector<float>{0.1f, 0.2f, 0.3f, 0.4f, 0.5f});
+    auto mono = AudioClip::Create("m", shared, 1, 10), stereo = AudioClip::Create("s", shared, 2, 10);
+    ASSERT_NE(mono, nullptr);
+    ASSERT_NE(stereo, nullptr);
+    EXPECT_EQ(mono->data().data(), shared->data());
+    EXPECT_EQ(mono->samples(), 5);
+    EXPECT_EQ(stereo->samples(), 2);
+    EXPECT_EQ(shared->size(), 5u);
+}
+
+TEST(AudioClipTest, LazyClipMakesItsSamplesOnceAtTheLengthItPromised) {
+    struct Case {
+        std::vector<float> made;
+        std::vector<float> kept;  // three frames of stereo
+    };
+    const Case cases[] = {
+        {{1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}},
+        {{1, 2, 3, 4, 5, 6, 7, 8}, {1, 2, 3, 4, 5, 6}},  // too long: cut
+        {{1, 2}, {1, 2, 0, 0, 0, 0}},                    // too short: silence after
+    };
+    for (const Case& c : cases) {
+        int calls = 0;
+        auto clip = AudioClip::CreateLazy("lazy", 3, 2, 10, [&] {
+            ++calls;
+            return std::make_shared<const std::vector<float>>(c.made);
+        });
+        ASSERT_NE(clip, nullptr);
+        EXPECT_EQ(clip->samples(), 3);
+        EXPECT_EQ(calls, 0);
+        EXPECT_EQ(clip->data(), c.kept);
+        EXPECT_FLOAT_EQ(clip->Sample(2, 1), c.kept[5]);
+        EXPECT_EQ(calls, 1);
+    }
+}
+
+// A clip whose samples are made on first read plays exactly as the same clip made up front: looped
+// past its end several times, and once through to its end.
+TEST(AudioClipTest, LazyClipPlaysLikeAnEagerOneToTheEndAndAroundItsLoop) {
+    std::vector<float> ramp(480);
+    for (size_t i = 0; i < ramp.size(); ++i) ramp[i] = static_cast<float>(i) / ramp.size() - 0.5f;
+    auto eager = AudioClip::Create("ramp", ramp, 1, 48000);
+    auto lazy = AudioClip::CreateLazy("ramp", 480, 1, 48000,
+                                      [&] { return std::make_shared<const std::vector<float>>(ramp); });
+    for (bool loop : {true, false}) {
+        std::vector<float> out[2];
+        bool playing[2] = {};
+        int k = 0;
+        for (const auto& clip : {eager, lazy}) {
+            AudioMixer mixer(48000);
+            VoiceParams p;
+            p.loop = loop;
+            const VoiceId id = mixer.Start(clip, p, 0.0, 0);
+            out[k].assign(2 * 1300, 0.0f);
+            for (int at = 0; at < 1300; at += 100) mixer.Mix(out[k].data() + 2 * at, 100);
+            playing[k++] = mixer.IsPlaying(id);
+        }
+        EXPECT_EQ(out[0], out[1]) << (loop ? "looped" : "once");
+        EXPECT_GT(*std::max_element(out[1].begin(), out[1].end()), 0.3f);
+        EXPECT_EQ(playing[0], loop);
+        EXPECT_EQ(playing[1], loop);
+    }
 }

@@ -52,10 +52,21 @@ TEST_P(SynthClipTest, EdgesDoNotClick) {
     EXPECT_LE(Step(s, n - 1), 2.0f * local + 1e-4f) << "jump at the loop point";
 }
 
-TEST_P(SynthClipTest, IsTheSameEveryTime) {
+TEST_P(SynthClipTest, IsTheSameEveryTimeAndKeptOnce) {
     auto a = SynthClips::Make(GetParam().name), b = SynthClips::Make(GetParam().name);
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->data(), b->data());
+    // One rendering in memory however many engines load the clip.
+    EXPECT_EQ(a->data().data(), b->data().data());
+}
+
+TEST_P(SynthClipTest, LazyClipKnowsItsLengthBeforeRenderingAndMatchesTheEagerOne) {
+    auto lazy = SynthClips::MakeLazy(GetParam().name), eager = SynthClips::Make(GetParam().name);
+    ASSERT_NE(lazy, nullptr);
+    ASSERT_NE(eager, nullptr);
+    EXPECT_EQ(lazy->samples(), eager->samples());
+    EXPECT_FLOAT_EQ(lazy->length(), eager->length());
+    EXPECT_EQ(lazy->data().data(), eager->data().data());
 }
 
 INSTANTIATE_TEST_SUITE_P(All, SynthClipTest, ::testing::ValuesIn(SynthClips::All()),

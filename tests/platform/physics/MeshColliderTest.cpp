@@ -91,3 +91,47 @@ TEST_F(MeshColliderTest, RaycastHitsTheMeshFromAbove) {
     EXPECT_NEAR(hit.distance, 5.0f, 1e-3f);
     EXPECT_VEC3_NEAR(hit.normal, Vector3(0, 1, 0), 1e-3f);
 }
+
+// Search trees are built only for meshes a ray can reach: each ray must still find every mesh on its
+// way, whichever trees earlier rays left unbuilt, and a mesh moved since must be found where it is now.
+TEST_F(MeshColliderTest, RaysFindMeshesWhoseTreesEarlierRaysLeftUnbuilt) {
+    std::vector<MeshCollider*> floors{collider};
+    // Steps down a twentieth per unit, so one straight ray crosses all three.
+    for (float x : {40.0f, 80.0f}) {
+        GameObject* other = GameObject::Create("Floor");
+        other->transform()->SetPosition({x, -x / 20.0f, 0.0f});
+        auto* c = other->AddComponent<MeshCollider>();
+        c->SetMesh(GridMesh(4, 4, 2.0f));
+        floors.push_back(c);
+    }
+    struct Case {
+        Vector3 origin, direction;
+        float distance;
+        std::vector<int> hits;  // floors, nearest first
+    };
+    const Case cases[] = {
+        {{-1, 5, -1}, {0, -1, 0}, 10, {0}},                                // straight down onto the first
+        {{39, 5, -1}, {0, -1, 0}, 10, {1}},                                // the second, untouched so far
+        {{-20, 1, -1}, Vector3(1, -0.05f, 0).normalized(), 200, {0, 1, 2}},  // a long low ray across all
+    };
+    for (const Case& c : cases) {
+        auto hits = Physics::RaycastAll(Ray(c.origin, c.direction), c.distance);
+        std::vector<int> got;
+        for (const RaycastHit& h : hits)
+            for (size_t i = 0; i < floors.size(); ++i)
+                if (h.collider == floors[i]) got.push_back(static_cast<int>(i));
+        std::sort(got.begin(), got.end());
+        EXPECT_EQ(got, c.hits) << "ray from " << c.origin.x << ", " << c.origin.y;
+    }
+    // A fresh floor moved after its first sync (the step takes the move): the ray at its new place finds it.
+    GameObject* moved = GameObject::Create("Floor");
+    auto* mc = moved->AddComponent<MeshCollider>();
+    mc->SetMesh(GridMesh(4, 4, 2.0f));
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::Raycast(Ray({-1, 5, 199}, {0, -1, 0}), hit, 10) && hit.collider == mc);
+    moved->transform()->SetPosition({0.0f, 0.0f, 200.0f});
+    Steps(1);
+    ASSERT_TRUE(Physics::Raycast(Ray({-1, 5, 199}, {0, -1, 0}), hit, 10));
+    EXPECT_EQ(hit.collider, mc);
+    EXPECT_NEAR(hit.distance, 5.0f, 1e-3f);
+}
