@@ -17,19 +17,25 @@
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
 #include "scenes/LevelScene.h"
 
 namespace {
 
 std::unique_ptr<Platform> Fresh() { return std::make_unique<Platform>(PlatformOptions{true, 320, 240}); }
 
-// The names of the meshes a prefab's first instance draws: what its looks are made of.
+// The meshes a prefab's first instance draws and the tint each is drawn with: what its looks are made of.
 std::vector<std::string> FirstInstanceMeshes(const std::string& prefab) {
     std::vector<std::string> names;
     GameObject* go = Resources::Instantiate(prefab);
     if (!go) return names;
-    for (MeshFilter* f : go->GetComponentsInChildren<MeshFilter>(true))
-        names.push_back(f->mesh ? f->mesh->name : std::string());
+    for (MeshFilter* f : go->GetComponentsInChildren<MeshFilter>(true)) {
+        std::string look = f->mesh ? f->mesh->name : std::string();
+        if (auto* r = f->GetComponent<MeshRenderer>())
+            look += " " + std::to_string(r->tint.r) + "," + std::to_string(r->tint.g) + "," +
+                    std::to_string(r->tint.b);
+        names.push_back(look);
+    }
     return names;
 }
 

@@ -1,10 +1,15 @@
 // Procedural models (src/content/models): every prefab builds, is the right size and faces outwards.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "content/models/MeshBuilder.h"
 #include "content/models/ProceduralModels.h"
+#include "platform/core/Resources.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Renderer.h"
@@ -129,6 +134,67 @@ TEST_F(ProceduralModelsTest, PersonHasSixPosableParts) {
     Vector3 hip = leg->position();
     leg->localRotation = Quaternion::Euler(40, 0, 0);
     EXPECT_EQ(leg->position(), hip);
+}
+
+// The colours a limb shows: each vertex colour of the meshes under it times its renderer's drawn colour.
+std::set<uint32_t> ShownColours(Transform* limb) {
+    auto hex = [](const Color& c) {
+        auto byte = [](float v) {
+            return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+        };
+        return byte(c.r) << 16 | byte(c.g) << 8 | byte(c.b);
+    };
+    std::set<uint32_t> shown;
+    for (MeshRenderer* r : limb->gameObject()->GetComponentsInChildren<MeshRenderer>()) {
+        const Mesh& mesh = *r->GetComponent<MeshFilter>()->mesh;
+        const Color tint = r->DrawColor();
+        for (const Color& c : mesh.colors())
+            shown.insert(hex(Color(c.r * tint.r, c.g * tint.g, c.b * tint.b, 1)));
+        if (mesh.colors().empty()) shown.insert(hex(tint));
+    }
+    return shown;
+}
+
+TEST_F(ProceduralModelsTest, EachRiderShowsItsOwnClothesAndSkinOnEveryLimb) {
+    // Riders sharing a shirt but not their skin or trousers: each hand matches its own face, each pair of
+    // hips its own legs.
+    constexpr uint32_t shirt = 0xE63946, hair = 0x3B2A1E, eyes = 0x1A1A1A, shoe = 0x2A2A2A;
+    struct Rider {
+        uint32_t trousers, skin;
+    };
+    for (const Rider& rider : {Rider{0x264653, 0xF1C27D}, Rider{0x6C584C, 0x8D5524}}) {
+        SCOPED_TRACE(rider.skin);
+        GameObject* p =
+            BuildPerson(Color::FromHex(shirt), Color::FromHex(rider.trousers), Color::FromHex(rider.skin));
+        Transform* root = p->transform();
+        const std::set<uint32_t> arm{shirt, rider.skin}, leg{rider.trousers, shoe},
+            head{rider.skin, hair, eyes}, everything{shirt, rider.trousers, rider.skin, hair, eyes, shoe};
+        EXPECT_EQ(ShownColours(root->Find("Body/ArmL")), arm);
+        EXPECT_EQ(ShownColours(root->Find("Body/ArmR")), arm);
+        EXPECT_EQ(ShownColours(root->Find("LegL")), leg);
+        EXPECT_EQ(ShownColours(root->Find("LegR")), leg);
+        EXPECT_EQ(ShownColours(root->Find("Body/Head")), head);
+        EXPECT_EQ(ShownColours(root), everything);
+    }
+}
+
+TEST_F(ProceduralModelsTest, RidersInAnyClothesCostTheDrawsOfOne) {
+    Screen::width = 1280;
+    Screen::height = 720;
+    Renderer* renderer = engine->AddModule(Renderer::Create(true));
+    GameObject* cam = GameObject::Create("Cam");
+    cam->AddComponent<Camera>();
+    cam->transform()->SetPosition(Vector3(0, 1, -6));
+    auto draws = [&] {
+        Frames(1);
+        return renderer->stats().mainPass.draws;
+    };
+    Resources::Instantiate("Person");
+    const int one = draws();
+    EXPECT_GT(one, 0);
+    for (int i = 1; i < 12; ++i)
+        Resources::Instantiate("Person")->transform()->SetPosition(Vector3(i * 0.3f - 2, 0, 0));
+    EXPECT_EQ(draws(), one);
 }
 
 TEST_F(ProceduralModelsTest, TheFiveCoasterDesignsDiffer) {
