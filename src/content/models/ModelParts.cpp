@@ -92,4 +92,18 @@ float ValueNoise(float x, float y, int seed) {
     return Mathf::LerpUnclamped(Mathf::LerpUnclamped(a, b, fx), Mathf::LerpUnclamped(c, d, fx), fy);
 }
 
+void AddPineTiers(MeshBuilder& b, const Color& trunk, const Color (&greens)[3], int sides, int trunkSides,
+                  bool trunkCaps, const Color* snow) {
+    b.color = trunk;
+    b.AddCylinder(Vector3::zero, 0.22f, 1.4f, trunkSides, trunkCaps);
+    const float radius[3] = {1.9f, 1.5f, 1.05f}, height[3] = {2.6f, 2.2f, 1.9f}, base[3] = {1.0f, 2.3f, 3.5f};
+    for (int i = 0; i < 3; ++i) {
+        b.color = greens[i];
+        b.AddCone(Vector3(0, base[i], 0), radius[i], height[i], sides);
+        if (!snow) continue;
+        b.color = *snow;
+        b.AddCone(Vector3(0, base[i] + height[i] * 0.42f, 0), radius[i] * 0.62f, height[i] * 0.62f, sides);
+    }
+}
+
 }  // namespace ModelParts

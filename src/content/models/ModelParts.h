@@ -31,6 +31,11 @@ GameObject* Part(const std::string& name, Transform* parent, const std::shared_p
 float Hash(int x, int y, int seed = 0);
 float ValueNoise(float x, float y, int seed = 0);
 
+// A pine of three cone tiers on a trunk, with `sides` around each tier (a far copy has fewer and an
+// uncapped trunk); snow, when given, lies on each tier's upper half.
+void AddPineTiers(MeshBuilder& b, const Color& trunk, const Color (&greens)[3], int sides, int trunkSides,
+                  bool trunkCaps, const Color* snow = nullptr);
+
 // Shades a colour: f < 1 darker, f > 1 lighter.
 inline Color Shade(const Color& c, float f) { return Color(c.r * f, c.g * f, c.b * f, c.a); }
 

@@ -48,28 +48,12 @@ void BuildStationMeshColoured(MeshBuilder& b, const Color& roof, const Color& pi
     b.AddBox(Vector3(1.6f, 3.75f, 7.36f), Vector3(2.6f, 0.22f, 0.02f));
 }
 
-void BuildPineMesh(MeshBuilder& b) {
-    b.color = Color::FromHex(0x6B4423);
-    b.AddCylinder(Vector3::zero, 0.22f, 1.4f, 8);
-    const Color greens[3] = {Color::FromHex(0x2F6B3A), Color::FromHex(0x3A7D44), Color::FromHex(0x4A8F4F)};
-    const float radius[3] = {1.9f, 1.5f, 1.05f}, height[3] = {2.6f, 2.2f, 1.9f}, base[3] = {1.0f, 2.3f, 3.5f};
-    for (int i = 0; i < 3; ++i) {
-        b.color = greens[i];
-        b.AddCone(Vector3(0, base[i], 0), radius[i], height[i], 10);
-    }
-}
+const Color kPineGreens[3] = {Color::FromHex(0x2F6B3A), Color::FromHex(0x3A7D44), Color::FromHex(0x4A8F4F)};
+
+void BuildPineMesh(MeshBuilder& b) { AddPineTiers(b, Color::FromHex(0x6B4423), kPineGreens, 10, 8, true); }
 
 // The pine from afar: the same trunk and tiers with fewer sides.
-void BuildPineFarMesh(MeshBuilder& b) {
-    b.color = Color::FromHex(0x6B4423);
-    b.AddCylinder(Vector3::zero, 0.22f, 1.4f, 4, false);
-    const Color greens[3] = {Color::FromHex(0x2F6B3A), Color::FromHex(0x3A7D44), Color::FromHex(0x4A8F4F)};
-    const float radius[3] = {1.9f, 1.5f, 1.05f}, height[3] = {2.6f, 2.2f, 1.9f}, base[3] = {1.0f, 2.3f, 3.5f};
-    for (int i = 0; i < 3; ++i) {
-        b.color = greens[i];
-        b.AddCone(Vector3(0, base[i], 0), radius[i], height[i], 6);
-    }
-}
+void BuildPineFarMesh(MeshBuilder& b) { AddPineTiers(b, Color::FromHex(0x6B4423), kPineGreens, 6, 4, false); }
 
 // The round tree from afar: coarser crowns, the branch too thin to see left out.
 void BuildRoundTreeFarMesh(MeshBuilder& b) {

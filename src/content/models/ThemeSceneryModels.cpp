@@ -13,35 +13,17 @@ void BuildStationMeshColoured(MeshBuilder& b, const Color& roof, const Color& pi
 namespace {
 
 const Color kSnow = Color::FromHex(0xF4F7FA);
+const Color kSnowPineGreens[3] = {Color::FromHex(0x24523A), Color::FromHex(0x2C6143), Color::FromHex(0x356E4B)};
 
 }  // namespace
 
 void BuildSnowPineMesh(MeshBuilder& b) {
-    b.color = Color::FromHex(0x5A3B22);
-    b.AddCylinder(Vector3::zero, 0.22f, 1.4f, 8);
-    const Color greens[3] = {Color::FromHex(0x24523A), Color::FromHex(0x2C6143), Color::FromHex(0x356E4B)};
-    const float radius[3] = {1.9f, 1.5f, 1.05f}, height[3] = {2.6f, 2.2f, 1.9f}, base[3] = {1.0f, 2.3f, 3.5f};
-    for (int i = 0; i < 3; ++i) {
-        b.color = greens[i];
-        b.AddCone(Vector3(0, base[i], 0), radius[i], height[i], 10);
-        // Snow lying on each tier's upper half.
-        b.color = kSnow;
-        b.AddCone(Vector3(0, base[i] + height[i] * 0.42f, 0), radius[i] * 0.62f, height[i] * 0.62f, 10);
-    }
+    AddPineTiers(b, Color::FromHex(0x5A3B22), kSnowPineGreens, 10, 8, true, &kSnow);
 }
 
 // The snowy pine from afar: the same tiers and snow with fewer sides.
 void BuildSnowPineFarMesh(MeshBuilder& b) {
-    b.color = Color::FromHex(0x5A3B22);
-    b.AddCylinder(Vector3::zero, 0.22f, 1.4f, 4, false);
-    const Color greens[3] = {Color::FromHex(0x24523A), Color::FromHex(0x2C6143), Color::FromHex(0x356E4B)};
-    const float radius[3] = {1.9f, 1.5f, 1.05f}, height[3] = {2.6f, 2.2f, 1.9f}, base[3] = {1.0f, 2.3f, 3.5f};
-    for (int i = 0; i < 3; ++i) {
-        b.color = greens[i];
-        b.AddCone(Vector3(0, base[i], 0), radius[i], height[i], 6);
-        b.color = kSnow;
-        b.AddCone(Vector3(0, base[i] + height[i] * 0.42f, 0), radius[i] * 0.62f, height[i] * 0.62f, 6);
-    }
+    AddPineTiers(b, Color::FromHex(0x5A3B22), kSnowPineGreens, 6, 4, false, &kSnow);
 }
 
 void BuildMountainMesh(MeshBuilder& b) {
